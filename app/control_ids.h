@@ -1,0 +1,27 @@
+// Control ids of VyrelForm, in runs per kind: control N of a kind has the
+// kind's base + N. The window procedure and the tests that drive the program
+// from outside share these. No id is IDOK (1) or IDCANCEL (2): IsDialogMessage
+// turns Enter and Esc into those, and neither must start a command.
+#pragma once
+
+namespace vyrel::ids {
+
+inline constexpr int kCheckBase = 100;    // Check1..Check24: 101..124
+inline constexpr int kOptionBase = 200;   // Option1..Option6: 201..206
+inline constexpr int kTextBase = 300;     // Text1..Text3: 301..303
+inline constexpr int kCommandBase = 400;  // Command1, Command2: 401, 402
+inline constexpr int kFrameBase = 500;    // Frame1..Frame3: 501..503
+inline constexpr int kLabelBase = 600;    // Label1..Label6: 601..606
+inline constexpr int kProgressBar1 = 701;
+
+constexpr int Check(int n) { return kCheckBase + n; }
+constexpr int Option(int n) { return kOptionBase + n; }
+constexpr int Text(int n) { return kTextBase + n; }
+constexpr int Command(int n) { return kCommandBase + n; }
+constexpr int Frame(int n) { return kFrameBase + n; }
+constexpr int Label(int n) { return kLabelBase + n; }
+
+// The window class of VyrelForm, so that a test can find the window.
+inline constexpr wchar_t kWindowClass[] = L"VyrelForm";
+
+}  // namespace vyrel::ids

@@ -1,0 +1,48 @@
+// The W x H pattern with its 3 x 3 grid of points, placed on the picked line
+// and copied along it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "run/records.h"
+
+namespace vyrel {
+
+// Grid points 1 to 9, numbered column by column (1, 2, 3 down the left side,
+// 4, 5, 6 down the centre line, 7, 8, 9 down the right side); index 0 unused.
+using PointTable = std::array<Point, 10>;
+
+// Slot N (1 to 24) holds the value, 0 or 1, of check box N; slot 0 unused.
+using SwitchStates = std::array<std::int16_t, 25>;
+
+struct Segment {
+  int from;
+  int to;
+};
+
+// Segment slot s (1 to 20) joins grid point SegmentTable[s].from to .to; row 0 unused.
+extern const std::array<Segment, 21> SegmentTable;
+
+// The nine grid points in the local frame whose origin is grid point
+// basePointChoice (1 to 6); +x runs towards the direction point.
+PointTable BuildFramePoints(double w, double h, int basePointChoice);
+
+// Turns the grid points by directionAngle (degrees) about grid point
+// basePointChoice and moves them onto (x1, y1). copyPoints receives the placed
+// points, and framePoints then holds them too, as the first copy.
+void PlaceFigure(PointTable& framePoints, PointTable& copyPoints, int basePointChoice,
+                 double x1, double y1, double directionAngle);
+
+// copyPoints := the first copy's points moved by (k - 1) * repeatStep.
+void CopyFigure(const PointTable& framePoints, PointTable& copyPoints, std::int64_t k,
+                Point repeatStep);
+
+// Appends one copy's records to copyBlock: a segment record per switched-on
+// slot 1 to 20 in ascending order, then the circle or ellipse when slot 21 is on.
+void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints,
+                    const SwitchStates& switchStates, double w, double h,
+                    double directionAngle);
+
+}  // namespace vyrel
