@@ -28,4 +28,8 @@ std::string EllipseRecord(Point centre, double radius, double flatness, double t
 // bytes the host reads, whatever the code page of the system we run on. No line end.
 extern const std::string_view MessageRecord;
 
+// "he ▲▲座標が大きすぎて作図できません。▲▲" in code page 932, no line end: written
+// instead of a pattern whose coordinates would leave the range of doubles.
+extern const std::string_view RangeMessageRecord;
+
 }  // namespace vyrel
