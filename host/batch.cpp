@@ -1,0 +1,78 @@
+#include "host/batch.h"
+
+#include <cctype>
+#include <string>
+
+#include "host/records.h"
+
+namespace vyrel::host {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}
+
+bool Fail(std::string& error, int line, const std::string& what) {
+  error = "line " + std::to_string(line) + ": " + what;
+  return false;
+}
+
+}  // namespace
+
+bool ParseBatch(std::string_view bytes, BatchFile& batch, std::string& error) {
+  batch = BatchFile{};
+  bool ended = false;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    ++lineNo;
+    const size_t crlf = bytes.find("\r\n", pos);
+    const size_t end = crlf == std::string_view::npos ? bytes.size() : crlf;
+    std::string_view raw = bytes.substr(pos, end - pos);
+    if (raw.find_first_of("\r\n") != std::string_view::npos)
+      return Fail(error, lineNo, "a lone CR or LF (the host wants CR LF)");
+    if (crlf == std::string_view::npos) return Fail(error, lineNo, "the last line has no CR LF");
+    pos = end + 2;
+    std::string line;
+    if (!Cp932ToUtf8(raw, line)) return Fail(error, lineNo, "not code page 932 text");
+
+    if (lineNo == 1) {
+      batch.memo = StartsWithNoCase(line, "REM ") ? line.substr(4) : line;
+      continue;
+    }
+    if (ended || !StartsWithNoCase(line, "REM #")) continue;
+    const std::string directive = line.substr(5);
+    if (directive == "jww") {
+      batch.jww = true;
+    } else if (directive == "cd") {
+      batch.currentDir = true;
+    } else if (directive == "e") {
+      ended = true;
+    } else if (!directive.empty() && std::isdigit(static_cast<unsigned char>(directive[0]))) {
+      PointPrompt p;
+      size_t i = 0;
+      while (i < directive.size() && std::isdigit(static_cast<unsigned char>(directive[i])))
+        p.number = p.number * 10 + (directive[i++] - '0');
+      if (i < directive.size() && directive[i] == '-') {
+        p.temporaryLine = true;
+        ++i;
+      }
+      p.prompt = directive.substr(i);
+      if (p.number != static_cast<int>(batch.points.size()) + 1)
+        return Fail(error, lineNo, "point " + std::to_string(p.number) + " out of order");
+      batch.points.push_back(std::move(p));
+    } else {
+      return Fail(error, lineNo, "a directive the stand-in does not know: #" + directive);
+    }
+  }
+  if (!batch.jww) return Fail(error, lineNo, "no \"REM #jww\" line");
+  if (!ended) return Fail(error, lineNo, "no \"REM #e\" line ends the directives");
+  return true;
+}
+
+}  // namespace vyrel::host

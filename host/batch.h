@@ -1,0 +1,33 @@
+// The batch file of an external program, read as the host reads it: the
+// first line is the memo shown in the host's file list, and the "REM #..."
+// lines up to "REM #e" tell the host what to do before it runs the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyrel::host {
+
+// "REM #2-方向点を指示してください": the host asks for point 2 with that
+// prompt and, for the "-", shows a temporary line from the previous point.
+struct PointPrompt {
+  int number = 0;
+  bool temporaryLine = false;
+  std::string prompt;  // UTF-8
+};
+
+struct BatchFile {
+  std::string memo;        // the first line without its "REM ", UTF-8
+  bool jww = false;        // REM #jww: a program for this host (required)
+  bool currentDir = false; // REM #cd: the exchange happens in the batch file's folder
+  std::vector<PointPrompt> points;
+};
+
+// Reads the batch file's bytes (code page 932, CR LF). False with a reason
+// when a line is not CR LF ended or not code page 932, "REM #jww" or "REM #e"
+// is missing, the points are not numbered 1, 2, ... in order, or a directive
+// is one the stand-in does not know.
+bool ParseBatch(std::string_view bytes, BatchFile& batch, std::string& error);
+
+}  // namespace vyrel::host

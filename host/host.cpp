@@ -1,0 +1,189 @@
+#include "host/host.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace vyrel::host {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Number(double v) {
+  if (v == 0) return "0";
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Waits for the child, killing it after timeoutSeconds; its exit code, or -1.
+int WaitFor(pid_t pid, int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGTERM);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+}  // namespace
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::vector<std::string> HeaderLines() {
+  return {"hq", "# vyrel-host", "hk 0", "hs 1", "hzs 420 297"};
+}
+
+std::string PointLine(const PointPrompt& prompt, Pt point) {
+  return "hp" + std::to_string(prompt.number) + (prompt.temporaryLine ? "-" : "") + "   " +
+         Number(point.x) + " " + Number(point.y);
+}
+
+std::string ExchangeText(const BatchFile& batch, const std::vector<Pt>& points) {
+  std::string text;
+  for (const std::string& line : HeaderLines()) text += line + "\r\n";
+  for (size_t i = 0; i < batch.points.size() && i < points.size(); ++i)
+    text += PointLine(batch.points[i], points[i]) + "\r\n";
+  return text;
+}
+
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (EqualNoCase(entry.path().filename().string(), name)) return entry.path().string();
+  }
+  return "";
+}
+
+HostRun RunHost(const HostOptions& options) {
+  HostRun run;
+  const std::string batchPath =
+      options.batchPath.empty() ? (fs::path(options.folder) / "VYREL.BAT").string() : options.batchPath;
+  std::string bytes;
+  if (!ReadFile(batchPath, bytes)) {
+    run.error = "cannot read the batch file " + batchPath;
+    return run;
+  }
+  std::string why;
+  if (!ParseBatch(bytes, run.batch, why)) {
+    run.error = batchPath + ": " + why;
+    return run;
+  }
+  if (run.batch.points.size() != 2) {
+    run.error = batchPath + ": the stand-in picks two points, the batch file asks for " +
+                std::to_string(run.batch.points.size());
+    return run;
+  }
+
+  // Without "REM #cd" the host writes the file into its own folder and runs
+  // the batch file from there, by its full path.
+  const fs::path batchAbs = fs::absolute(batchPath);
+  const std::string folder = run.batch.currentDir ? batchAbs.parent_path().string() : options.folder;
+  std::string batchArg = batchAbs.filename().string();
+  if (!run.batch.currentDir) {
+    batchArg = "Z:" + batchAbs.string();
+    for (char& c : batchArg) c = c == '/' ? '\\' : c;
+  }
+
+  // A JWC_TEMP.TXT of another case left by an earlier run would be the one wine finds.
+  if (const std::string old = FindNoCase(folder, "JWC_TEMP.TXT"); !old.empty()) fs::remove(old);
+  run.exchangePath = (fs::path(folder) / "JWC_TEMP.TXT").string();
+  if (!WriteFile(run.exchangePath, ExchangeText(run.batch, {options.base, options.direction}))) {
+    run.error = "cannot write " + run.exchangePath;
+    return run;
+  }
+
+  const pid_t pid = fork();
+  if (pid < 0) {
+    run.error = "cannot start wine";
+    return run;
+  }
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    char* argv[] = {const_cast<char*>("wine"), const_cast<char*>("cmd"), const_cast<char*>("/c"),
+                    batchArg.data(), nullptr};
+    execvp("wine", argv);
+    _exit(127);
+  }
+  run.batchExitCode = WaitFor(pid, options.timeoutSeconds);
+  if (run.batchExitCode == 127) {
+    run.error = "wine was not found";
+    return run;
+  }
+  if (run.batchExitCode < 0) {
+    run.error = "the batch file did not end within " + std::to_string(options.timeoutSeconds) + " s";
+    return run;
+  }
+
+  const std::string back = FindNoCase(folder, "JWC_TEMP.TXT");
+  if (back.empty() || !ReadFile(back, run.exchangeText)) {
+    run.error = "JWC_TEMP.TXT is gone after the batch file";
+    return run;
+  }
+  run.exchangePath = back;
+  std::vector<std::string> written = HeaderLines();
+  written.push_back(PointLine(run.batch.points[0], options.base));
+  written.push_back(PointLine(run.batch.points[1], options.direction));
+  run.reading = ReadHostFile(run.exchangeText, written);
+  run.ran = true;
+  return run;
+}
+
+bool ConvertToPng(const std::string& svgPath, const std::string& pngPath, std::string& error) {
+  std::string in = svgPath;
+  std::string out = pngPath;
+  char* argv[] = {const_cast<char*>("convert"), in.data(), out.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "convert", nullptr, nullptr, argv, environ) != 0) {
+    error = "no converter: ImageMagick's convert is not installed";
+    return false;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "no converter: convert not found"
+                                                             : "convert failed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vyrel::host

@@ -1,0 +1,94 @@
+// vyrel-host: a stand-in for the host drawing program. It picks the two points
+// given on the command line, runs the external program's batch file under
+// wine as the host would, and tells and draws what the host would do with
+// the file that comes back.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/host.h"
+#include "host/svg.h"
+
+namespace {
+
+using vyrel::host::Pt;
+
+int Usage() {
+  std::fputs(
+      "usage: vyrel-host --folder DIR --base X Y --direction X Y\n"
+      "                  [--batch VYREL.BAT] [--svg OUT.svg] [--png OUT.png] [--timeout SECONDS]\n"
+      "Runs the batch file (default DIR/VYREL.BAT) with \"wine cmd /c\" in the exchange folder.\n",
+      stderr);
+  return 2;
+}
+
+bool Coordinate(const char* text, double& value) { return vyrel::host::ParseNumber(text, value); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vyrel::host::HostOptions options;
+  std::string svgPath;
+  std::string pngPath;
+  bool base = false;
+  bool direction = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const int left = argc - i - 1;
+    if (arg == "--folder" && left >= 1) {
+      options.folder = argv[++i];
+    } else if (arg == "--batch" && left >= 1) {
+      options.batchPath = argv[++i];
+    } else if (arg == "--svg" && left >= 1) {
+      svgPath = argv[++i];
+    } else if (arg == "--png" && left >= 1) {
+      pngPath = argv[++i];
+    } else if (arg == "--timeout" && left >= 1) {
+      options.timeoutSeconds = std::atoi(argv[++i]);
+    } else if ((arg == "--base" || arg == "--direction") && left >= 2) {
+      Pt& p = arg == "--base" ? options.base : options.direction;
+      if (!Coordinate(argv[i + 1], p.x) || !Coordinate(argv[i + 2], p.y)) return Usage();
+      (arg == "--base" ? base : direction) = true;
+      i += 2;
+    } else {
+      return Usage();
+    }
+  }
+  if (options.folder.empty() || !base || !direction) return Usage();
+
+  const vyrel::host::HostRun run = vyrel::host::RunHost(options);
+  if (!run.batch.memo.empty()) std::printf("external program: %s\n", run.batch.memo.c_str());
+  if (!run.ran) {
+    std::fprintf(stderr, "vyrel-host: %s\n", run.error.c_str());
+    return 2;
+  }
+  const Pt points[] = {options.base, options.direction};
+  for (size_t i = 0; i < run.batch.points.size(); ++i) {
+    const auto& p = run.batch.points[i];
+    std::printf("point %d%s: %s -> %g %g\n", p.number, p.temporaryLine ? " (temporary line)" : "",
+                p.prompt.c_str(), points[i].x, points[i].y);
+  }
+  std::printf("exchange file: %s\n", run.exchangePath.c_str());
+  std::printf("%s\n", vyrel::host::Report(run.reading).c_str());
+  if (run.reading.outcome == vyrel::host::Outcome::Error) return 1;
+
+  if (!svgPath.empty() || !pngPath.empty()) {
+    const std::string svg = vyrel::host::RenderSvg(run.reading.drawing, options.base, options.direction);
+    const std::string target = svgPath.empty() ? pngPath + ".svg" : svgPath;
+    if (!vyrel::host::WriteFile(target, svg)) {
+      std::fprintf(stderr, "vyrel-host: cannot write %s\n", target.c_str());
+      return 2;
+    }
+    if (!svgPath.empty()) std::printf("svg: %s\n", svgPath.c_str());
+    if (!pngPath.empty()) {
+      std::string why;
+      if (vyrel::host::ConvertToPng(target, pngPath, why)) {
+        std::printf("png: %s\n", pngPath.c_str());
+      } else {
+        std::printf("png: not made (%s)\n", why.c_str());
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,168 @@
+#include "host/records.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace vyrel::host {
+namespace {
+
+// glibc's iconv converts between named charsets whatever the process's locale.
+bool Convert(const char* from, const char* to, std::string_view in, std::string& out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.clear();
+  std::string buffer(in.size() * 4 + 16, '\0');
+  char* inPtr = const_cast<char*>(in.data());
+  size_t inLeft = in.size();
+  char* outPtr = buffer.data();
+  size_t outLeft = buffer.size();
+  const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (done == static_cast<size_t>(-1) || inLeft != 0) return false;
+  out.assign(buffer.data(), buffer.size() - outLeft);
+  return true;
+}
+
+Reading Fail(int line, std::string what) {
+  Reading r;
+  r.outcome = Outcome::Error;
+  r.errorLine = line;
+  r.error = std::move(what);
+  return r;
+}
+
+}  // namespace
+
+bool Cp932ToUtf8(std::string_view cp932, std::string& utf8) {
+  return Convert("CP932", "UTF-8", cp932, utf8);
+}
+
+bool Utf8ToCp932(std::string_view utf8, std::string& cp932) {
+  return Convert("UTF-8", "CP932", utf8, cp932);
+}
+
+bool ParseNumber(std::string_view field, double& value) {
+  std::string_view digits = field;
+  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+  // from_chars would also take "inf" and "nan", which no host reads as a number.
+  if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
+    return false;
+  const char* end = field.data() + field.size();
+  auto [ptr, ec] = std::from_chars(field.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t blank = line.find(' ', start);
+    if (blank == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, blank - start));
+    start = blank + 1;
+  }
+}
+
+Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& headerLines) {
+  Reading r;
+  bool hq = false;
+  bool message = false;
+  bool inBlock = false;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    ++lineNo;
+    const size_t crlf = bytes.find("\r\n", pos);
+    const size_t end = crlf == std::string_view::npos ? bytes.size() : crlf;
+    const std::string_view line = bytes.substr(pos, end - pos);
+    if (line.find_first_of("\r\n") != std::string_view::npos)
+      return Fail(lineNo, "a lone CR or LF inside the line (line ends must be CR LF)");
+    if (crlf == std::string_view::npos) return Fail(lineNo, "the last line has no CR LF");
+    pos = end + 2;
+
+    if (line.empty()) {  // block separator
+      if (inBlock) ++r.drawing.blocks;
+      inBlock = false;
+      continue;
+    }
+    if (line == "hq") {
+      hq = true;
+      continue;
+    }
+    if (line.substr(0, 2) == "he") {
+      std::string_view text = line.substr(2);
+      if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      std::string utf8;
+      if (!Cp932ToUtf8(text, utf8)) return Fail(lineNo, "the message is not code page 932 text");
+      if (message) r.message += '\n';
+      r.message += utf8;
+      message = true;
+      continue;
+    }
+    if (std::find(headerLines.begin(), headerLines.end(), line) != headerLines.end()) continue;
+
+    const std::vector<std::string_view> f = SplitFields(line);
+    double v[7] = {};
+    auto numbers = [&](size_t first, size_t count, double* out) {
+      for (size_t i = 0; i < count; ++i)
+        if (!ParseNumber(f[first + i], out[i])) return false;
+      return true;
+    };
+    if (f[0] == "ci") {
+      if (f.size() == 4) {
+        if (!numbers(1, 3, v)) return Fail(lineNo, "a circle needs three numbers: ci cx cy r");
+        r.drawing.circles.push_back({{v[0], v[1]}, v[2]});
+      } else if (f.size() == 8) {
+        if (!numbers(1, 3, v) || !numbers(6, 2, v + 3))
+          return Fail(lineNo, "an ellipse needs numbers: ci cx cy r 0 0 flatness tilt");
+        if (f[4] != "0" || f[5] != "0")
+          return Fail(lineNo, "an ellipse's fourth and fifth fields must be 0 (a whole ellipse)");
+        r.drawing.ellipses.push_back({{v[0], v[1]}, v[2], v[3], v[4]});
+      } else {
+        return Fail(lineNo, "a ci record has 3 numbers (circle) or 7 (ellipse), not " +
+                                std::to_string(f.size() - 1));
+      }
+    } else if (f.size() == 4 && numbers(0, 4, v)) {
+      r.drawing.segments.push_back({{v[0], v[1]}, {v[2], v[3]}});
+    } else {
+      return Fail(lineNo, "not a host record (a segment is four numbers split by single blanks)");
+    }
+    inBlock = true;
+  }
+  if (inBlock) ++r.drawing.blocks;
+  if (hq) {
+    r.outcome = Outcome::NothingDrawn;
+  } else if (message) {
+    r.outcome = Outcome::Message;
+  }
+  return r;
+}
+
+std::string Report(const Reading& r) {
+  switch (r.outcome) {
+    case Outcome::NothingDrawn:
+      return "nothing drawn: the \"hq\" line is still there (the external program did nothing)";
+    case Outcome::Message:
+      return "message: " + r.message;
+    case Outcome::Error:
+      return "error: line " + std::to_string(r.errorLine) + ": " + r.error;
+    case Outcome::Drawing:
+      break;
+  }
+  const Drawing& d = r.drawing;
+  if (d.segments.empty() && d.circles.empty() && d.ellipses.empty())
+    return "drawing: nothing (the file holds no record)";
+  return "drawing: " + std::to_string(d.blocks) + " blocks, " + std::to_string(d.segments.size()) +
+         " segments, " + std::to_string(d.circles.size()) + " circles, " +
+         std::to_string(d.ellipses.size()) + " ellipses";
+}
+
+}  // namespace vyrel::host

@@ -1,0 +1,82 @@
+// What the stand-in host reads back from JWC_TEMP.TXT after the batch file has
+// ended, and what it then does: draw nothing, show a message, or draw records.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyrel::host {
+
+struct Pt {
+  double x = 0;
+  double y = 0;
+};
+
+// "x1 y1 x2 y2"
+struct Segment {
+  Pt from;
+  Pt to;
+};
+
+// "ci cx cy r"
+struct Circle {
+  Pt centre;
+  double radius = 0;
+};
+
+// "ci cx cy r 0 0 flatness tilt": the semi-axis radius lies along tilt
+// (degrees, counter-clockwise from +x), the other one is radius * flatness.
+struct Ellipse {
+  Pt centre;
+  double radius = 0;
+  double flatness = 0;
+  double tilt = 0;
+};
+
+struct Drawing {
+  std::vector<Segment> segments;
+  std::vector<Circle> circles;
+  std::vector<Ellipse> ellipses;
+  int blocks = 0;  // runs of records, each ended by an empty line or the end of the file
+};
+
+enum class Outcome {
+  NothingDrawn,  // the "hq" line is still there: the external program did nothing
+  Message,       // a "he" line: the host shows its text
+  Drawing,       // records to draw (possibly none, for an empty file)
+  Error,         // a line that is no host record; nothing is drawn
+};
+
+struct Reading {
+  Outcome outcome = Outcome::Drawing;
+  std::string message;  // the "he" text, UTF-8
+  Drawing drawing;
+  int errorLine = 0;    // 1-based, with Outcome::Error
+  std::string error;
+};
+
+// Reads the file's bytes (code page 932, CR LF line ends). headerLines are the
+// lines the host itself wrote into the file: they may still stand there and
+// are passed over. Every other line must be a record: four numbers (a
+// segment), "ci" with three numbers (a circle) or with three numbers, "0",
+// "0" and two more numbers (an ellipse), "he ..." (a message) or "hq"; an
+// empty line ends a block. Every line, the last one too, ends with CR LF.
+Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& headerLines = {});
+
+// One line for people: "nothing drawn ...", "message: ...", "drawing: ...",
+// or "error: line N: ...".
+std::string Report(const Reading& reading);
+
+// Code page 932 to UTF-8 and back; false when the text does not convert.
+bool Cp932ToUtf8(std::string_view cp932, std::string& utf8);
+bool Utf8ToCp932(std::string_view utf8, std::string& cp932);
+
+// The number a field holds, as the host reads it: an optional "-", digits
+// with at most one ".", an optional exponent; the whole field, finite.
+bool ParseNumber(std::string_view field, double& value);
+
+// The field of a line split at every single blank ("a  b" holds an empty field).
+std::vector<std::string_view> SplitFields(std::string_view line);
+
+}  // namespace vyrel::host

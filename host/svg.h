@@ -1,0 +1,22 @@
+// The picture the stand-in host draws: the records of the drawing, the two
+// picked points and the line between them, and a scale bar.
+#pragma once
+
+#include <string>
+
+#include "host/records.h"
+
+namespace vyrel::host {
+
+// An SVG document. One SVG user unit is one drawing unit (millimetre); the
+// drawing's y axis points up, so every y is negated. Segments become <line
+// class="segment">, circles <circle class="circle">, ellipses <ellipse
+// class="ellipse"> with rx = radius, ry = radius * flatness and a rotation by
+// -tilt about the centre; the picked line is <line class="picked">, the points
+// <circle class="base"> and <circle class="direction">.
+std::string RenderSvg(const Drawing& drawing, Pt base, Pt direction);
+
+// A number as SVG text: shortest round trip, no locale, "0" for negative zero.
+std::string SvgNumber(double value);
+
+}  // namespace vyrel::host

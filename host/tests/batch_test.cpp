@@ -1,0 +1,131 @@
+#include "host/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/host.h"
+
+namespace vyrel::host {
+namespace {
+
+const std::string kLauncher = std::string(VYREL_SOURCE_DIR) + "/launcher/VYREL.BAT";
+
+std::string Cp932(const std::string& utf8) {
+  std::string out;
+  EXPECT_TRUE(Utf8ToCp932(utf8, out)) << utf8;
+  return out;
+}
+
+TEST(Launcher, HostReadsItsDirectives) {
+  std::string bytes;
+  ASSERT_TRUE(ReadFile(kLauncher, bytes));
+  BatchFile b;
+  std::string error;
+  ASSERT_TRUE(ParseBatch(bytes, b, error)) << error;
+  EXPECT_EQ(b.memo, "格子パターンを基準点から方向点へ並べて作図（Vyrel）");
+  EXPECT_TRUE(b.jww);
+  EXPECT_TRUE(b.currentDir);  // the exchange files lie beside vyrel.exe
+  ASSERT_EQ(b.points.size(), 2u);
+  EXPECT_EQ(b.points[0].number, 1);
+  EXPECT_FALSE(b.points[0].temporaryLine);
+  EXPECT_EQ(b.points[0].prompt, "基準点を指示してください");
+  EXPECT_EQ(b.points[1].number, 2);
+  EXPECT_TRUE(b.points[1].temporaryLine);
+  EXPECT_EQ(b.points[1].prompt, "方向点を指示してください");
+}
+
+TEST(Launcher, IsItsSourceInCodePage932WithCrLf) {
+  std::string bat, source, utf8;
+  ASSERT_TRUE(ReadFile(kLauncher, bat));
+  ASSERT_TRUE(ReadFile(kLauncher + ".txt", source));
+  ASSERT_TRUE(Cp932ToUtf8(bat, utf8));
+  std::string expected;
+  for (char c : source) {
+    if (c == '\n') expected += '\r';
+    expected += c;
+  }
+  EXPECT_EQ(utf8, expected) << "run launcher/make-bat after editing VYREL.BAT.txt";
+}
+
+TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
+  std::string bat;
+  ASSERT_TRUE(ReadFile(kLauncher, bat));
+  // The commands, in the order they must run.
+  const char* steps[] = {
+      "if exist \"temp.txt\" del \"temp.txt\"\r\n",
+      "start \"\" /w \"%~dp0vyrel.exe\"\r\n",
+      "if exist \"temp.txt\" copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\n",
+      "if exist \"temp.txt\" del \"temp.txt\"\r\n",
+  };
+  size_t at = bat.find("REM #e\r\n");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* step : steps) {
+    const size_t next = bat.find(step, at);
+    ASSERT_NE(next, std::string::npos) << step;
+    at = next + 1;
+  }
+}
+
+TEST(ParseBatch, RefusesWhatTheHostWouldNotRun) {
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"REM memo\r\nREM #cd\r\nREM #e\r\n", "no \"REM #jww\" line"},
+      {"REM memo\r\nREM #jww\r\nREM #1a\r\n", "no \"REM #e\" line"},
+      {"REM memo\nREM #jww\nREM #e\n", "lone CR or LF"},
+      {"REM memo\r\nREM #jww\r\nREM #e", "no CR LF"},
+      {"REM memo\r\nREM #jww\r\nREM #2b\r\nREM #1a\r\nREM #e\r\n", "point 2 out of order"},
+      {"REM memo\r\nREM #jww\r\nREM #hc\r\nREM #e\r\n", "does not know: #hc"},
+      {"REM \x82\r\nREM #jww\r\nREM #e\r\n", "not code page 932"},
+  };
+  for (const auto& c : cases) {
+    BatchFile b;
+    std::string error;
+    EXPECT_FALSE(ParseBatch(c.bytes, b, error)) << c.bytes;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(ParseBatch, DirectivesEndAtE) {
+  BatchFile b;
+  std::string error;
+  ASSERT_TRUE(ParseBatch(Cp932("rem メモ\r\nREM #jww\r\nrem #1点\r\nREM #e\r\nREM #2後\r\nREM #hc\r\n"), b, error))
+      << error;
+  EXPECT_EQ(b.memo, "メモ");
+  EXPECT_FALSE(b.currentDir);
+  ASSERT_EQ(b.points.size(), 1u);
+  EXPECT_EQ(b.points[0].prompt, "点");
+}
+
+TEST(ExchangeText, HqFirstAndThePointsInFieldsThreeAndFour) {
+  BatchFile b;
+  b.points = {{1, false, "a"}, {2, true, "b"}};
+  const std::string text = ExchangeText(b, {{12.5, -3}, {-0.25, 1e20}});
+  EXPECT_EQ(text.rfind("hq\r\n", 0), 0u);
+  const size_t p1 = text.find("\r\nhp1 ");
+  const size_t p2 = text.find("\r\nhp2- ");  // the temporary line shows in the tag
+  ASSERT_NE(p1, std::string::npos);
+  ASSERT_NE(p2, std::string::npos);
+  const struct {
+    size_t at;
+    double x, y;
+  } points[] = {{p1, 12.5, -3}, {p2, -0.25, 1e20}};
+  for (const auto& p : points) {
+    const size_t start = p.at + 2;
+    const std::string line = text.substr(start, text.find("\r\n", start) - start);
+    const auto f = SplitFields(line);
+    ASSERT_EQ(f.size(), 5u) << line;
+    double x = 0, y = 0;
+    ASSERT_TRUE(ParseNumber(f[3], x)) << line;
+    ASSERT_TRUE(ParseNumber(f[4], y)) << line;
+    EXPECT_EQ(x, p.x);
+    EXPECT_EQ(y, p.y);
+  }
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  EXPECT_EQ(text.find('\n', 0), text.find("\r\n") + 1);
+}
+
+}  // namespace
+}  // namespace vyrel::host

@@ -1,0 +1,127 @@
+#include "host/records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vyrel::host {
+namespace {
+
+// The message record as the program writes it: code page 932 bytes.
+std::string MessageFile() {
+  std::string cp932;
+  EXPECT_TRUE(Utf8ToCp932("he ▲▲基準点と方向点が同じです。やり直してください。▲▲", cp932));
+  return cp932 + "\r\n";
+}
+
+TEST(ReadHostFile, RecordsBecomeShapes) {
+  const Reading r = ReadHostFile(
+      "0 0 10 -2.5\r\n"
+      "-.25 1E+15 3.06E-15 -12.345\r\n"
+      "ci 5 5 5\r\n"
+      "ci 0 0 50 0 0 .5 30\r\n"
+      "\r\n"
+      "ci 1 2 3 0 0 .5 -60\r\n"
+      "\r\n");
+  ASSERT_EQ(r.outcome, Outcome::Drawing) << r.error;
+  EXPECT_EQ(r.drawing.blocks, 2);
+  ASSERT_EQ(r.drawing.segments.size(), 2u);
+  const Segment& s0 = r.drawing.segments[0];
+  EXPECT_EQ(s0.from.x, 0);
+  EXPECT_EQ(s0.from.y, 0);
+  EXPECT_EQ(s0.to.x, 10);
+  EXPECT_EQ(s0.to.y, -2.5);
+  const Segment& s1 = r.drawing.segments[1];
+  EXPECT_EQ(s1.from.x, -0.25);
+  EXPECT_EQ(s1.from.y, 1e15);
+  EXPECT_EQ(s1.to.x, 3.06e-15);
+  EXPECT_EQ(s1.to.y, -12.345);
+  ASSERT_EQ(r.drawing.circles.size(), 1u);
+  EXPECT_EQ(r.drawing.circles[0].centre.x, 5);
+  EXPECT_EQ(r.drawing.circles[0].centre.y, 5);
+  EXPECT_EQ(r.drawing.circles[0].radius, 5);
+  ASSERT_EQ(r.drawing.ellipses.size(), 2u);
+  const Ellipse& e = r.drawing.ellipses[0];
+  EXPECT_EQ(e.radius, 50);
+  EXPECT_EQ(e.flatness, 0.5);
+  EXPECT_EQ(e.tilt, 30);
+  EXPECT_EQ(r.drawing.ellipses[1].tilt, -60);
+  EXPECT_EQ(r.drawing.ellipses[1].centre.y, 2);
+  EXPECT_EQ(Report(r), "drawing: 2 blocks, 2 segments, 1 circles, 2 ellipses");
+}
+
+TEST(ReadHostFile, BadLinesAreReportedWithTheirNumber) {
+  const struct {
+    const char* file;
+    int line;
+  } cases[] = {
+      {"0 0 10 -2.5\r\n0 0 10\r\n", 2},                 // three numbers
+      {"0 0 10 -2.5\r\n\r\n0  0 10 2\r\n", 3},          // a double blank
+      {"0 0 10 2 \r\n", 1},                             // a trailing blank
+      {" 0 0 10 2\r\n", 1},                             // a leading blank
+      {"0 0 +10 2\r\n", 1},                             // a plus sign
+      {"0 0 10 2mm\r\n", 1},                            // a unit
+      {"0 0 1,5 2\r\n", 1},                             // a decimal comma
+      {"0 0 inf 2\r\n", 1},                             // no number a host reads
+      {"0\t0 10 2\r\n", 1},                             // a tab is no separator
+      {"ci 5 5\r\n", 1},                                // a circle short of its radius
+      {"ci 5 5 5 0\r\n", 1},                            // between circle and ellipse
+      {"ci 0 0 50 0 1 .5 30\r\n", 1},                   // an arc, not a whole ellipse
+      {"ci 0 0 50 0.0 0 .5 30\r\n", 1},                 // the zeros are written as 0
+      {"CI 5 5 5\r\n", 1},                              // tags are lower case
+      {"0 0 10 2\r\r\n", 1},                            // CR LF written through a text stream
+      {"0 0 10 2\n0 0 10 2\r\n", 1},                    // a bare LF
+      {"ci 5 5 5\r\n0 0 10 2", 2},                      // the last line has no line end
+      {"ci 5 5 5\r\nhp1   0 0\r\n", 2},                 // a header line the host did not write
+  };
+  for (const auto& c : cases) {
+    const Reading r = ReadHostFile(c.file);
+    EXPECT_EQ(r.outcome, Outcome::Error) << c.file;
+    EXPECT_EQ(r.errorLine, c.line) << c.file;
+    EXPECT_EQ(Report(r).rfind("error: line " + std::to_string(c.line) + ": ", 0), 0u) << Report(r);
+  }
+}
+
+TEST(ReadHostFile, WhatTheHostDoesWithTheFile) {
+  const std::vector<std::string> header = {"# vyrel-host", "hk 0", "hp1   10 20", "hp2-   110 20"};
+  const struct {
+    std::string file;
+    Outcome outcome;
+    const char* report;
+  } cases[] = {
+      // The batch file ended and the host's own file is still there.
+      {"hq\r\n# vyrel-host\r\nhk 0\r\nhp1   10 20\r\nhp2-   110 20\r\n", Outcome::NothingDrawn,
+       "nothing drawn: the \"hq\" line is still there (the external program did nothing)"},
+      {MessageFile(), Outcome::Message, "message: ▲▲基準点と方向点が同じです。やり直してください。▲▲"},
+      // No copy placed: temp.txt empty, copied over the host's file.
+      {"", Outcome::Drawing, "drawing: nothing (the file holds no record)"},
+      // The host's header lines left above the records do no harm.
+      {"hk 0\r\nhp1   10 20\r\n0 0 1 1\r\n\r\n", Outcome::Drawing,
+       "drawing: 1 blocks, 1 segments, 0 circles, 0 ellipses"},
+  };
+  for (const auto& c : cases) {
+    const Reading r = ReadHostFile(c.file, header);
+    EXPECT_EQ(r.outcome, c.outcome) << c.file;
+    EXPECT_EQ(Report(r), c.report);
+  }
+}
+
+TEST(ReadHostFile, MessageThatIsNotCodePage932IsAnError) {
+  // The message written as UTF-8 instead of code page 932.
+  const Reading r = ReadHostFile("he \xE2\x96\xB2\xE2\x96\xB2\xFF\r\n");
+  EXPECT_EQ(r.outcome, Outcome::Error);
+  EXPECT_EQ(r.errorLine, 1);
+}
+
+TEST(SplitFields, EverySingleBlankSeparates) {
+  const auto f = SplitFields("hp1   12.5 -3");
+  ASSERT_EQ(f.size(), 5u);
+  EXPECT_EQ(f[0], "hp1");
+  EXPECT_EQ(f[1], "");
+  EXPECT_EQ(f[2], "");
+  EXPECT_EQ(f[3], "12.5");
+  EXPECT_EQ(f[4], "-3");
+}
+
+}  // namespace
+}  // namespace vyrel::host
