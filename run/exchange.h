@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace vyrel {
@@ -46,7 +47,8 @@ bool WriteMessageFile(std::string_view record);
 // temp.txt during the copy loop: Open creates or empties it, WriteBlock writes
 // one copy's block followed by CR LF, Close closes it. Each reports failure;
 // after a failed WriteBlock or Close, Discard leaves the file empty, so that
-// the host never draws a partial pattern. The destructor only closes.
+// the host never draws a partial pattern; a file that Open could not create
+// is left as it was. The destructor only closes.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -61,6 +63,8 @@ class OutputFile {
 
  private:
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stdio buffer of file_, larger than the default
+  bool created_ = false;            // Open succeeded, so temp.txt is ours to empty
 };
 
 }  // namespace vyrel
