@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,13 +36,25 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Waits for the child, killing it after timeoutSeconds; its exit code, or -1.
-int WaitFor(pid_t pid, int timeoutSeconds) {
+// Appends what can be read from the non-blocking fd now.
+void Drain(int fd, std::string& out) {
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+}
+
+// Waits for the child, collecting its output from fd and killing it after
+// timeoutSeconds; its exit code, or -1.
+int WaitFor(pid_t pid, int fd, std::string& output, int timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   for (;;) {
+    Drain(fd, output);
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done == pid) {
+      Drain(fd, output);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     if (done < 0) return -1;
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGTERM);
@@ -131,19 +144,31 @@ HostRun RunHost(const HostOptions& options) {
     return run;
   }
 
+  int out[2];
+  if (pipe(out) != 0) {
+    run.error = "cannot make a pipe";
+    return run;
+  }
   const pid_t pid = fork();
   if (pid < 0) {
     run.error = "cannot start wine";
     return run;
   }
   if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
     if (chdir(folder.c_str()) != 0) _exit(126);
     char* argv[] = {const_cast<char*>("wine"), const_cast<char*>("cmd"), const_cast<char*>("/c"),
                     batchArg.data(), nullptr};
     execvp("wine", argv);
     _exit(127);
   }
-  run.batchExitCode = WaitFor(pid, options.timeoutSeconds);
+  close(out[1]);
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  run.batchExitCode = WaitFor(pid, out[0], run.batchOutput, options.timeoutSeconds);
+  close(out[0]);
   if (run.batchExitCode == 127) {
     run.error = "wine was not found";
     return run;

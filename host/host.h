@@ -38,6 +38,7 @@ struct HostRun {
   std::string exchangePath;  // the JWC_TEMP.TXT written and read back
   std::string exchangeText;  // its content after the batch file ended
   int batchExitCode = -1;
+  std::string batchOutput;   // what cmd and the programs it ran printed
   Reading reading;
 };
 

@@ -17,8 +17,9 @@ using vyrel::host::Pt;
 int Usage() {
   std::fputs(
       "usage: vyrel-host --folder DIR --base X Y --direction X Y\n"
-      "                  [--batch VYREL.BAT] [--svg OUT.svg] [--png OUT.png] [--timeout SECONDS]\n"
-      "Runs the batch file (default DIR/VYREL.BAT) with \"wine cmd /c\" in the exchange folder.\n",
+      "                  [--batch VYREL.BAT] [--svg OUT.svg] [--png OUT.png] [--timeout SECONDS] [--verbose]\n"
+      "Runs the batch file (default DIR/VYREL.BAT) with \"wine cmd /c\" in the exchange folder;\n"
+      "--verbose shows what the batch file printed.\n",
       stderr);
   return 2;
 }
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   vyrel::host::HostOptions options;
   std::string svgPath;
   std::string pngPath;
+  bool verbose = false;
   bool base = false;
   bool direction = false;
   for (int i = 1; i < argc; ++i) {
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
       svgPath = argv[++i];
     } else if (arg == "--png" && left >= 1) {
       pngPath = argv[++i];
+    } else if (arg == "--verbose") {
+      verbose = true;
     } else if (arg == "--timeout" && left >= 1) {
       options.timeoutSeconds = std::atoi(argv[++i]);
     } else if ((arg == "--base" || arg == "--direction") && left >= 2) {
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
 
   const vyrel::host::HostRun run = vyrel::host::RunHost(options);
   if (!run.batch.memo.empty()) std::printf("external program: %s\n", run.batch.memo.c_str());
+  if (verbose || run.batchExitCode != 0) std::fputs(run.batchOutput.c_str(), stdout);
   if (!run.ran) {
     std::fprintf(stderr, "vyrel-host: %s\n", run.error.c_str());
     return 2;

@@ -88,8 +88,8 @@ std::string RenderSvg(const Drawing& d, Pt base, Pt direction) {
   }
   double extent = std::max(box.x1 - box.x0, box.y1 - box.y0);
   if (!(extent > 0)) extent = 10;
-  const double margin = extent * 0.08;
   const double font = extent / 36;
+  const double margin = std::max(extent * 0.08, font * 5);  // room for a label beside a point
   const double stroke = extent / 600;
   const double marker = extent / 120;
   const double band = font * 3;  // room for the scale bar under the drawing
@@ -110,7 +110,7 @@ std::string RenderSvg(const Drawing& d, Pt base, Pt direction) {
                            SvgNumber(height));
   s.text += ">\n";
   s.Open("rect").Attr("x", left).Attr("y", top).Attr("width", width).Attr("height", height)
-      .Attr("fill", std::string("white"));
+      .Attr("fill", std::string("white")).Attr("stroke", std::string("none"));
   s.Close();
 
   s.text += "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + SvgNumber(stroke) + "\">\n";
@@ -146,7 +146,9 @@ std::string RenderSvg(const Drawing& d, Pt base, Pt direction) {
       .Attr("cy", -direction.y).Attr("r", marker).Attr("fill", std::string("red"));
   s.Close();
 
-  const std::string label = "font-family=\"Noto Sans CJK JP, sans-serif\" font-size=\"" + SvgNumber(font) + "\"";
+  // One family only: ImageMagick's own renderer takes no fallback list.
+  const std::string label =
+      "font-family=\"Noto Sans CJK JP\" stroke=\"none\" font-size=\"" + SvgNumber(font) + "\"";
   s.text += "<text " + label + " x=\"" + SvgNumber(base.x + marker * 1.5) + "\" y=\"" +
             SvgNumber(-base.y - marker * 1.5) + "\">基準点</text>\n";
   s.text += "<text " + label + " fill=\"red\" x=\"" + SvgNumber(direction.x + marker * 1.5) +

@@ -1,0 +1,166 @@
+// clicker.exe draw|cancel [SECONDS]: plays the user for the round-trip tests.
+// It waits for the VyrelForm window of a process started after it, clicks the
+// draw command or the cancel command, and waits for that process to end.
+// Prints "ready" once it knows the windows that were there before it, so that
+// the caller starts the program only then; "exit N" when the program ended
+// with code N; "warning: TEXT" (UTF-8) when the program showed a warning box
+// instead, which it then closes before it cancels the program.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "app/control_ids.h"
+
+namespace {
+
+struct Search {
+  const std::set<DWORD>* old = nullptr;
+  DWORD pid = 0;       // for FindBox
+  HWND found = nullptr;
+};
+
+bool IsClass(HWND hwnd, const wchar_t* name) {
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  return std::wcscmp(cls, name) == 0;
+}
+
+DWORD ProcessOf(HWND hwnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  return pid;
+}
+
+std::set<DWORD> FormProcesses() {
+  std::set<DWORD> pids;
+  EnumWindows(
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        if (IsClass(hwnd, vyrel::ids::kWindowClass)) reinterpret_cast<std::set<DWORD>*>(out)->insert(ProcessOf(hwnd));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&pids));
+  return pids;
+}
+
+HWND FindNewForm(const std::set<DWORD>& old) {
+  Search s;
+  s.old = &old;
+  EnumWindows(
+      [](HWND hwnd, LPARAM arg) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(arg);
+        if (IsClass(hwnd, vyrel::ids::kWindowClass) && IsWindowVisible(hwnd) && !search->old->count(ProcessOf(hwnd))) {
+          search->found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// A message box (#32770) of the process.
+HWND FindBox(DWORD pid) {
+  Search s;
+  s.pid = pid;
+  EnumWindows(
+      [](HWND hwnd, LPARAM arg) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(arg);
+        if (IsClass(hwnd, L"#32770") && IsWindowVisible(hwnd) && ProcessOf(hwnd) == search->pid) {
+          search->found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// The box's message: the text of its static control that has one.
+std::string BoxText(HWND box) {
+  std::wstring text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM out) -> BOOL {
+        wchar_t buf[512] = {};
+        if (IsClass(child, L"Static") && GetWindowTextW(child, buf, 512) > 0) {
+          *reinterpret_cast<std::wstring*>(out) = buf;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  std::string utf8(text.size() * 3 + 1, '\0');
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
+                                    static_cast<int>(utf8.size()), nullptr, nullptr);
+  utf8.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return utf8;
+}
+
+void Click(HWND form, int id) {
+  // Posted, not sent: the draw command's handler runs until the process ends
+  // or a modal warning box returns, and a sent click would wait for that.
+  PostMessageW(GetDlgItem(form, id), BM_CLICK, 0, 0);
+}
+
+int Fail(const char* what) {
+  std::printf("error: %s\n", what);
+  std::fflush(stdout);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "cancel") != 0)) {
+    std::fputs("usage: clicker.exe draw|cancel [SECONDS]\n", stderr);
+    return 2;
+  }
+  const int command = std::strcmp(argv[1], "draw") == 0 ? vyrel::ids::Command(1) : vyrel::ids::Command(2);
+  const DWORD limit = static_cast<DWORD>((argc > 2 ? std::atoi(argv[2]) : 60) * 1000);
+  const DWORD start = GetTickCount();
+  auto late = [&] { return GetTickCount() - start > limit; };
+
+  _setmode(_fileno(stdout), _O_BINARY);  // "\n" line ends for the caller on Linux
+  const std::set<DWORD> old = FormProcesses();
+  std::printf("ready\n");
+  std::fflush(stdout);
+
+  HWND form = nullptr;
+  while (!(form = FindNewForm(old))) {
+    if (late()) return Fail("no new VyrelForm window");
+    Sleep(50);
+  }
+  const DWORD pid = ProcessOf(form);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (!process) return Fail("cannot open the program's process");
+  WaitForInputIdle(process, 10000);
+  if (!GetDlgItem(form, command)) return Fail("no such command button");
+  Click(form, command);
+
+  while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT) {
+    if (HWND box = FindBox(pid)) {
+      std::printf("warning: %s\n", BoxText(box).c_str());
+      std::fflush(stdout);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      while (FindBox(pid) && !late()) Sleep(50);
+      Click(form, vyrel::ids::Command(2));
+      WaitForSingleObject(process, 10000);
+      return 3;
+    }
+    if (late()) {
+      TerminateProcess(process, 99);
+      return Fail("the program did not end");
+    }
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  std::printf("exit %lu\n", static_cast<unsigned long>(code));
+  std::fflush(stdout);
+  return 0;
+}

@@ -1,0 +1,3 @@
+# The parts of host/ that belong to the Windows build: the clicker that the
+# native round-trip tests start under wine.
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/clicker ${CMAKE_BINARY_DIR}/host/clicker)
