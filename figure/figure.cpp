@@ -1,0 +1,102 @@
+#include "figure/figure.h"
+
+#include <cmath>
+
+namespace vyrel {
+
+const std::array<Segment, 21> SegmentTable = {{
+    {0, 0},                                              // unused
+    {1, 7}, {1, 3}, {3, 9}, {7, 9},                      // the four sides
+    {3, 7}, {1, 9},                                      // the two diagonals
+    {3, 8}, {1, 8}, {2, 7}, {2, 9},                      // corner to the far side's middle
+    {1, 6}, {6, 7}, {3, 4}, {4, 9},
+    {2, 8}, {4, 6},                                      // the two centre lines
+    {2, 4}, {2, 6}, {6, 8}, {4, 8},                      // the inner diamond
+}};
+
+namespace {
+
+constexpr int kCentrePoint = 5;
+constexpr int kCircleSlot = 21;
+
+// The base offset (x0, y0) that puts grid point basePointChoice on the origin.
+Point BaseOffset(double w, double h, int basePointChoice) {
+  switch (basePointChoice) {
+    case 1: return {0, 0};
+    case 2: return {0, h / 2};
+    case 3: return {0, h};
+    case 4: return {-w / 2, 0};
+    case 5: return {-w / 2, h / 2};
+    case 6: return {-w / 2, h};
+    default: return {0, h / 2};  // the dialog's default choice, 2
+  }
+}
+
+}  // namespace
+
+PointTable BuildFramePoints(double w, double h, int basePointChoice) {
+  const Point o = BaseOffset(w, h, basePointChoice);
+  const double x0 = o.x;
+  const double y0 = o.y;
+  // The same sums as written column by column, in their own order of operands:
+  // the centre column adds W/2 to x0, the right column W to x0.
+  PointTable p{};
+  p[1] = {x0, y0};
+  p[2] = {x0, y0 - h / 2};
+  p[3] = {x0, y0 - h};
+  p[4] = {w / 2 + x0, y0};
+  p[5] = {w / 2 + x0, y0 - h / 2};
+  p[6] = {w / 2 + x0, y0 - h};
+  p[7] = {x0 + w, y0};
+  p[8] = {x0 + w, y0 - h / 2};
+  p[9] = {x0 + w, y0 - h};
+  return p;
+}
+
+void PlaceFigure(PointTable& framePoints, PointTable& copyPoints, int basePointChoice,
+                 double x1, double y1, double directionAngle) {
+  const double pi = 4 * std::atan(1.0);
+  const double t = (directionAngle * pi) / 180;
+  const double c = std::cos(t);
+  const double s = std::sin(t);
+  const int base = (basePointChoice >= 1 && basePointChoice <= 6) ? basePointChoice : 2;
+  const Point origin = framePoints[static_cast<std::size_t>(base)];
+  for (std::size_t i = 1; i <= 9; ++i) {
+    const double lx = framePoints[i].x - origin.x;
+    const double ly = framePoints[i].y - origin.y;
+    copyPoints[i].x = (c * lx - s * ly) + x1;
+    copyPoints[i].y = (s * lx + c * ly) + y1;
+  }
+  for (std::size_t i = 1; i <= 9; ++i) framePoints[i] = copyPoints[i];
+}
+
+void CopyFigure(const PointTable& framePoints, PointTable& copyPoints, std::int64_t k,
+                Point repeatStep) {
+  const double n = static_cast<double>(k - 1);
+  for (std::size_t i = 1; i <= 9; ++i) {
+    copyPoints[i].x = framePoints[i].x + repeatStep.x * n;
+    copyPoints[i].y = framePoints[i].y + repeatStep.y * n;
+  }
+}
+
+void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints,
+                    const SwitchStates& switchStates, double w, double h,
+                    double directionAngle) {
+  for (std::size_t s = 1; s <= 20; ++s) {
+    if (switchStates[s] != 1) continue;
+    const Segment seg = SegmentTable[s];
+    AppendSegmentRecord(copyBlock, copyPoints[static_cast<std::size_t>(seg.from)],
+                        copyPoints[static_cast<std::size_t>(seg.to)]);
+  }
+  if (switchStates[kCircleSlot] != 1) return;
+  const Point centre = copyPoints[kCentrePoint];
+  if (w > h) {
+    AppendEllipseRecord(copyBlock, centre, w / 2, h / w, directionAngle);
+  } else if (w < h) {
+    AppendEllipseRecord(copyBlock, centre, h / 2, w / h, directionAngle - 90);
+  } else {
+    AppendCircleRecord(copyBlock, centre, w / 2);
+  }
+}
+
+}  // namespace vyrel

@@ -1,0 +1,232 @@
+#include "figure/figure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vyrel {
+namespace {
+
+// The dialog's start state: the four sides, both diagonals, both centre lines
+// and the circle.
+SwitchStates DefaultSwitches() {
+  SwitchStates s{};
+  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) s[static_cast<std::size_t>(slot)] = 1;
+  return s;
+}
+
+struct Placed {
+  PointTable frame;
+  PointTable copy;
+};
+
+Placed Place(double w, double h, int choice, double x1, double y1, double angle) {
+  Placed p{BuildFramePoints(w, h, choice), {}};
+  PlaceFigure(p.frame, p.copy, choice, x1, y1, angle);
+  return p;
+}
+
+std::string Block(const PointTable& points, const SwitchStates& switches, double w, double h,
+                  double angle) {
+  std::string block;
+  BuildCopyBlock(block, points, switches, w, h, angle);
+  return block;
+}
+
+void ExpectPoint(const Point& actual, double x, double y, const char* what) {
+  EXPECT_EQ(actual.x, x) << what;
+  EXPECT_EQ(actual.y, y) << what;
+}
+
+// W = 100, H = 50, base point choice 2 on (10, 20), direction 0, the dialog's
+// default switches.
+TEST(PatternFigure, WorkedExampleAlongPlusX) {
+  const Placed p = Place(100, 50, 2, 10, 20, 0);
+  const Point expected[10] = {{},        {10, 45},  {10, 20}, {10, -5}, {60, 45},
+                              {60, 20},  {60, -5},  {110, 45}, {110, 20}, {110, -5}};
+  for (std::size_t i = 1; i <= 9; ++i) {
+    SCOPED_TRACE(i);
+    ExpectPoint(p.frame[i], expected[i].x, expected[i].y, "frame");
+    ExpectPoint(p.copy[i], expected[i].x, expected[i].y, "copy");
+  }
+  EXPECT_EQ(Block(p.frame, DefaultSwitches(), 100, 50, 0),
+            "10 45 110 45\r\n"
+            "10 45 10 -5\r\n"
+            "10 -5 110 -5\r\n"
+            "110 45 110 -5\r\n"
+            "10 -5 110 45\r\n"
+            "10 45 110 -5\r\n"
+            "10 20 110 20\r\n"
+            "60 45 60 -5\r\n"
+            "ci 60 20 50 0 0 .5 0\r\n");
+}
+
+// The longer side decides the ellipse's radius and tilt, the tilt is not
+// normalised, and equal sides make a circle whose record ends after the
+// radius. The centre choice keeps the centre on the base point at any angle.
+TEST(PatternFigure, CircleOrEllipseByComparingWidthAndHeight) {
+  const struct {
+    double w, h, angle;
+    const char* record;
+  } cases[] = {
+      {100, 50, 0, "ci 10 20 50 0 0 .5 0\r\n"},
+      {50, 100, 0, "ci 10 20 50 0 0 .5 -90\r\n"},
+      {100, 100, 0, "ci 10 20 50\r\n"},
+      {100, 100, 45, "ci 10 20 50\r\n"},
+      {50, 100, 30, "ci 10 20 50 0 0 .5 -60\r\n"},
+      {40, 100, 10, "ci 10 20 50 0 0 .4 -80\r\n"},
+      {100, 40, 250, "ci 10 20 50 0 0 .4 250\r\n"},
+  };
+  SwitchStates circleOnly{};
+  circleOnly[21] = 1;
+  for (const auto& c : cases) {
+    const Placed p = Place(c.w, c.h, 5, 10, 20, c.angle);
+    EXPECT_EQ(Block(p.frame, circleOnly, c.w, c.h, c.angle), c.record)
+        << c.w << " x " << c.h << " at " << c.angle;
+  }
+}
+
+// With only one slot on, each slot gives exactly its own segment, start point
+// first. W = 4, H = 2, choice 1 on the origin: the corners are (0, 0), (0, -2),
+// (4, 0), (4, -2).
+TEST(PatternFigure, EachSegmentSlotJoinsItsTwoGridPoints) {
+  const char* const expected[21] = {
+      nullptr,
+      "0 0 4 0\r\n",    // 1 top side
+      "0 0 0 -2\r\n",   // 2 left side
+      "0 -2 4 -2\r\n",  // 3 bottom side
+      "4 0 4 -2\r\n",   // 4 right side
+      "0 -2 4 0\r\n",   // 5 bottom left to top right
+      "0 0 4 -2\r\n",   // 6 top left to bottom right
+      "0 -2 4 -1\r\n",  // 7 bottom left to middle right
+      "0 0 4 -1\r\n",   // 8 top left to middle right
+      "0 -1 4 0\r\n",   // 9 middle left to top right
+      "0 -1 4 -2\r\n",  // 10 middle left to bottom right
+      "0 0 2 -2\r\n",   // 11 top left to middle bottom
+      "2 -2 4 0\r\n",   // 12 middle bottom to top right
+      "0 -2 2 0\r\n",   // 13 bottom left to middle top
+      "2 0 4 -2\r\n",   // 14 middle top to bottom right
+      "0 -1 4 -1\r\n",  // 15 centre line along
+      "2 0 2 -2\r\n",   // 16 centre line across
+      "0 -1 2 0\r\n",   // 17 middle left to middle top
+      "0 -1 2 -2\r\n",  // 18 middle left to middle bottom
+      "2 -2 4 -1\r\n",  // 19 middle bottom to middle right
+      "2 0 4 -1\r\n",   // 20 middle top to middle right
+  };
+  const Placed p = Place(4, 2, 1, 0, 0, 0);
+  for (std::size_t slot = 1; slot <= 20; ++slot) {
+    SwitchStates one{};
+    one[slot] = 1;
+    EXPECT_EQ(Block(p.frame, one, 4, 2, 0), expected[slot]) << "slot " << slot;
+  }
+}
+
+// Records come in ascending slot order with the circle last, whatever order
+// the switches were set in; a slot holding anything but 1 adds nothing.
+TEST(PatternFigure, RecordOrderAndOnlyOneCountsAsOn) {
+  const Placed p = Place(4, 2, 1, 0, 0, 0);
+  SwitchStates s{};
+  s[21] = 1;
+  s[20] = 1;
+  s[2] = 1;
+  s[7] = 2;
+  s[8] = -1;
+  EXPECT_EQ(Block(p.frame, s, 4, 2, 0), "0 0 0 -2\r\n2 0 4 -1\r\nci 2 -1 2 0 0 .5 0\r\n");
+
+  s[21] = 2;
+  EXPECT_EQ(Block(p.frame, s, 4, 2, 0), "0 0 0 -2\r\n2 0 4 -1\r\n");
+}
+
+TEST(PatternFigure, BuildCopyBlockAppendsToTheBlock) {
+  const Placed p = Place(4, 2, 1, 0, 0, 0);
+  SwitchStates s{};
+  s[1] = 1;
+  std::string block = "x\r\n";
+  BuildCopyBlock(block, p.frame, s, 4, 2, 0);
+  EXPECT_EQ(block, "x\r\n0 0 4 0\r\n");
+}
+
+// Each choice's grid point is the local origin exactly and lands exactly on
+// the picked base point at any angle; the base offset is grid point 1.
+TEST(PatternFigure, ChosenGridPointSitsOnTheBasePoint) {
+  const double w = 30;
+  const double h = 10;
+  const struct {
+    int choice;
+    double x0, y0;
+  } cases[] = {
+      {1, 0, 0}, {2, 0, 5}, {3, 0, 10}, {4, -15, 0}, {5, -15, 5}, {6, -15, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    const PointTable local = BuildFramePoints(w, h, c.choice);
+    const auto chosen = static_cast<std::size_t>(c.choice);
+    ExpectPoint(local[chosen], 0, 0, "local origin");
+    ExpectPoint(local[1], c.x0, c.y0, "base offset");
+    ExpectPoint(local[9], c.x0 + w, c.y0 - h, "bottom right corner");
+    for (double angle : {0.0, 37.5, 90.0, 180.0, 270.0, 333.3}) {
+      const Placed p = Place(w, h, c.choice, 12.34, -56.78, angle);
+      ExpectPoint(p.frame[chosen], 12.34, -56.78, "placed");
+    }
+  }
+}
+
+// At 90 degrees the cosine is not 0 but the double nearest to it, and its
+// residue travels into the coordinates unchanged.
+TEST(PatternFigure, StraightUpKeepsTheCosineResidue) {
+  const Placed p = Place(100, 50, 1, 0, 0, 90);
+  // Volatile, so that the compiler cannot fold the cosine at build time and the
+  // expectation comes from the same run-time library as the figure's.
+  volatile double angle = 90;
+  const double pi = 4 * std::atan(1.0);
+  const double t = (angle * pi) / 180;
+  EXPECT_EQ(p.frame[4].x, std::cos(t) * 50);
+  EXPECT_GT(p.frame[4].x, 0);
+  EXPECT_LT(p.frame[4].x, 1e-14);
+  EXPECT_EQ(p.frame[4].y, 50);
+  EXPECT_EQ(p.frame[7].y, 100);
+}
+
+// A half turn puts the top side below the line.
+TEST(PatternFigure, HalfTurnMirrorsTheWorkedExample) {
+  const Placed p = Place(100, 50, 2, 10, 20, 180);
+  const struct {
+    std::size_t point;
+    double x, y;
+  } cases[] = {{1, 10, -5}, {3, 10, 45}, {7, -90, -5}, {9, -90, 45}, {5, -40, 20}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(p.frame[c.point].x, c.x, 1e-13) << c.point;
+    EXPECT_NEAR(p.frame[c.point].y, c.y, 1e-13) << c.point;
+  }
+  SwitchStates circleOnly{};
+  circleOnly[21] = 1;
+  const std::string block = Block(p.frame, circleOnly, 100, 50, 180);
+  EXPECT_TRUE(block.ends_with(" 0 0 .5 180\r\n")) << block;
+}
+
+// Every copy is computed from the first: copy 1 is the placed figure itself,
+// and copy k is not the sum of k - 1 single steps (0.1 added ten times is not 1).
+TEST(PatternFigure, CopyKIsTheFirstCopyMovedByKMinusOneSteps) {
+  const Placed p = Place(100, 50, 2, 10, 20, 33);
+  const Point step{0.1, -0.7};
+  PointTable copy{};
+  CopyFigure(p.frame, copy, 1, step);
+  for (std::size_t i = 1; i <= 9; ++i) ExpectPoint(copy[i], p.frame[i].x, p.frame[i].y, "k=1");
+
+  for (std::int64_t k : {2, 11, 1000001}) {
+    CopyFigure(p.frame, copy, k, step);
+    const double n = static_cast<double>(k - 1);
+    for (std::size_t i = 1; i <= 9; ++i) {
+      SCOPED_TRACE(k);
+      ExpectPoint(copy[i], p.frame[i].x + step.x * n, p.frame[i].y + step.y * n, "copy k");
+    }
+  }
+  // Grid point 1 on the origin: ten steps of 0.1 summed give 0.9999999999999999.
+  const Placed origin = Place(100, 50, 1, 0, 0, 0);
+  CopyFigure(origin.frame, copy, 11, step);
+  EXPECT_EQ(copy[1].x, 1);
+}
+
+}  // namespace
+}  // namespace vyrel
