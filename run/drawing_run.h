@@ -45,7 +45,33 @@ inline constexpr std::string_view kSizeNotPositive = "幅または高さが0以�
 inline constexpr std::string_view kNoLineSelected = "線が選択されていません。";
 inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択できません。";
 inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
+// A width or height beyond the range of a double ("1E999").
+inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
+// jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
+inline constexpr std::string_view kCannotReadExchange = "jwc_temp.txt を読み込めません。";
+inline constexpr std::string_view kNoBasePoint = "jwc_temp.txt に基準点（hp1）がありません。";
+inline constexpr std::string_view kNoDirectionPoint = "jwc_temp.txt に方向点（hp2）がありません。";
+inline constexpr std::string_view kShortBasePoint =
+    "jwc_temp.txt の基準点（hp1）の行の項目が足りません。";
+inline constexpr std::string_view kShortDirectionPoint =
+    "jwc_temp.txt の方向点（hp2）の行の項目が足りません。";
+// temp.txt could not be created, written or closed; nothing is drawn.
+inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。作図は出力されませんでした。";
 }  // namespace warning
+
+// The direction of the picked line and the step between neighbouring copies.
+struct Direction {
+  double angle = 0;  // DirectionAngle: degrees, counter-clockwise from +x, 0 to 360
+  Point step;        // RepeatStep
+};
+
+// Turns the unsigned step (sx, sy) of the count step into the signed RepeatStep
+// for the line's quadrant, and gives its DirectionAngle. A vertical line
+// (dx == 0) gets exactly 90 or 270 and the step (0, +-w); otherwise the
+// reference angle atan(|dy / dx|) in degrees is measured from the nearest
+// horizontal. dx and dy must not both be 0; a NaN among them gives a NaN angle
+// and step.
+Direction ComputeDirection(double dx, double dy, double sx, double sy, double w);
 
 // Runs the draw command. switchStates is the dialog's: slots 1 to 23 are stored
 // again from entries.checks; slot 24 is taken as the dialog keeps it.

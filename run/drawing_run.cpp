@@ -1,0 +1,223 @@
+#include "run/drawing_run.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+#include "run/exchange.h"
+#include "run/number.h"
+#include "run/records.h"
+
+namespace vyrel {
+
+namespace {
+
+constexpr std::size_t kCircleSlot = 21;
+constexpr std::size_t kCopySlot = 22;
+constexpr std::size_t kAlongSlot = 23;
+constexpr std::size_t kAcrossSlot = 24;
+
+// Copy numbers up to 2^53 are whole doubles, so the loop condition and the
+// copy offsets stay exact; a count beyond that could never be written anyway.
+constexpr double kMaxRepeatCount = 9007199254740992.0;
+
+// The warning for a failed read of jwc_temp.txt; empty for Points and NoLines.
+std::string_view ReadWarning(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::CannotOpen: return warning::kCannotReadExchange;
+    case ReadStatus::NoBasePoint: return warning::kNoBasePoint;
+    case ReadStatus::NoDirectionPoint: return warning::kNoDirectionPoint;
+    case ReadStatus::ShortBasePoint: return warning::kShortBasePoint;
+    case ReadStatus::ShortDirectionPoint: return warning::kShortDirectionPoint;
+    case ReadStatus::Points:
+    case ReadStatus::NoLines: break;
+  }
+  return {};
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+bool AllFinite(const PointTable& points) {
+  for (std::size_t i = 1; i <= 9; ++i) {
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
+  }
+  return true;
+}
+
+// The copy count of the loop below: the smallest whole k with k >= repeatCount.
+double LastCopyNumber(double repeatCount) { return std::ceil(repeatCount); }
+
+// True when every number that would go into temp.txt is an ordinary double.
+// The placed points and the last copy's points bound every copy between them,
+// since each copy is the first one moved by a multiple of the step.
+bool PatternInRange(const PointTable& placed, double repeatCount, Point step,
+                    const SwitchStates& switchStates, double w, double h, double angle) {
+  if (!AllFinite(placed) || std::isnan(repeatCount)) return false;
+  if (repeatCount >= 1) {
+    if (repeatCount > kMaxRepeatCount) return false;
+    const double n = LastCopyNumber(repeatCount) - 1;
+    for (std::size_t i = 1; i <= 9; ++i) {
+      if (!AllFinite({placed[i].x + step.x * n, placed[i].y + step.y * n})) return false;
+    }
+  }
+  if (switchStates[kCircleSlot] == 1) {
+    const bool inRange = w > h   ? AllFinite({w / 2, h / w, angle})
+                         : w < h ? AllFinite({h / 2, w / h, angle - 90})
+                                 : AllFinite({w / 2});
+    if (!inRange) return false;
+  }
+  return true;
+}
+
+// The message file in place of a pattern; the run ends either way.
+RunOutcome EndWithMessage(std::string_view record, RunView& view) {
+  if (!WriteMessageFile(record)) {
+    view.ShowWarning(warning::kCannotWrite);
+    return RunOutcome::EndedWithoutOutput;
+  }
+  return RunOutcome::EndedWithOutput;
+}
+
+RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
+  out.Discard();
+  view.ShowWarning(warning::kCannotWrite);
+  return RunOutcome::EndedWithoutOutput;
+}
+
+}  // namespace
+
+Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
+  if (dx == 0 && dy > 0) return {90, {0, w}};
+  if (dx == 0 && dy < 0) return {270, {0, -w}};
+  const double pi = 4 * std::atan(1.0);
+  const double referenceAngle = dx != 0 ? (std::atan(std::fabs(dy / dx)) * 180) / pi : 0;
+  if (dx <= 0 && dy >= 0) return {180 - referenceAngle, {-sx, sy}};
+  if (dx >= 0 && dy >= 0) return {referenceAngle, {sx, sy}};
+  if (dx <= 0 && dy <= 0) return {180 + referenceAngle, {-sx, -sy}};
+  if (dx >= 0 && dy <= 0) return {360 - referenceAngle, {sx, -sy}};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return {nan, {nan, nan}};
+}
+
+RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, RunView& view) {
+  // 1. The entered size.
+  double w = TextToNumber(entries.widthText);
+  double h = TextToNumber(entries.heightText);
+
+  // 2. The four checks of the entries, in this order; each sends the user back.
+  const auto backToDialog = [&view](std::string_view message) {
+    view.ShowWarning(message);
+    return RunOutcome::BackToDialog;
+  };
+  if (w <= 0 || h <= 0) return backToDialog(warning::kSizeNotPositive);
+  if (!std::isfinite(w) || !std::isfinite(h)) return backToDialog(warning::kSizeTooLarge);
+  bool anyOn = false;
+  for (std::size_t s = 1; s <= kCircleSlot; ++s) {
+    switchStates[s] = entries.checks[s];
+    anyOn = anyOn || switchStates[s] != 0;
+  }
+  if (!anyOn) return backToDialog(warning::kNoLineSelected);
+  if (entries.checks[kAcrossSlot] == 1 && entries.checks[kAlongSlot] == 0 &&
+      entries.checks[kCopySlot] == 0) {
+    return backToDialog(warning::kAcrossAlone);
+  }
+  if (TextToNumber(entries.copyCountText) < 1) return backToDialog(warning::kBadCopyCount);
+
+  // 3. The picked points. From here on the run never returns to the dialog.
+  const ReadResult read = ReadPickedPoints();
+  if (read.status != ReadStatus::Points) {
+    if (read.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(read.status));
+    return RunOutcome::EndedWithoutOutput;
+  }
+  const PickedPoints& p = read.points;
+  const double dx = p.x2 - p.x1;
+  const double dy = p.y2 - p.y1;
+
+  // 4. Coincident points: the host shows the message instead.
+  if (dx == 0 && dy == 0) return EndWithMessage(MessageRecord, view);
+
+  // 5. The count of copies and the unsigned step between them.
+  switchStates[kAlongSlot] = entries.checks[kAlongSlot];
+  const double l = std::sqrt(dx * dx + dy * dy);
+  double repeatCount;
+  double sx;
+  double sy;
+  if (switchStates[kAlongSlot] == 1) {
+    repeatCount = std::floor(l / w + 0.5);
+    // A line shorter than half the width still gets one copy, stretched or
+    // shrunk to the line's length, rather than a division by zero.
+    if (repeatCount == 0) repeatCount = 1;
+    w = l / repeatCount;
+    sx = std::fabs(dx) / repeatCount;
+    sy = std::fabs(dy) / repeatCount;
+  } else {
+    repeatCount = std::floor(l / w + 0.9);
+    if (dx == 0) {
+      sx = 0;
+      sy = w;
+    } else {
+      const double a = std::atan(std::fabs(dy / dx));
+      sx = std::fabs(std::cos(a) * w);
+      sy = std::fabs(std::sin(a) * w);
+    }
+  }
+
+  // 6. Uniform across: the pattern becomes square. Slot 24 is the dialog's own.
+  if (switchStates[kAcrossSlot] == 1) h = w;
+
+  // 7. Copy mode: the typed count, fraction and all.
+  switchStates[kCopySlot] = entries.checks[kCopySlot];
+  if (switchStates[kCopySlot] == 1) {
+    repeatCount = TextToNumber(entries.copyCountText);
+    if (dx == 0) {
+      sx = 0;
+      sy = w;
+    } else {
+      const double a = std::atan(std::fabs(dy / dx));
+      sx = std::cos(a) * w;
+      sy = std::sin(a) * w;
+    }
+  }
+
+  // 8 to 10. Build the figure, find the direction and place the first copy.
+  PointTable framePoints = BuildFramePoints(w, h, entries.basePointChoice);
+  const Direction direction = ComputeDirection(dx, dy, sx, sy, w);
+  PointTable copyPoints{};
+  PlaceFigure(framePoints, copyPoints, entries.basePointChoice, p.x1, p.y1, direction.angle);
+
+  // Numbers beyond a double's range would reach the host as "inf" or "nan":
+  // it is told so instead of being given a pattern.
+  if (!AllFinite({p.x1, p.y1, p.x2, p.y2, dx, dy, l, w, h, direction.step.x,
+                  direction.step.y}) ||
+      !PatternInRange(framePoints, repeatCount, direction.step, switchStates, w, h,
+                      direction.angle)) {
+    return EndWithMessage(RangeMessageRecord, view);
+  }
+
+  // 11. Progress.
+  view.ShowProgress(static_cast<float>(repeatCount));
+
+  // 12, 13. One block per copy, built in one string that keeps its capacity.
+  OutputFile out;
+  if (!out.Open()) {
+    view.ShowWarning(warning::kCannotWrite);
+    return RunOutcome::EndedWithoutOutput;
+  }
+  std::string copyBlock;
+  for (std::int64_t k = 1; static_cast<double>(k) < repeatCount + 1; ++k) {
+    CopyFigure(framePoints, copyPoints, k, direction.step);
+    copyBlock.clear();
+    BuildCopyBlock(copyBlock, copyPoints, switchStates, w, h, direction.angle);
+    view.SetProgressValue(static_cast<float>(k));
+    if (!out.WriteBlock(copyBlock)) return EndWithFailedWrite(out, view);
+  }
+  if (!out.Close()) return EndWithFailedWrite(out, view);
+  return RunOutcome::EndedWithOutput;
+}
+
+}  // namespace vyrel

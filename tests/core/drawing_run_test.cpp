@@ -1,0 +1,459 @@
+#include "run/drawing_run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/records.h"
+
+namespace vyrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window's side of a run, recorded.
+class RecordingView final : public RunView {
+ public:
+  void ShowWarning(std::string_view message) override { warnings.emplace_back(message); }
+  void ShowProgress(float maximum) override { maxima.push_back(maximum); }
+  void SetProgressValue(float value) override { values.push_back(value); }
+
+  std::vector<std::string> warnings;
+  std::vector<float> maxima;
+  std::vector<float> values;
+};
+
+// Every test runs in a fresh working directory of its own, as the host starts
+// the program in the directory of the exchange.
+class DrawingRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> serial{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = fs::temp_directory_path() /
+           ("vyrel-run-" + std::to_string(stamp) + "-" + std::to_string(serial++));
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Empties the working directory between the rows of a table.
+  static void ClearDirectory() {
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry);
+  }
+
+  static void WriteFile(const char* name, std::string_view content) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+
+  static std::optional<std::string> ReadFile(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The host's kind of exchange file: a header, then the two picked points in
+  // fields 3 and 4 of their lines.
+  static std::string Exchange(std::string_view x1, std::string_view y1, std::string_view x2,
+                              std::string_view y2) {
+    std::string s = "hq\r\n#jww\r\n#hp\r\n";
+    s.append("hp1 1 0 ").append(x1).append(" ").append(y1).append("\r\n");
+    s.append("hp2 1 0 ").append(x2).append(" ").append(y2).append("\r\n");
+    return s;
+  }
+
+  static void WriteExchange(std::string_view x1, std::string_view y1, std::string_view x2,
+                            std::string_view y2) {
+    WriteFile("jwc_temp.txt", Exchange(x1, y1, x2, y2));
+  }
+
+  // A temp.txt left by an earlier run, to show that a run did not touch it.
+  static constexpr std::string_view kSentinel = "left by an earlier run\r\n";
+
+  fs::path dir_;
+  fs::path previous_;
+};
+
+// W = 100, H = 50, one copy, base point choice 2, and only the given switches on.
+DialogEntries Entries(std::initializer_list<int> slots) {
+  DialogEntries e;
+  e.widthText = "100";
+  e.heightText = "50";
+  e.copyCountText = "1";
+  for (int s : slots) e.checks[static_cast<std::size_t>(s)] = 1;
+  return e;
+}
+
+// The switches as the dialog keeps them: its handlers store every slot, 24 included.
+SwitchStates DialogSwitches(const DialogEntries& e) {
+  SwitchStates s{};
+  for (std::size_t i = 1; i <= 24; ++i) s[i] = e.checks[i];
+  return s;
+}
+
+constexpr int kAlongLine = 15;  // centre line along the picked line: grid points 2 to 8
+constexpr int kCircle = 21;
+constexpr int kCopy = 22;
+constexpr int kAlong = 23;
+constexpr int kAcross = 24;
+
+// Each check sends the user back to the dialog with its own warning, the first
+// failing check only, before anything is read or written.
+TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
+  const struct {
+    const char* what;
+    const char* width;
+    const char* height;
+    const char* copies;
+    std::initializer_list<int> slots;
+    std::string_view warning;
+  } cases[] = {
+      {"zero width", "0", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
+      {"negative width", "-5", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
+      {"width not a number", "abc", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
+      {"empty width", "", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
+      {"zero height", "100", "0", "1", {kAlongLine}, warning::kSizeNotPositive},
+      {"zero width, nothing on", "0", "50", "0", {kAcross}, warning::kSizeNotPositive},
+      {"width beyond a double", "1E999", "50", "1", {kAlongLine}, warning::kSizeTooLarge},
+      {"height beyond a double", "100", "1e400", "1", {kAlongLine}, warning::kSizeTooLarge},
+      {"nothing on", "100", "50", "1", {}, warning::kNoLineSelected},
+      {"only the mode switches", "100", "50", "1", {kAlong, kAcross}, warning::kNoLineSelected},
+      {"across alone", "100", "50", "1", {kAlongLine, kAcross}, warning::kAcrossAlone},
+      {"across alone, bad count", "100", "50", "0", {kAlongLine, kAcross}, warning::kAcrossAlone},
+      {"count 0, copy switch off", "100", "50", "0", {kAlongLine}, warning::kBadCopyCount},
+      {"count 0, copy switch on", "100", "50", "0", {kAlongLine, kCopy}, warning::kBadCopyCount},
+      {"count below 1", "100", "50", ".99", {kAlongLine, kCopy}, warning::kBadCopyCount},
+      {"count not a number", "100", "50", "abc", {kAlongLine}, warning::kBadCopyCount},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", "205", "0");
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries(c.slots);
+    e.widthText = c.width;
+    e.heightText = c.height;
+    e.copyCountText = c.copies;
+    SwitchStates switches{};
+    switches.fill(1);
+    switches[kAcross] = e.checks[kAcross];
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
+    EXPECT_TRUE(view.maxima.empty());
+    EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+    if (c.warning != warning::kSizeNotPositive && c.warning != warning::kSizeTooLarge) {
+      for (std::size_t s = 1; s <= 21; ++s) EXPECT_EQ(switches[s], e.checks[s]) << "slot " << s;
+    }
+  }
+}
+
+// Entries the checks let through, and what the run reads of them.
+TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
+  const struct {
+    const char* what;
+    const char* width;
+    std::initializer_list<int> slots;
+    float copies;
+  } cases[] = {
+      {"a unit after the width", "100mm", {kAlongLine}, 2},
+      {"a comma ends the width", "1,5", {kAlongLine}, 205},
+      {"the circle alone", "100", {kCircle}, 2},
+      {"across together with along", "100", {kCircle, kAlong, kAcross}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", "205", "0");
+    DialogEntries e = Entries(c.slots);
+    e.widthText = c.width;
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(view.maxima, std::vector<float>{c.copies});
+  }
+}
+
+// Without both points the run ends at once and leaves temp.txt as it was; only
+// an exchange file without any line ends it without a word.
+TEST_F(DrawingRunTest, ExchangeFileWithoutBothPoints) {
+  const struct {
+    const char* what;
+    std::optional<std::string> exchange;
+    std::string_view warning;
+  } cases[] = {
+      {"empty file", std::string(), {}},
+      {"no file", std::nullopt, warning::kCannotReadExchange},
+      {"no base point", "hq\r\nhp2 1 0 10 20\r\n", warning::kNoBasePoint},
+      {"no direction point", "hq\r\nhp1 1 0 10 20\r\n", warning::kNoDirectionPoint},
+      {"short base point", "hq\r\nhp1 1 0 10\r\nhp2 1 0 10 20\r\n", warning::kShortBasePoint},
+      {"short direction point", "hq\r\nhp1 1 0 10 20\r\nhp2 1 0 10\r\n",
+       warning::kShortDirectionPoint},
+  };
+  for (const auto& c : cases) {
+    for (bool withSentinel : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (withSentinel ? ", earlier temp.txt" : ", no temp.txt"));
+      ClearDirectory();
+      if (c.exchange) WriteFile("jwc_temp.txt", *c.exchange);
+      if (withSentinel) WriteFile("temp.txt", kSentinel);
+      DialogEntries e = Entries({kAlongLine});
+      SwitchStates switches = DialogSwitches(e);
+      RecordingView view;
+
+      EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
+      if (c.warning.empty()) {
+        EXPECT_TRUE(view.warnings.empty());
+      } else {
+        EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
+      }
+      EXPECT_TRUE(view.maxima.empty());
+      if (withSentinel) {
+        EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+      } else {
+        EXPECT_FALSE(fs::exists("temp.txt"));
+      }
+    }
+  }
+}
+
+TEST_F(DrawingRunTest, CoincidentPointsGiveTheMessageAlone) {
+  WriteExchange("10.5", "-3", "10.5", "-3");
+  WriteFile("temp.txt", kSentinel);
+  DialogEntries e = Entries({1, 2, 3, 4, kCircle});
+  SwitchStates switches = DialogSwitches(e);
+  RecordingView view;
+
+  EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+  const std::optional<std::string> written = ReadFile("temp.txt");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, std::string(MessageRecord) + "\r\n");
+  EXPECT_EQ(written->size(), 59u);
+  EXPECT_TRUE(view.warnings.empty());
+  EXPECT_TRUE(view.maxima.empty());
+}
+
+// The whole of temp.txt for each way of counting the copies, on a line from
+// (0, 0) along +x, and the progress bar set once to the count and then to
+// every copy number.
+TEST_F(DrawingRunTest, CopiesAlongTheLineInEveryMode) {
+  const struct {
+    const char* what;
+    const char* length;
+    std::initializer_list<int> slots;
+    const char* copies;
+    std::int16_t acrossInDialog;  // slot 24 as the dialog keeps it
+    float maximum;
+    int copyCount;
+    const char* file;
+  } cases[] = {
+      {"plain, last part-copy over a tenth", "215", {kAlongLine}, "1", 0, 3, 3,
+       "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n200 0 300 0\r\n\r\n"},
+      {"plain, last part-copy under a tenth", "205", {kAlongLine}, "1", 0, 2, 2,
+       "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n"},
+      {"plain, line under a tenth of W", "5", {kAlongLine}, "1", 0, 0, 0, ""},
+      {"along, rounded up", "250", {kAlongLine, kAlong}, "1", 0, 3, 3,
+       "0 0 83.3333333333333 0\r\n\r\n"
+       "83.3333333333333 0 166.666666666667 0\r\n\r\n"
+       "166.666666666667 0 250 0\r\n\r\n"},
+      {"along, rounded down", "249", {kAlongLine, kAlong}, "1", 0, 2, 2,
+       "0 0 124.5 0\r\n\r\n124.5 0 249 0\r\n\r\n"},
+      {"along and across: a circle as wide as a copy", "250", {kCircle, kAlong, kAcross}, "1",
+       1, 3, 3,
+       "ci 41.6666666666667 0 41.6666666666667\r\n\r\n"
+       "ci 125 0 41.6666666666667\r\n\r\n"
+       "ci 208.333333333333 0 41.6666666666667\r\n\r\n"},
+      {"along and across, rounded down", "249", {kCircle, kAlong, kAcross}, "1", 1, 2, 2,
+       "ci 62.25 0 62.25\r\n\r\nci 186.75 0 62.25\r\n\r\n"},
+      {"along, line under half of W", "40", {kAlongLine, kAlong}, "1", 0, 1, 1,
+       "0 0 40 0\r\n\r\n"},
+      {"along and across, line under half of W", "40", {kCircle, kAlong, kAcross}, "1", 1, 1,
+       1, "ci 20 0 20\r\n\r\n"},
+      {"across from the dialog's slot, not the box: on", "250", {kCircle, kAlong}, "1", 1, 3,
+       3,
+       "ci 41.6666666666667 0 41.6666666666667\r\n\r\n"
+       "ci 125 0 41.6666666666667\r\n\r\n"
+       "ci 208.333333333333 0 41.6666666666667\r\n\r\n"},
+      {"across from the dialog's slot, not the box: off", "250", {kCircle, kAlong, kAcross},
+       "1", 0, 3, 3,
+       "ci 41.6666666666667 0 41.6666666666667 0 0 .6 0\r\n\r\n"
+       "ci 125 0 41.6666666666667 0 0 .6 0\r\n\r\n"
+       "ci 208.333333333333 0 41.6666666666667 0 0 .6 0\r\n\r\n"},
+      {"copy mode, past the direction point", "205", {kAlongLine, kCopy}, "5", 0, 5, 5,
+       "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n200 0 300 0\r\n\r\n300 0 400 0\r\n\r\n"
+       "400 0 500 0\r\n\r\n"},
+      {"copy mode, short of the direction point", "1000", {kAlongLine, kCopy}, "2", 0, 2, 2,
+       "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n"},
+      {"copy mode, a fraction makes one more", "205", {kAlongLine, kCopy}, "2.5", 0, 2.5f, 3,
+       "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n200 0 300 0\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", c.length, "0");
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries(c.slots);
+    e.copyCountText = c.copies;
+    SwitchStates switches = DialogSwitches(e);
+    switches[kAcross] = c.acrossInDialog;
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(ReadFile("temp.txt"), c.file);
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(view.maxima, std::vector<float>{c.maximum});
+    std::vector<float> values;
+    for (int k = 1; k <= c.copyCount; ++k) values.push_back(static_cast<float>(k));
+    EXPECT_EQ(view.values, values);
+  }
+}
+
+// The copies run from the base point towards the direction point in every
+// quadrant. The rotations leave residues far below the 15 digits written here.
+TEST_F(DrawingRunTest, CopiesFollowTheLineInEveryDirection) {
+  const struct {
+    const char* what;
+    const char* x2;
+    const char* y2;
+    const char* width;
+    const char* file;
+  } cases[] = {
+      {"up", "100", "300", "100", "100 100 100 200\r\n\r\n100 200 100 300\r\n\r\n"},
+      {"left", "-100", "100", "100", "100 100 0 100\r\n\r\n0 100 -100 100\r\n\r\n"},
+      {"right", "300", "100", "100", "100 100 200 100\r\n\r\n200 100 300 100\r\n\r\n"},
+      {"up and left", "70", "140", "10",
+       "100 100 94 108\r\n\r\n94 108 88 116\r\n\r\n88 116 82 124\r\n\r\n"
+       "82 124 76 132\r\n\r\n76 132 70 140\r\n\r\n"},
+      {"down and left", "70", "60", "10",
+       "100 100 94 92\r\n\r\n94 92 88 84\r\n\r\n88 84 82 76\r\n\r\n"
+       "82 76 76 68\r\n\r\n76 68 70 60\r\n\r\n"},
+      {"down and right", "130", "60", "10",
+       "100 100 106 92\r\n\r\n106 92 112 84\r\n\r\n112 84 118 76\r\n\r\n"
+       "118 76 124 68\r\n\r\n124 68 130 60\r\n\r\n"},
+      {"up and right", "130", "140", "10",
+       "100 100 106 108\r\n\r\n106 108 112 116\r\n\r\n112 116 118 124\r\n\r\n"
+       "118 124 124 132\r\n\r\n124 132 130 140\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("100", "100", c.x2, c.y2);
+    DialogEntries e = Entries({kAlongLine});
+    e.widthText = c.width;
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(ReadFile("temp.txt"), c.file);
+  }
+}
+
+// The direction rows: vertical lines get exact angles and a step of W whatever
+// step the count gave; the others take their signs from the quadrant.
+TEST(ComputeDirection, AngleAndStepForEachRow) {
+  const struct {
+    const char* what;
+    double dx, dy, sx, sy;
+    double angle, tolerance;
+    Point step;
+  } cases[] = {
+      {"up", 0, 5, 7, 7, 90, 0, {0, 10}},
+      {"down", 0, -5, 7, 7, 270, 0, {0, -10}},
+      {"left", -5, 0, 10, 0, 180, 0, {-10, 0}},
+      {"right", 5, 0, 10, 0, 0, 0, {10, 0}},
+      {"quadrant 2", -3, 4, 6, 8, 126.86989764584402, 1e-12, {-6, 8}},
+      {"quadrant 1", 3, 4, 6, 8, 53.13010235415598, 1e-12, {6, 8}},
+      {"quadrant 3", -3, -4, 6, 8, 233.13010235415598, 1e-12, {-6, -8}},
+      {"quadrant 4", 3, -4, 6, 8, 306.86989764584405, 1e-12, {6, -8}},
+  };
+  for (const auto& c : cases) {
+    const Direction d = ComputeDirection(c.dx, c.dy, c.sx, c.sy, 10);
+    EXPECT_NEAR(d.angle, c.angle, c.tolerance) << c.what;
+    EXPECT_EQ(d.step.x, c.step.x) << c.what;
+    EXPECT_EQ(d.step.y, c.step.y) << c.what;
+  }
+}
+
+// Numbers beyond a double's range never reach the host as "inf" or "nan": it
+// gets the range message instead of a pattern.
+TEST_F(DrawingRunTest, OverflowGivesTheRangeMessage) {
+  const struct {
+    const char* what;
+    const char* x1;
+    const char* y1;
+    const char* x2;
+    const char* y2;
+    const char* size;
+    std::initializer_list<int> slots;
+    const char* copies;
+    int choice;
+  } cases[] = {
+      {"the points' difference", "1E308", "0", "-1E308", "0", "100", {kAlongLine}, "1", 2},
+      {"the line's length", "0", "0", "1E200", "1E200", "100", {kAlongLine}, "1", 2},
+      {"a picked point", "1E999", "0", "0", "0", "100", {kAlongLine}, "1", 2},
+      {"the line's length, along", "0", "0", "1E200", "1E200", "100", {kAlongLine, kAlong},
+       "1", 2},
+      {"the last copy", "0", "0", "100", "0", "1E300", {kAlongLine, kCopy}, "1E10", 2},
+      {"the placed figure, no copy", "1E308", "0", "1E308", "1", "1E308", {3}, "1", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange(c.x1, c.y1, c.x2, c.y2);
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries(c.slots);
+    e.widthText = c.size;
+    e.heightText = c.size;
+    e.copyCountText = c.copies;
+    e.basePointChoice = c.choice;
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(ReadFile("temp.txt"), std::string(RangeMessageRecord) + "\r\n");
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_TRUE(view.maxima.empty());
+  }
+}
+
+// A temp.txt that cannot be written is reported, and the run ends without output.
+TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
+  const struct {
+    const char* what;
+    const char* x2;
+  } cases[] = {{"a pattern", "205"}, {"the coincidence message", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", c.x2, "0");
+    fs::create_directory("temp.txt");
+    DialogEntries e = Entries({kAlongLine});
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
+    EXPECT_TRUE(fs::is_directory("temp.txt"));
+  }
+}
+
+}  // namespace
+}  // namespace vyrel
