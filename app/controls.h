@@ -1,0 +1,214 @@
+// VyrelForm as tables: every control with its kind, place, text, keyboard
+// order and start state, and the preview's lines and shapes. Places are in
+// twips (1/1440 inch) in the window's client area; colours are 0x00BBGGRR.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "app/control_ids.h"
+
+namespace vyrel::app {
+
+// Left, top, width, height in twips.
+struct Twips {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+enum class ControlKind { CheckBox, OptionButton, TextBox, Static, PushButton, GroupBox, ProgressBar };
+
+enum class FontKind {
+  Default,    // the window's font for controls without one of their own
+  Large,      // "ＭＳ Ｐゴシック" 9.75 pt
+  LargeBold,  // the same, bold
+};
+
+struct ControlDef {
+  int id;
+  ControlKind kind;
+  const wchar_t* text;
+  Twips box;
+  int tabOrder;  // keyboard order; frames go last whatever their number
+  int start;     // check box: value at start; option button: 1 when selected;
+                 // text box: maximum length
+  DWORD style;   // beyond the kind's own: alignment, WS_DISABLED, SS_NOTIFY
+  FontKind font;
+};
+
+namespace table {
+using namespace vyrel::ids;
+using enum ControlKind;
+using enum FontKind;
+
+inline constexpr ControlDef kControls[] = {
+    // The segment switches on their lines, the circle switch on the circle.
+    {Check(1), CheckBox, L"", {3480, 750, 195, 180}, 12, 1, 0, Default},
+    {Check(2), CheckBox, L"", {870, 3420, 195, 180}, 13, 1, 0, Default},
+    {Check(3), CheckBox, L"", {1410, 3900, 195, 180}, 14, 1, 0, Default},
+    {Check(4), CheckBox, L"", {3990, 1245, 195, 180}, 15, 1, 0, Default},
+    {Check(5), CheckBox, L"", {3315, 1455, 195, 180}, 16, 1, 0, Default},
+    {Check(6), CheckBox, L"", {1440, 1320, 195, 180}, 17, 1, 0, Default},
+    {Check(7), CheckBox, L"", {1680, 3480, 195, 180}, 18, 0, 0, Default},
+    {Check(8), CheckBox, L"", {1740, 1170, 195, 180}, 19, 0, 0, Default},
+    {Check(9), CheckBox, L"", {3135, 1170, 195, 180}, 20, 0, 0, Default},
+    {Check(10), CheckBox, L"", {3120, 3480, 195, 180}, 21, 0, 0, Default},
+    {Check(11), CheckBox, L"", {1275, 1575, 195, 180}, 22, 0, 0, Default},
+    {Check(12), CheckBox, L"", {3555, 1620, 195, 180}, 23, 0, 0, Default},
+    {Check(13), CheckBox, L"", {2190, 1170, 195, 180}, 24, 0, 0, Default},
+    {Check(14), CheckBox, L"", {2655, 1155, 195, 180}, 25, 0, 0, Default},
+    {Check(15), CheckBox, L"", {2040, 2325, 195, 180}, 26, 1, 0, Default},
+    {Check(16), CheckBox, L"", {2445, 1920, 195, 180}, 27, 1, 0, Default},
+    {Check(17), CheckBox, L"", {1200, 1920, 195, 180}, 28, 0, 0, Default},
+    {Check(18), CheckBox, L"", {1200, 2640, 195, 180}, 32, 0, 0, Default},
+    {Check(19), CheckBox, L"", {3600, 2640, 195, 180}, 31, 0, 0, Default},
+    {Check(20), CheckBox, L"", {3600, 1920, 195, 180}, 33, 0, 0, Default},
+    {Check(21), CheckBox, L"", {3840, 3000, 195, 180}, 34, 1, 0, Default},
+
+    // The base point choices on the grid points of the left and centre columns.
+    {Option(1), OptionButton, L"", {840, 720, 255, 255}, 0, 0, 0, Default},
+    {Option(2), OptionButton, L"", {840, 2280, 255, 255}, 1, 1, 0, Default},
+    {Option(3), OptionButton, L"", {840, 3840, 255, 255}, 2, 0, 0, Default},
+    {Option(4), OptionButton, L"", {2430, 720, 255, 255}, 7, 0, 0, Default},
+    {Option(5), OptionButton, L"", {2415, 2280, 255, 255}, 8, 0, 0, Default},
+    {Option(6), OptionButton, L"", {2430, 3840, 255, 255}, 9, 0, 0, Default},
+
+    // The legend under the preview.
+    {Label(3), Static, L"基準点", {720, 4200, 735, 375}, 3, 0, 0, Default},
+    {Label(4), Static, L"方向点", {3840, 4200, 735, 375}, 4, 0, 0, Default},
+
+    // The width and height fields on their dimension lines.
+    {Text(1), TextBox, L"100", {2190, 120, 705, 375}, 5, 8, ES_RIGHT, LargeBold},
+    {Label(1), Static, L"(mm)", {2895, 180, 495, 270}, 36, 0, 0, Large},
+    {Text(2), TextBox, L"100", {60, 1890, 720, 375}, 6, 8, ES_RIGHT, LargeBold},
+    {Label(2), Static, L"(mm)", {330, 2250, 495, 270}, 37, 0, 0, Large},
+
+    // The options area. Text3, Label5 and Label6 lie inside the frames but are
+    // children of the window like the rest, at their window coordinates.
+    {Frame(3), GroupBox, L"Option", {4440, 1800, 1455, 2295}, 43, 0, 0, Default},
+    {Frame(1), GroupBox, L"Copy", {4560, 2040, 1245, 735}, 29, 0, 0, Default},
+    {Check(22), CheckBox, L"", {4680, 2400, 195, 180}, 35, 0, 0, Default},
+    {Text(3), TextBox, L"1", {5040, 2280, 630, 375}, 30, 2, ES_CENTER | WS_DISABLED, LargeBold},
+    {Frame(2), GroupBox, L"均等変形", {4560, 2880, 1230, 1095}, 38, 0, 0, Default},
+    {Check(23), CheckBox, L"", {4680, 3240, 195, 180}, 39, 0, 0, Default},
+    {Label(5), Static, L"作図方向", {4950, 3240, 735, 255}, 41, 0, 0, Default},
+    {Check(24), CheckBox, L"", {4680, 3600, 195, 180}, 40, 0, 0, Default},
+    // SS_NOTIFY: a plain static answers WM_NCHITTEST with HTTRANSPARENT, so the
+    // mouse messages would go to the window and its tooltip would never show.
+    {Label(6), Static, L"直行方向", {4950, 3600, 735, 255}, 42, 0, SS_NOTIFY, Default},
+
+    // The commands and the progress bar (hidden until the draw command shows it).
+    {Command(1), PushButton, L"作　　図", {4695, 120, 1095, 495}, 10, 0, 0, Default},
+    {Command(2), PushButton, L"中　　止", {4680, 840, 1095, 495}, 11, 0, 0, Default},
+    {kProgressBar1, ProgressBar, L"", {240, 4560, 5775, 255}, 44, 0, 0, Default},
+};
+}  // namespace table
+using table::kControls;
+
+inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
+
+inline constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
+// The caption of the warning boxes.
+inline constexpr wchar_t kProgramTitle[] = L"Ｖｙｒｅｌ";
+inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
+
+// The client area.
+inline constexpr int kClientWidth = 6120;
+inline constexpr int kClientHeight = 4920;
+
+// Colours of the preview.
+inline constexpr COLORREF kSegmentOnColour = 0x00000008;
+inline constexpr COLORREF kOffColour = 0x00E0E0E0;
+inline constexpr COLORREF kCircleOnColour = 0x00000000;
+inline constexpr COLORREF kMarkerRed = 0x000000FF;
+inline constexpr COLORREF kLegendWhite = 0x00FFFFFF;
+
+enum class LineStart {
+  WindowText,  // the system's window-text colour
+  Off,         // kOffColour
+};
+
+// Line N (1 to 26) from (x1, y1) to (x2, y2). Lines 1 to 20 are the segments,
+// 21 to 26 the dimension marks, which never change colour.
+struct LineDef {
+  int number;
+  int x1, y1, x2, y2;
+  LineStart start;
+};
+
+inline constexpr LineDef kLines[] = {
+    {1, 960, 840, 4080, 840, LineStart::WindowText},
+    {2, 960, 840, 960, 3960, LineStart::WindowText},
+    {3, 960, 3975, 4080, 3975, LineStart::WindowText},
+    {4, 4080, 840, 4080, 3960, LineStart::WindowText},
+    {5, 960, 3960, 4080, 840, LineStart::WindowText},
+    {6, 960, 840, 4080, 3960, LineStart::WindowText},
+    {7, 960, 3960, 4080, 2400, LineStart::Off},
+    {8, 960, 855, 4080, 2415, LineStart::Off},
+    {9, 960, 2400, 4080, 840, LineStart::Off},
+    {10, 4080, 3960, 960, 2400, LineStart::Off},
+    {11, 2520, 3960, 960, 840, LineStart::Off},
+    {12, 4080, 840, 2520, 3960, LineStart::Off},
+    {13, 960, 3960, 2520, 840, LineStart::Off},
+    {14, 4080, 3960, 2520, 840, LineStart::Off},
+    {15, 960, 2415, 4080, 2415, LineStart::WindowText},
+    {16, 2535, 840, 2520, 3975, LineStart::WindowText},
+    {17, 2520, 840, 960, 2400, LineStart::Off},
+    {18, 2520, 3960, 960, 2400, LineStart::Off},
+    {19, 2520, 3960, 4080, 2400, LineStart::Off},
+    {20, 2520, 840, 4080, 2400, LineStart::Off},
+    {21, 360, 3960, 360, 840, LineStart::WindowText},
+    {22, 240, 840, 720, 840, LineStart::WindowText},
+    {23, 240, 3960, 720, 3960, LineStart::WindowText},
+    {24, 960, 600, 960, 120, LineStart::WindowText},
+    {25, 4080, 600, 4080, 120, LineStart::WindowText},
+    {26, 960, 240, 4080, 240, LineStart::WindowText},
+};
+
+enum class ShapeFill {
+  None,   // Shape1: an outline in the circle's colour
+  Red,    // the direction-point markers and the legend's red dot
+  White,  // the legend's option-button look-alike
+};
+
+// Shape N (1 to 6): a circle in its box. The filled ones have the default
+// black outline.
+struct ShapeDef {
+  int number;
+  Twips box;
+  ShapeFill fill;
+  bool shownAtStart;
+};
+
+inline constexpr ShapeDef kShapes[] = {
+    {1, {960, 840, 3135, 3135}, ShapeFill::None, true},
+    {2, {4020, 780, 135, 135}, ShapeFill::Red, false},
+    {3, {4035, 2340, 135, 135}, ShapeFill::Red, true},
+    {4, {4035, 3900, 135, 135}, ShapeFill::Red, false},
+    {5, {450, 4185, 180, 195}, ShapeFill::White, true},
+    {6, {3600, 4200, 135, 135}, ShapeFill::Red, true},
+};
+
+// Which marker (Shape2, Shape3, Shape4) each base point choice 1 to 6 shows:
+// the one at the right-hand end of the chosen grid point's row.
+inline constexpr int kMarkerOfChoice[7] = {0, 2, 3, 4, 2, 3, 4};
+
+// Twips to pixels at dpi dots per inch.
+inline int Px(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
+
+inline RECT ToPixels(const Twips& box, UINT dpi) {
+  const int left = Px(box.left, dpi);
+  const int top = Px(box.top, dpi);
+  return {left, top, left + Px(box.width, dpi), top + Px(box.height, dpi)};
+}
+
+// One pixel at 96 dpi, scaled like everything else.
+inline int PenWidth(UINT dpi) { return std::max(1, MulDiv(1, static_cast<int>(dpi), 96)); }
+
+// The row of a control, or nullptr.
+const ControlDef* FindControl(int id);
+
+}  // namespace vyrel::app

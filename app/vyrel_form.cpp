@@ -1,0 +1,616 @@
+#include "app/vyrel_form.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "app/controls.h"
+#include "app/gdi.h"
+#include "run/drawing_run.h"
+
+namespace vyrel::app {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The one window's state.
+
+struct FormState {
+  HWND form = nullptr;
+  UINT dpi = 96;
+  SwitchStates switches{};  // all 0 at creation; stored by the handlers and the draw command
+  PreviewState preview;
+  int selectedOption = 2;
+  std::array<Font, 3> fonts;  // by FontKind
+  HWND focusWhenInactive = nullptr;
+};
+
+FormState g;
+
+HWND Control(int id) { return GetDlgItem(g.form, id); }
+
+// Check box n (1 to 24): 0 or 1.
+int CheckValue(int n) {
+  return SendMessageW(Control(ids::Check(n)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}
+
+void EnableControl(int id, bool enabled) { EnableWindow(Control(id), enabled ? TRUE : FALSE); }
+
+std::wstring EditText(int id) {
+  HWND edit = Control(id);
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Utf16(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int chars = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<size_t>(chars), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), chars);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Dots per inch. The per-monitor functions exist from Windows 10 1607 on; they
+// are looked up at run time so that the program still starts on older systems.
+
+template <class Function>
+Function User32Function(const char* name) {
+  FARPROC proc = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+  // Through void (*)(): GCC accepts that cast to any function pointer type.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}
+
+UINT WindowDpi(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  if (getDpiForWindow) return getDpiForWindow(hwnd);
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return static_cast<UINT>(dpi);
+}
+
+// The window size whose client area is kClientWidth x kClientHeight twips.
+SIZE WindowSizeAt(HWND hwnd, UINT dpi) {
+  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Function<AdjustFn>("AdjustWindowRectExForDpi");
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+  RECT rect{0, 0, Px(kClientWidth, dpi), Px(kClientHeight, dpi)};
+  if (adjustForDpi) {
+    adjustForDpi(&rect, style, FALSE, exStyle, dpi);
+  } else {
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  }
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void CentreOnWorkArea(HWND hwnd, UINT dpi) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const SIZE size = WindowSizeAt(hwnd, dpi);
+  const int x = work.left + (work.right - work.left - size.cx) / 2;
+  const int y = work.top + (work.bottom - work.top - size.cy) / 2;
+  SetWindowPos(hwnd, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---------------------------------------------------------------------------
+// Creating the controls from the table.
+
+Font MakeFont(FontKind kind, UINT dpi) {
+  const int hundredthsOfPoint = kind == FontKind::Default ? 900 : 975;
+  const int height = -MulDiv(hundredthsOfPoint, static_cast<int>(dpi), 7200);
+  const int weight = kind == FontKind::LargeBold ? FW_BOLD : FW_NORMAL;
+  return Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, kFontFace));
+}
+
+HFONT FontFor(const ControlDef& def) { return g.fonts[static_cast<size_t>(def.font)].get(); }
+
+struct WindowKind {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+WindowKind KindOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    // Not BS_AUTORADIOBUTTON: auto radio buttons group themselves by their
+    // neighbours in the z-order, and the six options are not neighbours in
+    // the keyboard order. SelectOption keeps the group instead.
+    case ControlKind::OptionButton: return {L"BUTTON", BS_RADIOBUTTON, 0};
+    case ControlKind::TextBox: return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::Static: return {L"STATIC", SS_LEFT, 0};
+    case ControlKind::PushButton: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    // WS_EX_TRANSPARENT: a group box draws its border and caption but not its
+    // inside, and WS_CLIPCHILDREN leaves out of the window's own painting only
+    // the children that are not transparent; so the window paints the inside.
+    case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT};
+    case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+// The rows in the order of creation, which is the z-order and so the order in
+// which Tab visits the controls. The frames go last, to the bottom of the
+// z-order: below its siblings, all of them WS_CLIPSIBLINGS, a group box
+// cannot paint over the controls lying in front of it.
+std::array<const ControlDef*, std::size(kControls)> CreationOrder() {
+  std::array<const ControlDef*, std::size(kControls)> order;
+  std::transform(std::begin(kControls), std::end(kControls), order.begin(),
+                 [](const ControlDef& def) { return &def; });
+  std::stable_sort(order.begin(), order.end(), [](const ControlDef* a, const ControlDef* b) {
+    const bool aFrame = a->kind == ControlKind::GroupBox;
+    const bool bFrame = b->kind == ControlKind::GroupBox;
+    return aFrame != bFrame ? bFrame : a->tabOrder < b->tabOrder;
+  });
+  return order;
+}
+
+void CreateControls(HWND hwnd, UINT dpi) {
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
+  for (const ControlDef* def : CreationOrder()) {
+    const WindowKind kind = KindOf(def->kind);
+    // WS_GROUP on every control makes each a group of its own, so that the
+    // arrow keys, which IsDialogMessage uses to move within a group, leave the
+    // focus where it is; the option buttons get theirs from TranslateFormMessage.
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_GROUP | kind.style | def->style;
+    if (def->kind != ControlKind::ProgressBar) style |= WS_VISIBLE;
+    if (def->kind == ControlKind::OptionButton && def->start) style |= WS_TABSTOP;
+    const RECT box = ToPixels(def->box, dpi);
+    HWND control = CreateWindowExW(kind.exStyle, kind.className, def->text, style, box.left,
+                                   box.top, box.right - box.left, box.bottom - box.top, hwnd,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(def->id)),
+                                   instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*def)), FALSE);
+    switch (def->kind) {
+      case ControlKind::CheckBox:
+      case ControlKind::OptionButton:
+        SendMessageW(control, BM_SETCHECK, def->start ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+      case ControlKind::TextBox:
+        SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(def->start), 0);
+        break;
+      case ControlKind::ProgressBar:
+        SendMessageW(control, PBM_SETRANGE32, 0, 100);
+        break;
+      default: break;
+    }
+  }
+}
+
+void CreateTooltip(HWND hwnd) {
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
+  HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+                                 instance, nullptr);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  // TTF_SUBCLASS: the tooltip watches the label's mouse messages itself, so
+  // the message loop need not relay them.
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(ids::Label(6)));
+  tool.lpszText = const_cast<wchar_t*>(kLabel6Tooltip);
+  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CreateFonts(UINT dpi) {
+  for (FontKind kind : {FontKind::Default, FontKind::Large, FontKind::LargeBold}) {
+    g.fonts[static_cast<size_t>(kind)] = MakeFont(kind, dpi);
+  }
+}
+
+// Every control to its place and font at dpi.
+void LayoutControls(UINT dpi) {
+  for (const ControlDef& def : kControls) {
+    const RECT box = ToPixels(def.box, dpi);
+    HWND control = Control(def.id);
+    MoveWindow(control, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(def)), FALSE);
+  }
+}
+
+// The first control that Tab would give the focus to.
+HWND FirstTabStop() {
+  for (HWND child = GetWindow(g.form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(child) &&
+        IsWindowEnabled(child)) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The preview's changes, each repainting only the pixels it touches.
+
+void SetLineColour(int n, COLORREF colour) {
+  if (g.preview.lineColour[n] == colour) return;
+  g.preview.lineColour[n] = colour;
+  const RECT bounds = LineBounds(n, g.dpi);
+  InvalidateRect(g.form, &bounds, FALSE);
+}
+
+void SetCircleColour(COLORREF colour) {
+  if (g.preview.circleColour == colour) return;
+  g.preview.circleColour = colour;
+  const RECT bounds = ShapeBounds(1, g.dpi);
+  InvalidateRect(g.form, &bounds, FALSE);
+}
+
+void ShowShape(int n, bool shown) {
+  if (g.preview.shapeShown[n] == shown) return;
+  g.preview.shapeShown[n] = shown;
+  const RECT bounds = ShapeBounds(n, g.dpi);
+  InvalidateRect(g.form, &bounds, FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// The click handlers of the switches and option buttons.
+
+void SetCheckValue(int n, int value);
+
+// Check1..Check20.
+void OnSegmentSwitch(int n) {
+  g.switches[n] = static_cast<std::int16_t>(CheckValue(n));
+  SetLineColour(n, g.switches[n] == 0 ? kOffColour : kSegmentOnColour);
+}
+
+// Check21.
+void OnCircleSwitch() {
+  g.switches[21] = static_cast<std::int16_t>(CheckValue(21));
+  SetCircleColour(g.switches[21] == 0 ? kOffColour : kCircleOnColour);
+}
+
+// Check22: the copy mode excludes both uniform modes.
+void OnCopySwitch() {
+  g.switches[22] = static_cast<std::int16_t>(CheckValue(22));
+  if (g.switches[22] != 0) {
+    EnableControl(ids::Text(3), true);
+    EnableControl(ids::Check(23), false);
+    SetCheckValue(23, 0);
+    EnableControl(ids::Check(24), false);
+    SetCheckValue(24, 0);
+  } else {
+    EnableControl(ids::Text(3), false);
+    SetWindowTextW(Control(ids::Text(3)), L"1");
+    EnableControl(ids::Check(23), true);
+    EnableControl(ids::Check(24), true);
+  }
+}
+
+// Check23.
+void OnUniformAlongSwitch() {
+  g.switches[23] = static_cast<std::int16_t>(CheckValue(23));
+  EnableControl(ids::Check(22), true);
+}
+
+// Check24: the only place where slot 24 is stored.
+void OnUniformAcrossSwitch() { g.switches[24] = static_cast<std::int16_t>(CheckValue(24)); }
+
+void RunCheckHandler(int n) {
+  if (n <= 20) {
+    OnSegmentSwitch(n);
+  } else if (n == 21) {
+    OnCircleSwitch();
+  } else if (n == 22) {
+    OnCopySwitch();
+  } else if (n == 23) {
+    OnUniformAlongSwitch();
+  } else {
+    OnUniformAcrossSwitch();
+  }
+}
+
+// The one route by which code changes a check box: like a click, a change of
+// the value runs the box's handler at once.
+void SetCheckValue(int n, int value) {
+  const int before = CheckValue(n);
+  SendMessageW(Control(ids::Check(n)), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (before != value) RunCheckHandler(n);
+}
+
+// Option1..Option6: the marker at the right-hand end of the chosen row.
+void OnBasePoint(int choice) {
+  for (int marker = 2; marker <= 4; ++marker) ShowShape(marker, kMarkerOfChoice[choice] == marker);
+}
+
+// Exactly one option button is checked, and only it is a tab stop, so that
+// Tab visits the group once, at its selected button.
+void SelectOption(int n) {
+  for (int k = 1; k <= 6; ++k) {
+    HWND option = Control(ids::Option(k));
+    SendMessageW(option, BM_SETCHECK, k == n ? BST_CHECKED : BST_UNCHECKED, 0);
+    LONG_PTR style = GetWindowLongPtrW(option, GWL_STYLE);
+    style = k == n ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+    SetWindowLongPtrW(option, GWL_STYLE, style);
+  }
+  g.selectedOption = n;
+}
+
+void OnOptionClick(int n) {
+  SelectOption(n);
+  OnBasePoint(n);
+}
+
+// Up and Left select the previous option button, Down and Right the next, in
+// the order Option1..Option6 and round, as the mouse would.
+bool HandleOptionArrowKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  int step = 0;
+  switch (msg.wParam) {
+    case VK_UP:
+    case VK_LEFT: step = 5; break;
+    case VK_DOWN:
+    case VK_RIGHT: step = 1; break;
+    default: return false;
+  }
+  for (int n = 1; n <= 6; ++n) {
+    if (msg.hwnd != Control(ids::Option(n))) continue;
+    const int next = (n - 1 + step) % 6 + 1;
+    SetFocus(Control(ids::Option(next)));
+    OnOptionClick(next);
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// The commands.
+
+// The window's side of a drawing run: the warning box and the progress bar.
+class FormRunView final : public RunView {
+ public:
+  void ShowWarning(std::string_view message) override {
+    MessageBoxW(g.form, Utf16(message).c_str(), kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+  }
+
+  void ShowProgress(float maximum) override {
+    maximum_ = maximum;
+    HWND bar = Control(ids::kProgressBar1);
+    SendMessageW(bar, PBM_SETRANGE32, 0, kSteps + 1);
+    ShowWindow(bar, SW_SHOW);
+    SetPosition(0);
+  }
+
+  void SetProgressValue(float value) override {
+    int position = 0;
+    if (maximum_ > 0) {
+      const double share = std::clamp(static_cast<double>(value) / maximum_, 0.0, 1.0);
+      position = static_cast<int>(std::lround(share * kSteps));
+    }
+    if (position != position_) SetPosition(position);
+  }
+
+ private:
+  static constexpr int kSteps = 10000;
+
+  // A themed progress bar animates a move forward over a few hundred
+  // milliseconds with timers, which never fire while the run keeps the thread;
+  // a move backward it draws at once. So step one past the place, then back.
+  // UpdateWindow paints it now, since the run does not return to the loop.
+  void SetPosition(int position) {
+    HWND bar = Control(ids::kProgressBar1);
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position + 1), 0);
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    UpdateWindow(bar);
+    position_ = position;
+  }
+
+  double maximum_ = 0;
+  int position_ = -1;
+};
+
+DialogEntries ReadEntries() {
+  DialogEntries entries;
+  entries.widthText = Utf8(EditText(ids::Text(1)));
+  entries.heightText = Utf8(EditText(ids::Text(2)));
+  entries.copyCountText = Utf8(EditText(ids::Text(3)));
+  for (int n = 1; n <= 24; ++n) entries.checks[n] = static_cast<std::int16_t>(CheckValue(n));
+  entries.basePointChoice = g.selectedOption;
+  return entries;
+}
+
+// Command1. A warning brings the dialog back with every entry kept; any other
+// end of the run ends the process, the run having closed its files.
+void OnDrawCommand() {
+  FormRunView view;
+  if (DrawingRun(ReadEntries(), g.switches, view) == RunOutcome::BackToDialog) return;
+  ExitProcess(0);
+}
+
+// Command2: ends at once, writing nothing.
+void OnCancelCommand() { ExitProcess(0); }
+
+// IsDialogMessage turns Enter into IDOK, whatever has the focus, because no
+// button of this window is a default push button. A command button with the
+// focus is pressed, as on any dialog; elsewhere Enter does nothing.
+void OnEnterKey(HWND hwnd) {
+  HWND focus = GetFocus();
+  if (!focus || GetParent(focus) != hwnd) return;
+  const int id = GetDlgCtrlID(focus);
+  if (id == ids::Command(1)) OnDrawCommand();
+  if (id == ids::Command(2)) OnCancelCommand();
+}
+
+// ---------------------------------------------------------------------------
+// The window's messages.
+
+bool OnCreate(HWND hwnd) {
+  g.form = hwnd;
+  g.dpi = WindowDpi(hwnd);
+  g.switches = {};
+  g.preview = StartPreview();
+  g.selectedOption = 2;
+  g.focusWhenInactive = nullptr;
+  CreateFonts(g.dpi);
+  CreateControls(hwnd, g.dpi);
+  CreateTooltip(hwnd);
+  return true;
+}
+
+void OnCommand(HWND hwnd, int id, UINT code) {
+  if (id == IDOK) return OnEnterKey(hwnd);
+  if (id == IDCANCEL) return;  // Esc: the window has no cancel button
+  if (code != BN_CLICKED) return;
+  if (id > ids::kCheckBase && id <= ids::Check(24)) return RunCheckHandler(id - ids::kCheckBase);
+  if (id > ids::kOptionBase && id <= ids::Option(6)) return OnOptionClick(id - ids::kOptionBase);
+  if (id == ids::Command(1)) return OnDrawCommand();
+  if (id == ids::Command(2)) return OnCancelCommand();
+}
+
+// Painted into a memory bitmap and copied in one go, so that a repainted line
+// never shows the background for a moment.
+void OnPaint(HWND hwnd) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd, &paint);
+  const RECT& area = paint.rcPaint;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width > 0 && height > 0) {
+    const MemoryDc memory(dc);
+    const Bitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    const SelectGuard selectBitmap(memory.get(), bitmap.get());
+    SetViewportOrgEx(memory.get(), -area.left, -area.top, nullptr);
+    PaintPreview(memory.get(), area, g.preview, g.dpi);
+    BitBlt(dc, area.left, area.top, width, height, memory.get(), area.left, area.top, SRCCOPY);
+  }
+  EndPaint(hwnd, &paint);
+}
+
+void OnPrintClient(HWND hwnd, HDC dc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  PaintPreview(dc, client, g.preview, g.dpi);
+}
+
+// The window moved to a monitor of another density: new fonts, every control
+// to its new place, and the window to the size the system suggests, whose
+// client area keeps the same size in twips.
+void OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
+  g.dpi = dpi;
+  CreateFonts(dpi);
+  LayoutControls(dpi);
+  const SIZE size = WindowSizeAt(hwnd, dpi);
+  SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// A dialog box keeps the focus of its controls across deactivation; this
+// window is not one, so it does the same itself (after a warning box, the
+// focus is back on the draw command).
+void RestoreFocus() {
+  HWND focus = g.focusWhenInactive;
+  if (!focus || !IsWindow(focus) || !IsWindowEnabled(focus) || !IsWindowVisible(focus)) {
+    focus = FirstTabStop();
+  }
+  if (focus) SetFocus(focus);
+}
+
+void OnActivate(HWND hwnd, bool active) {
+  if (active) return RestoreFocus();
+  HWND focus = GetFocus();
+  if (focus && IsChild(hwnd, focus)) g.focusWhenInactive = focus;
+}
+
+void OnDestroy() {
+  g.form = nullptr;
+  PostQuitMessage(0);
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: return OnCreate(hwnd) ? 0 : -1;
+    case WM_COMMAND: OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_PRINTCLIENT: OnPrintClient(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
+    // OnPaint covers every pixel; erasing first would only flicker.
+    case WM_ERASEBKGND: return 1;
+    case WM_DPICHANGED:
+      OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_ACTIVATE: OnActivate(hwnd, LOWORD(wParam) != WA_INACTIVE); return 0;
+    case WM_SETFOCUS: RestoreFocus(); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The icon resource of the executable (see vyrel.rc).
+constexpr int kIconId = 1;
+
+}  // namespace
+
+HWND CreateVyrelForm(HINSTANCE instance) {
+  static const ATOM windowClass = [instance] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconId));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = ids::kWindowClass;
+    return RegisterClassExW(&wc);
+  }();
+  if (!windowClass) return nullptr;
+  // A caption without WS_SYSMENU: no system menu, no close, minimise or
+  // maximise box; no WS_THICKFRAME: the window cannot be resized.
+  const DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+  HWND form = CreateWindowExW(0, ids::kWindowClass, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  if (form) CentreOnWorkArea(form, g.dpi);
+  return form;
+}
+
+void ShowVyrelForm(HWND form, int showCommand) {
+  ShowWindow(form, showCommand);
+  UpdateWindow(form);
+  if (HWND first = FirstTabStop()) SetFocus(first);
+}
+
+bool TranslateFormMessage(HWND form, MSG& msg) {
+  if (HandleOptionArrowKey(msg)) return true;
+  return form && IsDialogMessageW(form, &msg);
+}
+
+int RunMessageLoop(HWND form) {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (TranslateFormMessage(form, msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+const SwitchStates& FormSwitchStates() { return g.switches; }
+const PreviewState& FormPreview() { return g.preview; }
+UINT FormDpi() { return g.dpi; }
+
+}  // namespace vyrel::app

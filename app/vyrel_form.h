@@ -1,0 +1,31 @@
+// VyrelForm, the program's one window: its controls, the click handlers of its
+// switches and commands, and the message loop that serves its keyboard.
+#pragma once
+
+#include <windows.h>
+
+#include "app/preview.h"
+#include "figure/figure.h"
+
+namespace vyrel::app {
+
+// Registers the window class once and creates the window with every control
+// in its start state, sized and centred on its monitor's work area, hidden.
+HWND CreateVyrelForm(HINSTANCE instance);
+
+// Shows the window and puts the focus on its first tab stop.
+void ShowVyrelForm(HWND form, int showCommand);
+
+// The keyboard of the window: arrow keys among the option buttons, then
+// IsDialogMessage for Tab, Space, Enter and Esc. True when msg was handled.
+bool TranslateFormMessage(HWND form, MSG& msg);
+
+// Runs the event loop until the window is destroyed; gives the exit code.
+int RunMessageLoop(HWND form);
+
+// The window's state, as the handlers keep it.
+const SwitchStates& FormSwitchStates();
+const PreviewState& FormPreview();
+UINT FormDpi();
+
+}  // namespace vyrel::app
