@@ -1,0 +1,194 @@
+// The draw command from outside: its warnings, the output file of each
+// repetition mode, the coincident points, and the ways out without output.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/control_ids.h"
+#include "tests/e2e/state.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace vyrel::ids;
+
+constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
+
+// A setting-up step of a case: a click or some typing.
+struct Input {
+  int id;
+  const wchar_t* typed = nullptr;  // nullptr: click
+};
+
+void Apply(const Vyrel& v, const std::vector<Input>& inputs) {
+  for (const Input& in : inputs) {
+    if (in.typed) {
+      v.Type(in.id, in.typed);
+    } else {
+      v.Click(in.id);
+    }
+  }
+}
+
+std::vector<Input> ClicksOff(const std::vector<int>& switches) {
+  std::vector<Input> out;
+  for (int n : switches) out.push_back({Check(n)});
+  return out;
+}
+
+std::vector<Input> operator+(std::vector<Input> a, const std::vector<Input>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class Drawing : public VyrelTest {};
+
+TEST_F(Drawing, InvalidEntriesShowTheirWarningAndLeaveTheDialogAsItWas) {
+  auto zeroWidth = StartState();
+  zeroWidth.text1 = L"0";
+  auto nothingOn = StartState();
+  nothingOn.on = {};
+  auto acrossAlone = StartState();
+  acrossAlone.on = DefaultSwitchesWith({24});
+  auto noCopies = StartState();
+  noCopies.on = DefaultSwitchesWith({22});
+  noCopies.disabled = {Check(23), Check(24)};
+  noCopies.text3 = L"0";
+  auto zeroWidthNothingOn = nothingOn;
+  zeroWidthNothingOn.text1 = L"0";
+  auto negativeHeight = StartState();
+  negativeHeight.text2 = L"-5";
+
+  const struct {
+    const char* name;
+    std::vector<Input> inputs;
+    const wchar_t* message;
+    Expected after;
+  } cases[] = {
+      {"zero width", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidth},
+      {"negative height", {{Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
+      {"no switch on", ClicksOff(DefaultSwitches()), L"線が選択されていません。", nothingOn},
+      {"uniform-across alone", {{Check(24)}}, L"直行方向のみは選択できません。", acrossAlone},
+      {"copy count 0", {{Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。", noCopies},
+      {"zero width before no switch", std::vector<Input>{{Text(1), L"0"}} + ClicksOff(DefaultSwitches()),
+       L"幅または高さが0以下です", zeroWidthNothingOn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "200", "0"));
+    Vyrel v(dir.path());
+    VYREL_REQUIRE_STARTED(v);
+    Apply(v, c.inputs);
+    v.PostClick(Command(1));
+    auto box = v.FindWarningBox(5s);
+    ASSERT_TRUE(box.has_value()) << "no warning box";
+    EXPECT_EQ(box->text, c.message);
+    EXPECT_EQ(box->caption, kCaption);
+    EXPECT_EQ(box->buttonCount, 1);
+    EXPECT_TRUE(box->hasOkButton);
+    EXPECT_TRUE(box->hasIcon);
+    ASSERT_TRUE(v.CloseWarningBox(*box));
+    v.Settle();
+    EXPECT_FALSE(v.FindWarningBox(300ms).has_value()) << "a second warning followed";
+    ASSERT_TRUE(v.Running());
+    EXPECT_FALSE(dir.Exists("temp.txt"));
+    ExpectControls(v, c.after, "after the warning");
+  }
+}
+
+TEST_F(Drawing, EachRepetitionModeWritesItsCopies) {
+  const std::string kEllipseTwoCopies =
+      "0 25 100 25\r\n0 25 0 -25\r\n0 -25 100 -25\r\n100 25 100 -25\r\n"
+      "0 -25 100 25\r\n0 25 100 -25\r\n0 0 100 0\r\n50 25 50 -25\r\n"
+      "ci 50 0 50 0 0 .5 0\r\n\r\n"
+      "100 25 200 25\r\n100 25 100 -25\r\n100 -25 200 -25\r\n200 25 200 -25\r\n"
+      "100 -25 200 25\r\n100 25 200 -25\r\n100 0 200 0\r\n150 25 150 -25\r\n"
+      "ci 150 0 50 0 0 .5 0\r\n\r\n";
+  const struct {
+    const char* name;
+    std::vector<Input> inputs;
+    std::string x1, y1, x2, y2;
+    std::string records;
+  } cases[] = {
+      {"plain: 100 x 50 over 200 makes two copies", {{Text(2), L"50"}}, "0", "0", "200", "0", kEllipseTwoCopies},
+      {"plain: the last part-copy counts from a tenth of W", {}, "10", "20", "220", "20",
+       ExpectedRecords({100, 2, DefaultSwitches(), 10, 20, 3})},
+      {"uniform along and across: W 90 over 300 becomes 3 copies of 100 x 100",
+       {{Check(23)}, {Check(24)}, {Text(1), L"90"}, {Text(2), L"30"}}, "10", "20", "310", "20",
+       ExpectedRecords({100, 2, DefaultSwitches(), 10, 20, 3})},
+      {"copy mode: 3 copies whatever the line's length, from the switches shown",
+       {{Check(22)}, {Text(3), L"3"}, {Option(1)}, {Check(1)}, {Check(7)}}, "10", "20", "60", "20",
+       ExpectedRecords({100, 1, DefaultSwitchesWith({7}, {1}), 10, 20, 3})},
+      {"plain: a line shorter than a tenth of W makes an empty file", {}, "0", "0", "5", "0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("jwc_temp.txt", ExchangeFile(c.x1, c.y1, c.x2, c.y2));
+    Vyrel v(dir.path());
+    VYREL_REQUIRE_STARTED(v);
+    HWND window = v.window();
+    Apply(v, c.inputs);
+    v.PostClick(Command(1));
+    auto code = v.WaitForExit(10s);
+    ASSERT_TRUE(code.has_value()) << "still running after the draw command";
+    EXPECT_EQ(*code, 0u);
+    EXPECT_FALSE(IsWindow(window));
+    auto out = dir.Read("temp.txt");
+    ASSERT_TRUE(out.has_value()) << "no temp.txt";
+    EXPECT_EQ(*out, c.records);
+  }
+}
+
+TEST_F(Drawing, CoincidentPointsWriteTheMessageRecordOnly) {
+  StartWithPoints("12.5", "-3", "12.5", "-3");
+  VYREL_REQUIRE_STARTED(*vyrel_);
+  vyrel_->PostClick(Command(1));
+  auto code = vyrel_->WaitForExit(10s);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0u);
+  const wchar_t kMessage[] = L"he ▲▲基準点と方向点が同じです。やり直してください。▲▲\r\n";
+  char bytes[128] = {};
+  int n = WideCharToMultiByte(932, 0, kMessage, -1, bytes, sizeof bytes, nullptr, nullptr);
+  std::string want(bytes, static_cast<size_t>(n > 0 ? n - 1 : 0));
+  ASSERT_EQ(want.size(), 59u);
+  EXPECT_EQ(dir_.Read("temp.txt"), want);
+}
+
+TEST_F(Drawing, LeavingWithoutDrawingWritesNothing) {
+  const std::string kEarlier = "0 0 10 -2.5\r\n\r\n";
+  const struct {
+    const char* name;
+    std::function<void(const Vyrel&)> leave;
+  } cases[] = {
+      {"cancel command", [](const Vyrel& v) { v.PostClick(Command(2)); }},
+      {"cancel after changes", [](const Vyrel& v) {
+         v.Click(Check(7));
+         v.Type(Text(1), L"50");
+         v.PostClick(Command(2));
+       }},
+      {"Alt+F4", [](const Vyrel& v) { v.PressSystemKey(VK_F4); }},
+  };
+  for (const auto& c : cases) {
+    for (bool earlierOutput : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (earlierOutput ? ", temp.txt from an earlier run" : ", no temp.txt"));
+      TempDir dir;
+      dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "200", "0"));
+      if (earlierOutput) dir.Write("temp.txt", kEarlier);
+      Vyrel v(dir.path());
+      VYREL_REQUIRE_STARTED(v);
+      c.leave(v);
+      ASSERT_TRUE(v.WaitForExit(10s).has_value()) << "still running";
+      if (earlierOutput) {
+        EXPECT_EQ(dir.Read("temp.txt"), kEarlier);
+      } else {
+        EXPECT_FALSE(dir.Exists("temp.txt"));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e

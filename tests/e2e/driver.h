@@ -1,0 +1,153 @@
+// Drives a running vyrel.exe from outside, as a user would: it starts the
+// program in a working directory of its own, finds its window, clicks, types
+// and presses keys by messages, reads back what the window shows, and ends
+// the process if a test leaves it running.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The program under test and the folder for screenshots (Windows paths).
+std::wstring VyrelExe();
+std::filesystem::path ArtifactDir();
+
+// A fresh folder under %TEMP%, removed again by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::optional<std::string> Read(const std::string& name) const;  // nullopt: no such file
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// An exchange file as the host writes it, with the base point (x1, y1) and
+// the direction point (x2, y2) in fields 3 and 4 of the point lines.
+std::string ExchangeFile(const std::string& x1, const std::string& y1, const std::string& x2,
+                         const std::string& y2);
+
+// What a test needs to know of the warning box.
+struct WarningBox {
+  HWND hwnd = nullptr;
+  std::wstring caption;
+  std::wstring text;
+  int buttonCount = 0;
+  bool hasOkButton = false;
+  bool hasIcon = false;
+};
+
+// One running vyrel.exe. The destructor ends the process if it still runs.
+class Vyrel {
+ public:
+  // Starts the program with `dir` as its working directory and waits until
+  // its window is shown and idle. Fails the calling test (fatally) if not.
+  explicit Vyrel(const std::filesystem::path& dir);
+  ~Vyrel();
+  Vyrel(const Vyrel&) = delete;
+  Vyrel& operator=(const Vyrel&) = delete;
+
+  bool started() const { return window_ != nullptr; }
+  HWND window() const { return window_; }
+  DWORD processId() const { return process_.dwProcessId; }
+  DWORD threadId() const { return uiThread_; }
+
+  // A control by id, wherever it sits among the window's descendants.
+  HWND Control(int id) const;
+
+  // Clicks a check box, option button or command and returns when its
+  // handler has run (SendMessage). Not for a click that may open a modal box.
+  void Click(int id) const;
+  // Posts the click and returns at once: for the draw command, whose
+  // handler may show a warning box or end the process.
+  void PostClick(int id) const;
+
+  // Selects the whole text of an edit and types `text` into it, one WM_CHAR
+  // per character, so that the edit's own limits apply.
+  void Type(int id, const std::wstring& text) const;
+
+  // Posts a key press (down and up) to the control that has the focus.
+  void PressKey(UINT vk) const;
+  // Alt + key, as the system keys arrive.
+  void PressSystemKey(UINT vk) const;
+
+  // Waits until every message posted to the program so far has been handled.
+  void Settle() const;
+
+  HWND Focus() const;            // the focused window of the program's UI thread
+  int FocusId() const;           // its control id; 0 for none
+  // Presses Tab until the control `id` has the focus; false if it never does.
+  bool TabTo(int id, int maxPresses = 60) const;
+
+  bool Checked(int id) const;
+  bool Enabled(int id) const;
+  bool Visible(int id) const;
+  std::wstring Text(int id) const;
+
+  // The program's visible warning box, waiting up to `wait` for it.
+  std::optional<WarningBox> FindWarningBox(std::chrono::milliseconds wait) const;
+  // Clicks OK on the warning box and waits until it is gone.
+  bool CloseWarningBox(const WarningBox& box) const;
+
+  // Waits for the process to end; its exit code, or nullopt if it still runs.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds wait) const;
+  bool Running() const;
+
+  // Client-area origin in screen pixels, and the dots per inch that the
+  // desktop had when the program started. (Wine answers GetDpiForWindow for
+  // another process's window with the caller's own DPI, so the setting is
+  // the one source to go by.)
+  POINT ClientOrigin() const;
+  UINT Dpi() const { return dpi_; }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+  DWORD uiThread_ = 0;
+  HWND progress_ = nullptr;
+  UINT dpi_ = 96;
+  mutable LPARAM settleToken_ = 1;
+};
+
+// The desktop's dots per inch for programs started now.
+UINT DesktopDpi();
+
+// A control's box in the main window's client coordinates, in pixels.
+RECT ClientRectOf(HWND window, HWND control);
+
+// A visible tooltip window of the process, if any, and its text.
+std::optional<std::wstring> VisibleTooltip(DWORD processId);
+
+// Waits until `done` holds, polling; true if it did within `wait`.
+template <class Pred>
+bool WaitUntil(Pred done, std::chrono::milliseconds wait) {
+  auto end = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    Sleep(20);
+  }
+}
+
+std::string Narrow(const std::wstring& text);  // UTF-8, for test messages
+
+}  // namespace e2e
+
+// Ends the test at once when the program did not come up.
+#define VYREL_REQUIRE_STARTED(v) ASSERT_TRUE((v).started()) << "vyrel.exe did not show its window"
+
+namespace e2e {
+
+}  // namespace e2e
