@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -78,6 +79,8 @@ class Clicker {
 class RoundTrip : public testing::Test {
  protected:
   void SetUp() override {
+    if (!std::getenv("DISPLAY") || !std::getenv("WINEPREFIX"))
+      GTEST_FAIL() << "no DISPLAY or WINEPREFIX: run these tests inside scripts/with-wine";
     root_ = fs::temp_directory_path() / ("vyrel-roundtrip-" + std::to_string(getpid()));
     fs::create_directories(root_);
   }
