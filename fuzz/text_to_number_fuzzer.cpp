@@ -1,6 +1,7 @@
 // TextToNumber on any bytes, and FormatNumber on what it gives: the text must
-// read back to the same value within 15 significant digits and format again
-// to the same text.
+// be std::to_chars' exact expansion to 15 digits (with our changes), read back
+// to the same value within 15 significant digits and format again alike.
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,18 +21,35 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// std::to_chars(general, 15), written out as plainly as possible.
+std::string ExactExpansionText(double value) {
+  char buf[64];
+  char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+  std::string text(buf, end);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  const std::size_t digits = text[0] == '-' ? 1 : 0;
+  if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
+  if (text == "-0") text = "0";
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const double value = vyrel::TextToNumber(text);
   Check(!std::isnan(value));
-  if (!std::isfinite(value) || std::fabs(value) > kLargestReadBack) return 0;
+  if (!std::isfinite(value)) return 0;
 
   const std::string formatted = vyrel::FormatNumber(value);
-  Check(!formatted.empty() && formatted.size() <= 22);
+  Check(formatted == ExactExpansionText(value));
+  if (std::fabs(value) > kLargestReadBack) return 0;
   const double back = vyrel::TextToNumber(formatted);
-  Check(back == value || std::fabs(back - value) <= std::fabs(value) * 5e-15);
+  // Rounding to 15 digits moves a value by up to 5E-15 of itself (at a
+  // mantissa just above 1), and reading the text back rounds once more.
+  Check(back == value || std::fabs(back - value) <= std::fabs(value) * 5.2e-15);
   Check(vyrel::FormatNumber(back) == formatted);
   return 0;
 }

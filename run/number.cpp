@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -84,11 +85,13 @@ struct FormattedText {
   const char* end;
 };
 
-// %.15G's text of value, made of std::to_chars' (whose general format with a
-// precision follows exactly the rule of %G: exponent form below 1E-04 and from
-// 10^precision up, trailing zeros dropped) with the few changes our text asks
+// The text of value made from std::to_chars' (whose general format with a
+// precision follows exactly the rule of %.15G: exponent form below 1E-04 and
+// from 10^15 up, trailing zeros dropped) with the few changes our text asks
 // for: no zero before the point, an uppercase E, and "0" for negative zero.
-FormattedText FormatInto(char (&buf)[kFormatBuffer], double value) {
+// It serves every value, but spends most of its time on the exact decimal
+// expansion; FormatInto below takes it only where its own shortcut cannot.
+FormattedText FormatGeneral(char (&buf)[kFormatBuffer], double value) {
   char* const end = std::to_chars(buf, buf + kFormatBuffer, value, std::chars_format::general, 15).ptr;
   char* begin = buf;
   const bool negative = *begin == '-';
@@ -109,6 +112,167 @@ FormattedText FormatInto(char (&buf)[kFormatBuffer], double value) {
   if (length >= 5 && end[-4] == 'e') end[-4] = 'E';
   else if (length >= 6 && end[-5] == 'e') end[-5] = 'E';
   return {begin, end};
+}
+
+
+// The powers of ten that are doubles exactly.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The shortcut takes values whose first digit stands at 10^-8 to 10^14: then
+// 10^(14 - exponent) is exact, and so is the product below.
+constexpr int kLowestExponent = -8;
+constexpr int kHighestExponent = 14;
+
+// The nearest doubles to 10^-8 .. 10^15, for guessing the decimal exponent.
+constexpr double kPow10FromLowest[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+                                       1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+constexpr double kDigits15Low = 1e14;   // the smallest integer of 15 digits
+constexpr double kDigits15High = 1e15;  // the smallest of 16
+
+// a * b == hi + lo exactly (Dekker's product with Veltkamp's split). Every
+// operation must be rounded on its own: the build forbids contracting them
+// into fused multiply-adds.
+struct ExactProduct {
+  double hi;
+  double lo;
+};
+
+ExactProduct Multiply(double a, double b) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double ca = kSplitter * a;
+  const double aHigh = ca - (ca - a);
+  const double aLow = a - aHigh;
+  const double cb = kSplitter * b;
+  const double bHigh = cb - (cb - b);
+  const double bLow = b - bHigh;
+  const double hi = a * b;
+  const double lo = (((aHigh * bHigh - hi) + aHigh * bLow) + aLow * bHigh) + aLow * bLow;
+  return {hi, lo};
+}
+
+// The first 15 significant digits of magnitude (finite, > 0) rounded half to
+// even, as an integer of 15 digits, and the decimal exponent of the first of
+// them; the same digits as the exact decimal expansion that %.15G rounds.
+// False outside the exponents the shortcut covers.
+bool RoundToFifteenDigits(double magnitude, std::uint64_t& digits, int& exponent) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;  // magnitude >= 2^binaryExponent
+  // floor(binaryExponent * log10(2)) is the decimal exponent or one below it.
+  int e = (binaryExponent * 78913) >> 18;
+  if (e + 1 - kLowestExponent >= 0 && e + 1 <= kHighestExponent + 1 &&
+      magnitude >= kPow10FromLowest[e + 1 - kLowestExponent]) {
+    ++e;
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (e < kLowestExponent || e > kHighestExponent) return false;
+    // magnitude * 10^(14 - e) = hi + lo, to be rounded to an integer.
+    const ExactProduct p = Multiply(magnitude, kExactPow10[kHighestExponent - e]);
+    // The guess is checked on the exact product: hi is below 10^14 (or at
+    // least 10^15) exactly when hi + lo is, as both bounds are doubles.
+    if (p.hi < kDigits15Low) {
+      --e;
+      continue;
+    }
+    if (p.hi >= kDigits15High) {
+      ++e;
+      continue;
+    }
+    // hi is below 2^50, so its fraction and the distance of that fraction
+    // from one half are exact multiples of hi's last place, which is larger
+    // than |lo|: the sign of the distance decides unless it is 0, and then lo
+    // does, and only a true tie goes to the even integer.
+    const double whole = std::floor(p.hi);
+    const double fromHalf = (p.hi - whole) - 0.5;
+    std::uint64_t n = static_cast<std::uint64_t>(whole);
+    if (fromHalf > 0 || (fromHalf == 0 && (p.lo > 0 || (p.lo == 0 && (n & 1) != 0)))) ++n;
+    if (n == static_cast<std::uint64_t>(kDigits15High)) {  // 999999999999999.5 and up
+      n /= 10;
+      ++e;
+    }
+    digits = n;
+    exponent = e;
+    return true;
+  }
+  return false;
+}
+
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// value (below 10^8) as exactly eight digits.
+void WriteEightDigits(char* out, std::uint32_t value) {
+  const std::uint32_t high = value / 10000;
+  const std::uint32_t low = value % 10000;
+  std::memcpy(out, kTwoDigits + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kTwoDigits + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kTwoDigits + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kTwoDigits + 2 * (low % 100), 2);
+}
+
+// %.15G's layout of the 15 digits (the first nonzero) and their exponent,
+// with our changes: no zero before the point, an uppercase E.
+char* LayOut(char* out, bool negative, std::uint64_t digits, int exponent) {
+  // Two groups of eight digits, the first with a leading zero, so that the
+  // divisions do not form one long chain.
+  char sixteen[16];
+  WriteEightDigits(sixteen, static_cast<std::uint32_t>(digits / 100000000));
+  WriteEightDigits(sixteen + 8, static_cast<std::uint32_t>(digits % 100000000));
+  const char* const d = sixteen + 1;
+  int count = 15;
+  while (d[count - 1] == '0') --count;
+
+  if (negative) *out++ = '-';
+  if (exponent >= -4 && exponent < 15) {
+    if (exponent >= 0) {
+      const int whole = exponent + 1;
+      for (int i = 0; i < whole; ++i) *out++ = i < count ? d[i] : '0';
+      if (count > whole) {
+        *out++ = '.';
+        for (int i = whole; i < count; ++i) *out++ = d[i];
+      }
+    } else {
+      *out++ = '.';
+      for (int i = -1; i > exponent; --i) *out++ = '0';
+      for (int i = 0; i < count; ++i) *out++ = d[i];
+    }
+    return out;
+  }
+  *out++ = d[0];
+  if (count > 1) {
+    *out++ = '.';
+    for (int i = 1; i < count; ++i) *out++ = d[i];
+  }
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int a = exponent < 0 ? -exponent : exponent;
+  if (a >= 100) *out++ = static_cast<char>('0' + a / 100);
+  *out++ = static_cast<char>('0' + a / 10 % 10);
+  *out++ = static_cast<char>('0' + a % 10);
+  return out;
+}
+
+// %.15G with our changes. Coordinates nearly always take the shortcut, which
+// rounds the exact value to 15 digits with integer and exact double
+// arithmetic; zero, very large and very small magnitudes, infinities and NaN
+// take std::to_chars' exact expansion.
+FormattedText FormatInto(char (&buf)[kFormatBuffer], double value) {
+  if (value == 0) {
+    buf[0] = '0';
+    return {buf, buf + 1};
+  }
+  std::uint64_t digits;
+  int exponent;
+  if (std::isfinite(value) && RoundToFifteenDigits(std::fabs(value), digits, exponent)) {
+    return {buf, LayOut(buf, value < 0, digits, exponent)};
+  }
+  return FormatGeneral(buf, value);
 }
 
 }  // namespace
@@ -194,13 +358,13 @@ double TextToNumber(std::string_view text) {
 std::string FormatNumber(double value) {
   char buf[kFormatBuffer];
   const FormattedText text = FormatInto(buf, value);
-  return std::string(text.begin, text.end);
+  return std::string(text.begin, static_cast<std::size_t>(text.end - text.begin));
 }
 
 void AppendNumber(std::string& out, double value) {
   char buf[kFormatBuffer];
   const FormattedText text = FormatInto(buf, value);
-  out.append(text.begin, text.end);
+  out.append(text.begin, static_cast<std::size_t>(text.end - text.begin));
 }
 
 }  // namespace vyrel

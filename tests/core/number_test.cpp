@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vyrel {
 namespace {
@@ -161,6 +163,73 @@ TEST(FormatNumber, AppendAddsToWhatIsThere) {
   EXPECT_EQ(out, "ci .5 -1.5E-16");
 }
 
+// std::to_chars' exact expansion to 15 digits with the changes of our text,
+// written as plainly as possible: the standard for FormatNumber's own
+// rounding and layout.
+std::string ExactExpansionText(double value) {
+  char buf[64];
+  char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+  std::string text(buf, end);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  const std::size_t digits = text[0] == '-' ? 1 : 0;
+  if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
+  if (text == "-0") text = "0";
+  return text;
+}
+
+// Values where rounding to 15 digits is hardest: halfway and next to halfway
+// between two 15-digit numbers, next to powers of ten, and just below the
+// carry into another digit (999999999999999.5).
+std::vector<double> HardRoundingCases() {
+  std::vector<double> values;
+  std::mt19937_64 random(42);
+  std::uniform_int_distribution<std::uint64_t> fifteen(100000000000000, 999999999999999);
+  std::uniform_int_distribution<int> exponent(-12, 18);
+  auto around = [&](double v) {
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 0.0));
+    values.push_back(std::nextafter(v, HUGE_VAL));
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = std::to_string(fifteen(random)) + "5E" + std::to_string(exponent(random) - 15);
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    around(v);
+  }
+  // Exact ties: 15 digits and a half, in every binade where that is a double.
+  for (int i = 0; i < 2000; ++i) {
+    const double half = static_cast<double>(fifteen(random)) + 0.5;
+    for (int k = 0; k < 30; k += 3) around(std::ldexp(half, -k));
+  }
+  for (int k = -12; k <= 18; ++k) {
+    around(std::pow(10.0, k));
+    around(9.999999999999995 * std::pow(10.0, k));
+  }
+  return values;
+}
+
+TEST(FormatNumber, MatchesTheExactExpansion) {
+  for (double v : HardRoundingCases()) {
+    ASSERT_EQ(FormatNumber(v), ExactExpansionText(v)) << std::hexfloat << v;
+    ASSERT_EQ(FormatNumber(-v), ExactExpansionText(-v)) << std::hexfloat << -v;
+  }
+  std::mt19937_64 random(777);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  std::uniform_real_distribution<double> decade(-10, 17);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t b = bits(random);
+    double any;
+    std::memcpy(&any, &b, sizeof any);
+    const double coordinate = (b & 1 ? -1 : 1) * std::pow(10.0, decade(random));
+    for (double v : {any, coordinate}) {
+      if (std::isnan(v)) continue;
+      ASSERT_EQ(FormatNumber(v), ExactExpansionText(v)) << std::hexfloat << v;
+    }
+  }
+}
+
 // glibc's printf is an independent source of %.15G; only the leading zero and
 // negative zero need changing. Not on Windows, whose C runtimes have written
 // three exponent digits.
@@ -193,7 +262,9 @@ TEST(FormatNumber, ReadsBackWithinFifteenDigits) {
     if (!std::isfinite(value)) continue;
     const std::string text = FormatNumber(value);
     const double back = TextToNumber(text);
-    ASSERT_LE(std::fabs(back - value), std::fabs(value) * 5e-15) << text;
+    // Up to 5E-15 of the value from rounding to 15 digits, and a little more
+    // from reading the text back.
+    ASSERT_LE(std::fabs(back - value), std::fabs(value) * 5.2e-15) << text;
     ASSERT_EQ(FormatNumber(back), text) << value;
   }
 }
