@@ -114,7 +114,6 @@ FormattedText FormatGeneral(char (&buf)[kFormatBuffer], double value) {
   return {begin, end};
 }
 
-
 // The powers of ten that are doubles exactly.
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
