@@ -27,7 +27,9 @@ std::string PreviewMismatches(const Screenshot& shot, const Expected& e, UINT dp
   const COLORREF lineColours[] = {GetSysColor(COLOR_WINDOWTEXT), kLineOn, kLineOff};
   for (int n = 1; n <= 20; ++n) {
     COLORREF want = LineColour(e, n);
-    for (POINT p : LineProbes(n, dpi)) {
+    std::vector<POINT> probes = LineProbes(n, dpi);
+    if (probes.empty()) out += "Line" + std::to_string(n) + ": no place to look at\n";
+    for (POINT p : probes) {
       bool ok = shot.NearClient(p, want);
       for (COLORREF other : lineColours) {
         if (other != want && shot.NearClient(p, other)) ok = false;
@@ -40,7 +42,9 @@ std::string PreviewMismatches(const Screenshot& shot, const Expected& e, UINT dp
   }
   COLORREF circle = Contains(e.on, 21) ? kCircleOn : kLineOff;
   COLORREF notCircle = Contains(e.on, 21) ? kLineOff : kCircleOn;
-  for (POINT p : CircleProbes(dpi)) {
+  std::vector<POINT> circleProbes = CircleProbes(dpi);
+  if (circleProbes.size() < 2) out += "circle: too few places to look at\n";
+  for (POINT p : circleProbes) {
     if (!shot.NearClient(p, circle) || shot.NearClient(p, notCircle)) {
       out += "circle at (" + std::to_string(p.x) + "," + std::to_string(p.y) + "): want " + Hex(circle) +
              ", pixel " + Hex(shot.AtClient(p)) + "\n";
