@@ -110,9 +110,8 @@ using table::kControls;
 
 inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
 
+// The window's caption, which is the program's title on its warning boxes too.
 inline constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
-// The caption of the warning boxes.
-inline constexpr wchar_t kProgramTitle[] = L"Ｖｙｒｅｌ";
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
 // The client area.

@@ -383,7 +383,7 @@ bool HandleOptionArrowKey(const MSG& msg) {
 class FormRunView final : public RunView {
  public:
   void ShowWarning(std::string_view message) override {
-    MessageBoxW(g.form, Utf16(message).c_str(), kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
   }
 
   void ShowProgress(float maximum) override {

@@ -312,9 +312,10 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   SetFocus(Item(Command(1)));
   PressKey(Item(Command(1)), VK_RETURN);
   ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
-  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ");
+  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, L"幅または高さが0以下です");
   EXPECT_EQ(TextOf(Text(1)), L"0") << "the entries are kept";
+  EXPECT_EQ(GetFocus(), Item(Command(1))) << "the focus is back where it was";
 }
 
 // ---------------------------------------------------------------------------
