@@ -400,11 +400,18 @@ class FormRunView final : public RunView {
       const double share = std::clamp(static_cast<double>(value) / maximum_, 0.0, 1.0);
       position = static_cast<int>(std::lround(share * kSteps));
     }
-    if (position != position_) SetPosition(position);
+    // Painting a themed bar costs far more than a copy, so it is repainted
+    // at most every kPaintInterval: often enough to look smooth.
+    if (position == position_) return;
+    const ULONGLONG now = GetTickCount64();
+    if (now - lastPaint_ < kPaintInterval) return;
+    lastPaint_ = now;
+    SetPosition(position);
   }
 
  private:
   static constexpr int kSteps = 10000;
+  static constexpr ULONGLONG kPaintInterval = 30;  // milliseconds
 
   // A themed progress bar animates a move forward over a few hundred
   // milliseconds with timers, which never fire while the run keeps the thread;
@@ -420,6 +427,7 @@ class FormRunView final : public RunView {
 
   double maximum_ = 0;
   int position_ = -1;
+  ULONGLONG lastPaint_ = 0;
 };
 
 DialogEntries ReadEntries() {
