@@ -16,11 +16,23 @@ PreviewState StartPreview() {
   return preview;
 }
 
+namespace {
+
+bool Meets(const RECT& a, const RECT& b) {
+  RECT common;
+  return IntersectRect(&common, &a, &b) != FALSE;
+}
+
+}  // namespace
+
 void PaintPreview(HDC dc, const RECT& area, const PreviewState& preview, UINT dpi) {
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   const int penWidth = PenWidth(dpi);
 
+  // Only what meets area: the themed controls ask for the background under
+  // each of them in turn, and most of the picture lies elsewhere.
   for (const LineDef& line : kLines) {
+    if (!Meets(LineBounds(line.number, dpi), area)) continue;
     const Pen pen(CreatePen(PS_SOLID, penWidth, preview.lineColour[line.number]));
     const SelectGuard selectPen(dc, pen.get());
     MoveToEx(dc, Px(line.x1, dpi), Px(line.y1, dpi), nullptr);
@@ -32,7 +44,7 @@ void PaintPreview(HDC dc, const RECT& area, const PreviewState& preview, UINT dp
   const Brush red(CreateSolidBrush(kMarkerRed));
   const Brush white(CreateSolidBrush(kLegendWhite));
   for (const ShapeDef& shape : kShapes) {
-    if (!preview.shapeShown[shape.number]) continue;
+    if (!preview.shapeShown[shape.number] || !Meets(ShapeBounds(shape.number, dpi), area)) continue;
     HGDIOBJ pen = outlinePen.get();
     HGDIOBJ brush = GetStockObject(NULL_BRUSH);
     switch (shape.fill) {

@@ -18,9 +18,9 @@ struct PreviewState {
 // window-text colour of the moment.
 PreviewState StartPreview();
 
-// Fills area with the window's face colour and draws the preview over it at
-// dpi dots per inch. area is in the DC's logical coordinates, which are the
-// client area's.
+// Fills area with the window's face colour and draws over it the parts of the
+// preview that meet it, at dpi dots per inch. area is in the DC's logical
+// coordinates, which are the client area's.
 void PaintPreview(HDC dc, const RECT& area, const PreviewState& preview, UINT dpi);
 
 // The pixels that line n or shape n can touch, for repainting only them.

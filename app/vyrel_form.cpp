@@ -510,6 +510,14 @@ void OnPaint(HWND hwnd) {
 void OnPrintClient(HWND hwnd, HDC dc) {
   RECT client;
   GetClientRect(hwnd, &client);
+  // A themed control asks for the background under itself alone, through a
+  // DC clipped to it.
+  RECT clip;
+  switch (GetClipBox(dc, &clip)) {
+    case NULLREGION: return;
+    case ERROR: break;
+    default: IntersectRect(&client, &client, &clip); break;
+  }
   PaintPreview(dc, client, g.preview, g.dpi);
 }
 

@@ -538,6 +538,31 @@ TEST_P(PaintPreviewAt, EveryLineCircleAndMarkerInItsPlaceAndColour) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, PaintPreviewAt, ::testing::Values(96u, 144u));
 
+// A themed control asks for the background under itself through a DC of its
+// own size whose origin is moved to its place: there the picture must be the
+// whole picture's, pixel for pixel, even where only the edge of a line or
+// circle reaches in.
+TEST_F(FormTest, PrintClientUnderEachControlMatchesTheWholePicture) {
+  const UINT dpi = FormDpi();
+  Canvas whole(Px(kClientWidth, dpi), Px(kClientHeight, dpi));
+  SendMessageW(g_form, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(whole.dc()), PRF_CLIENT);
+
+  for (const ControlDef& def : kControls) {
+    const RECT box = ToPixels(def.box, dpi);
+    Canvas part(box.right - box.left, box.bottom - box.top);
+    SetViewportOrgEx(part.dc(), -box.left, -box.top, nullptr);
+    SendMessageW(g_form, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(part.dc()), PRF_CLIENT);
+
+    int wrong = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) {
+        if (part.At(x - box.left, y - box.top) != whole.At(x, y)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels under control " << def.id;
+  }
+}
+
 // The live window paints its state with exact colours: Line1 after a click,
 // the circle off, the marker moved.
 TEST_F(FormTest, PrintClientShowsTheHandlersColours) {
