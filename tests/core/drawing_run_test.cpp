@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,10 @@
 #include <vector>
 
 #include "run/records.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 namespace vyrel {
 namespace {
@@ -454,6 +459,33 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
     EXPECT_TRUE(fs::is_directory("temp.txt"));
   }
 }
+
+#ifdef __linux__
+// A disk that fills up part way through the copies: the limit on the file's
+// size makes a write fail after some copies have gone out. The host must not
+// find those copies, so the file is left empty.
+TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
+  WriteExchange("0", "0", "1000000", "0");  // 10,000 copies, about 3 MB
+  DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle});
+  SwitchStates switches = DialogSwitches(e);
+  RecordingView view;
+
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RunOutcome outcome = DrawingRun(e, switches, view);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousSignal);
+
+  EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
+  EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
+  ASSERT_TRUE(fs::exists("temp.txt"));
+  EXPECT_EQ(fs::file_size("temp.txt"), 0u) << "copies written before the failure were left";
+}
+#endif
 
 }  // namespace
 }  // namespace vyrel
