@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "run/number.h"
+#include "tests/core/exact_expansion.h"
 
 namespace {
 
@@ -21,20 +22,6 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// std::to_chars(general, 15), written out as plainly as possible.
-std::string ExactExpansionText(double value) {
-  char buf[64];
-  char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
-  std::string text(buf, end);
-  for (char& c : text) {
-    if (c == 'e') c = 'E';
-  }
-  const std::size_t digits = text[0] == '-' ? 1 : 0;
-  if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
-  if (text == "-0") text = "0";
-  return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::isfinite(value)) return 0;
 
   const std::string formatted = vyrel::FormatNumber(value);
-  Check(formatted == ExactExpansionText(value));
+  Check(formatted == vyrel::ExactExpansionText(value));
   if (std::fabs(value) > kLargestReadBack) return 0;
   const double back = vyrel::TextToNumber(formatted);
   // Rounding to 15 digits moves a value by up to 5E-15 of itself (at a

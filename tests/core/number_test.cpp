@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/exact_expansion.h"
+
 namespace vyrel {
 namespace {
 
@@ -161,22 +163,6 @@ TEST(FormatNumber, AppendAddsToWhatIsThere) {
   out += ' ';
   AppendNumber(out, -1.5e-16);
   EXPECT_EQ(out, "ci .5 -1.5E-16");
-}
-
-// std::to_chars' exact expansion to 15 digits with the changes of our text,
-// written as plainly as possible: the standard for FormatNumber's own
-// rounding and layout.
-std::string ExactExpansionText(double value) {
-  char buf[64];
-  char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
-  std::string text(buf, end);
-  for (char& c : text) {
-    if (c == 'e') c = 'E';
-  }
-  const std::size_t digits = text[0] == '-' ? 1 : 0;
-  if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
-  if (text == "-0") text = "0";
-  return text;
 }
 
 // Values where rounding to 15 digits is hardest: halfway and next to halfway
