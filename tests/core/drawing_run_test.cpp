@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "run/records.h"
+#include "tests/core/working_dir.h"
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -37,42 +36,10 @@ class RecordingView final : public RunView {
   std::vector<float> values;
 };
 
-// Every test runs in a fresh working directory of its own, as the host starts
-// the program in the directory of the exchange.
-class DrawingRunTest : public ::testing::Test {
+// Every test runs in a fresh working directory of its own, with a host-like
+// exchange file.
+class DrawingRunTest : public InFreshWorkingDirectory {
  protected:
-  void SetUp() override {
-    static std::atomic<int> serial{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    dir_ = fs::temp_directory_path() /
-           ("vyrel-run-" + std::to_string(stamp) + "-" + std::to_string(serial++));
-    fs::create_directories(dir_);
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  // Empties the working directory between the rows of a table.
-  static void ClearDirectory() {
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry);
-  }
-
-  static void WriteFile(const char* name, std::string_view content) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  }
-
-  static std::optional<std::string> ReadFile(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   // The host's kind of exchange file: a header, then the two picked points in
   // fields 3 and 4 of their lines.
   static std::string Exchange(std::string_view x1, std::string_view y1, std::string_view x2,
@@ -90,9 +57,6 @@ class DrawingRunTest : public ::testing::Test {
 
   // A temp.txt left by an earlier run, to show that a run did not touch it.
   static constexpr std::string_view kSentinel = "left by an earlier run\r\n";
-
-  fs::path dir_;
-  fs::path previous_;
 };
 
 // W = 100, H = 50, one copy, base point choice 2, and only the given switches on.

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "run/records.h"
+#include "tests/core/working_dir.h"
 
 namespace vyrel {
 namespace {
@@ -95,37 +95,8 @@ TEST(ParsePickedPoints, ManyLines) {
   ExpectResult(ParsePickedPoints(content), ReadStatus::Points, {199999, 1, 0, 0}, "many lines");
 }
 
-// Each test runs in a fresh, empty directory of its own, as the host's
-// working directory would be.
-class ExchangeFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device seed;
-    dir_ = fs::temp_directory_path() / ("vyrel-exchange-test-" + std::to_string(seed()) + std::to_string(seed()));
-    fs::create_directory(dir_);
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  static void WriteFile(const char* name, std::string_view bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
-  }
-  static std::string ReadFile(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  fs::path dir_;
-  fs::path previous_;
-};
+// File tests, each in a fresh working directory.
+class ExchangeFiles : public InFreshWorkingDirectory {};
 
 TEST_F(ExchangeFiles, ReadsTheExchangeFileAsItIs) {
   ExpectResult(ReadPickedPoints(), ReadStatus::CannotOpen, {}, "missing file");
@@ -150,7 +121,7 @@ TEST_F(ExchangeFiles, ExchangeFileThatCannotBeRead) {
 TEST_F(ExchangeFiles, MessageFileHoldsTheRecordAndOneLineEnd) {
   WriteFile("temp.txt", std::string(1000, 'x'));
   ASSERT_TRUE(WriteMessageFile(MessageRecord));
-  const std::string bytes = ReadFile("temp.txt");
+  const std::string bytes = ReadFile("temp.txt").value_or("");
   EXPECT_EQ(bytes, std::string(MessageRecord) + "\r\n");
   EXPECT_EQ(bytes.size(), 59u);
 }
