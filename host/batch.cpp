@@ -31,13 +31,9 @@ bool ParseBatch(std::string_view bytes, BatchFile& batch, std::string& error) {
   size_t pos = 0;
   while (pos < bytes.size()) {
     ++lineNo;
-    const size_t crlf = bytes.find("\r\n", pos);
-    const size_t end = crlf == std::string_view::npos ? bytes.size() : crlf;
-    std::string_view raw = bytes.substr(pos, end - pos);
-    if (raw.find_first_of("\r\n") != std::string_view::npos)
-      return Fail(error, lineNo, "a lone CR or LF (the host wants CR LF)");
-    if (crlf == std::string_view::npos) return Fail(error, lineNo, "the last line has no CR LF");
-    pos = end + 2;
+    std::string_view raw;
+    if (const std::string_view problem = NextCrLfLine(bytes, pos, raw); !problem.empty())
+      return Fail(error, lineNo, std::string(problem));
     std::string line;
     if (!Cp932ToUtf8(raw, line)) return Fail(error, lineNo, "not code page 932 text");
 

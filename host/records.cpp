@@ -71,6 +71,17 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
   }
 }
 
+std::string_view NextCrLfLine(std::string_view bytes, size_t& pos, std::string_view& line) {
+  const size_t crlf = bytes.find("\r\n", pos);
+  const size_t end = crlf == std::string_view::npos ? bytes.size() : crlf;
+  line = bytes.substr(pos, end - pos);
+  pos = crlf == std::string_view::npos ? bytes.size() : end + 2;
+  if (line.find_first_of("\r\n") != std::string_view::npos)
+    return "a lone CR or LF inside the line (line ends must be CR LF)";
+  if (crlf == std::string_view::npos) return "the last line has no CR LF";
+  return {};
+}
+
 Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& headerLines) {
   Reading r;
   bool hq = false;
@@ -80,13 +91,9 @@ Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& hea
   size_t pos = 0;
   while (pos < bytes.size()) {
     ++lineNo;
-    const size_t crlf = bytes.find("\r\n", pos);
-    const size_t end = crlf == std::string_view::npos ? bytes.size() : crlf;
-    const std::string_view line = bytes.substr(pos, end - pos);
-    if (line.find_first_of("\r\n") != std::string_view::npos)
-      return Fail(lineNo, "a lone CR or LF inside the line (line ends must be CR LF)");
-    if (crlf == std::string_view::npos) return Fail(lineNo, "the last line has no CR LF");
-    pos = end + 2;
+    std::string_view line;
+    if (const std::string_view problem = NextCrLfLine(bytes, pos, line); !problem.empty())
+      return Fail(lineNo, std::string(problem));
 
     if (line.empty()) {  // block separator
       if (inBlock) ++r.drawing.blocks;

@@ -79,4 +79,9 @@ bool ParseNumber(std::string_view field, double& value);
 // The field of a line split at every single blank ("a  b" holds an empty field).
 std::vector<std::string_view> SplitFields(std::string_view line);
 
+// The host's files end every line with CR LF. Takes the line that starts at
+// pos into line and moves pos past its CR LF; returns what is wrong with the
+// line, or an empty text when nothing is.
+std::string_view NextCrLfLine(std::string_view bytes, size_t& pos, std::string_view& line);
+
 }  // namespace vyrel::host
