@@ -207,7 +207,4 @@ inline RECT ToPixels(const Twips& box, UINT dpi) {
 // One pixel at 96 dpi, scaled like everything else.
 inline int PenWidth(UINT dpi) { return std::max(1, MulDiv(1, static_cast<int>(dpi), 96)); }
 
-// The row of a control, or nullptr.
-const ControlDef* FindControl(int id);
-
 }  // namespace vyrel::app
