@@ -3,8 +3,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "run/exchange.h"
+#include "run/files.h"
 #include "run/number.h"
 #include "run/records.h"
 
@@ -74,13 +76,19 @@ bool PatternInRange(const PointTable& placed, double repeatCount, Point step,
   return true;
 }
 
-// The message file in place of a pattern; the run ends either way.
-RunOutcome EndWithMessage(std::string_view record, RunView& view) {
-  if (!WriteMessageFile(record)) {
-    view.ShowWarning(warning::kCannotWrite);
-    return RunOutcome::EndedWithoutOutput;
-  }
-  return RunOutcome::EndedWithOutput;
+// A reason not to write at all, told before the first byte: the dialog comes
+// back with every entry kept, so that the user can correct a typo.
+RunOutcome BackToDialog(std::string_view message, RunView& view) {
+  view.ShowWarning(message);
+  return RunOutcome::BackToDialog;
+}
+
+// The warning when the output may take more than the free space of the
+// working folder's disk; none when it fits or the free space is not known.
+std::optional<std::string> NoRoomFor(double outputBytes) {
+  const std::optional<std::uint64_t> free = FreeSpace(".");
+  if (!free || outputBytes <= static_cast<double>(*free)) return std::nullopt;
+  return NoRoomWarning(outputBytes, *free);
 }
 
 RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
@@ -89,7 +97,51 @@ RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
   return RunOutcome::EndedWithoutOutput;
 }
 
+// The message file in place of a pattern.
+RunOutcome EndWithMessage(std::string_view record, RunView& view) {
+  if (const auto noRoom = NoRoomFor(static_cast<double>(record.size() + 2))) {
+    return BackToDialog(*noRoom, view);
+  }
+  switch (WriteMessageFile(record)) {
+    case WriteStatus::Written: return RunOutcome::EndedWithOutput;
+    case WriteStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
+    case WriteStatus::Failed: break;
+  }
+  view.ShowWarning(warning::kCannotWrite);
+  return RunOutcome::EndedWithoutOutput;
+}
+
+// A size in MB or GB with one decimal, the tenths rounded up or down.
+std::string MegaOrGiga(double bytes, bool roundUp) {
+  constexpr double kMega = 1024.0 * 1024.0;
+  const bool giga = bytes >= 1024 * kMega;
+  const double tenths = bytes / (giga ? 1024 * kMega : kMega) * 10;
+  const auto whole = static_cast<std::uint64_t>(roundUp ? std::ceil(tenths) : std::floor(tenths));
+  return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + (giga ? " GB" : " MB");
+}
+
 }  // namespace
+
+std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
+  return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）がディスクの空き容量（" +
+         MegaOrGiga(static_cast<double>(freeBytes), false) +
+         "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
+}
+
+double CopyBlockSizeBound(const SwitchStates& switchStates) {
+  constexpr double kNumber = kWidestNumber;
+  // Four numbers, three blanks and CR LF.
+  constexpr double kSegment = 4 * kNumber + 3 + 2;
+  // "ci ", five numbers, two blanks, " 0 0 ", one blank and CR LF: the
+  // ellipse, which is longer than the circle.
+  constexpr double kEllipse = 3 + 5 * kNumber + 2 + 5 + 1 + 2;
+  double bytes = 2;  // the empty line after the block
+  for (std::size_t s = 1; s < kCircleSlot; ++s) {
+    if (switchStates[s] == 1) bytes += kSegment;
+  }
+  if (switchStates[kCircleSlot] == 1) bytes += kEllipse;
+  return bytes;
+}
 
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
   if (dx == 0 && dy > 0) return {90, {0, w}};
@@ -110,10 +162,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   double h = TextToNumber(entries.heightText);
 
   // 2. The four checks of the entries, in this order; each sends the user back.
-  const auto backToDialog = [&view](std::string_view message) {
-    view.ShowWarning(message);
-    return RunOutcome::BackToDialog;
-  };
+  const auto backToDialog = [&view](std::string_view message) { return BackToDialog(message, view); };
   if (w <= 0 || h <= 0) return backToDialog(warning::kSizeNotPositive);
   if (!std::isfinite(w) || !std::isfinite(h)) return backToDialog(warning::kSizeTooLarge);
   bool anyOn = false;
@@ -199,15 +248,24 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
     return EndWithMessage(RangeMessageRecord, view);
   }
 
+  // Before the first byte: room on the disk for the most the copies can
+  // take, and the working file, which another run may hold.
+  const double copies = repeatCount >= 1 ? LastCopyNumber(repeatCount) : 0;
+  if (const auto noRoom = NoRoomFor(copies * CopyBlockSizeBound(switchStates))) {
+    return backToDialog(*noRoom);
+  }
+  OutputFile out;
+  switch (out.Open()) {
+    case OpenStatus::Opened: break;
+    case OpenStatus::Taken: return backToDialog(warning::kOtherRunWriting);
+    case OpenStatus::Failed: return EndWithFailedWrite(out, view);
+  }
+
   // 11. Progress.
   view.ShowProgress(static_cast<float>(repeatCount));
 
   // 12, 13. One block per copy, built in one string that keeps its capacity.
-  OutputFile out;
-  if (!out.Open()) {
-    view.ShowWarning(warning::kCannotWrite);
-    return RunOutcome::EndedWithoutOutput;
-  }
+  // temp.txt changes only when the whole output is in place of it.
   std::string copyBlock;
   for (std::int64_t k = 1; static_cast<double>(k) < repeatCount + 1; ++k) {
     CopyFigure(framePoints, copyPoints, k, direction.step);
@@ -215,6 +273,10 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
     BuildCopyBlock(copyBlock, copyPoints, switchStates, w, h, direction.angle);
     view.SetProgressValue(static_cast<float>(k));
     if (!out.WriteBlock(copyBlock)) return EndWithFailedWrite(out, view);
+    if (view.CancelRequested()) {
+      out.Abandon();
+      return RunOutcome::Cancelled;
+    }
   }
   if (!out.Close()) return EndWithFailedWrite(out, view);
   return RunOutcome::EndedWithOutput;

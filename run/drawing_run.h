@@ -28,15 +28,19 @@ class RunView {
   // Shows the progress bar with its minimum 0 and this maximum.
   virtual void ShowProgress(float maximum) = 0;
   virtual void SetProgressValue(float value) = 0;
+  // Asked once per copy while the copies are written: true once the user has
+  // asked to stop the run. A view that cannot be stopped needs no own answer.
+  virtual bool CancelRequested() { return false; }
 
  protected:
   ~RunView() = default;
 };
 
 enum class RunOutcome {
-  BackToDialog,        // a warning about the entries: the dialog stays open
+  BackToDialog,        // a warning before anything was written: the dialog stays open
   EndedWithOutput,     // temp.txt was written (a pattern, possibly empty, or a message)
   EndedWithoutOutput,  // the process ends and temp.txt is as it was (or left empty after a failed write)
+  Cancelled,           // the user stopped the copies: temp.txt is as it was, the process ends
 };
 
 // The warnings, UTF-8.
@@ -57,7 +61,19 @@ inline constexpr std::string_view kShortDirectionPoint =
     "jwc_temp.txt の方向点（hp2）の行の項目が足りません。";
 // temp.txt could not be created, written or closed; nothing is drawn.
 inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。作図は出力されませんでした。";
+// Another run holds the working file beside temp.txt; nothing was changed.
+inline constexpr std::string_view kOtherRunWriting =
+    "このフォルダでは別の Vyrel が作図中です。しばらくしてからやり直してください。";
 }  // namespace warning
+
+// The warning when the output may not fit on the disk: the most it can take
+// (rounded up) and the free space (rounded down), each in MB or, from 1024 MB
+// on, in GB of 1024 MB, with one decimal.
+std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes);
+
+// The most bytes one copy's block and the empty line after it can take with
+// these switches, every number being as wide as FormatNumber's text can be.
+double CopyBlockSizeBound(const SwitchStates& switchStates);
 
 // The direction of the picked line and the step between neighbouring copies.
 struct Direction {

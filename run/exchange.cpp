@@ -1,6 +1,7 @@
 #include "run/exchange.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "run/number.h"
@@ -10,7 +11,6 @@ namespace vyrel {
 namespace {
 
 constexpr const char* kExchangeName = "jwc_temp.txt";
-constexpr const char* kOutputName = "temp.txt";
 
 // Whole copies go out in few system calls: a block is a few hundred bytes.
 constexpr std::size_t kOutputBuffer = std::size_t{1} << 18;
@@ -39,13 +39,9 @@ PointFields SplitPointFields(std::string_view line) {
   return {true, fields[3], fields[4]};
 }
 
-// Creates or empties temp.txt and closes it again.
+// Empties temp.txt in place, if it can be written at all.
 void EmptyOutputFile() {
   if (std::FILE* file = std::fopen(kOutputName, "wb")) std::fclose(file);
-}
-
-bool WriteAll(std::FILE* file, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
 }  // namespace
@@ -117,51 +113,58 @@ ReadResult ReadPickedPoints() {
   return ParsePickedPoints(content);
 }
 
-bool WriteMessageFile(std::string_view record) {
-  // Binary: the record's CR LF must not become CR CR LF on Windows.
-  std::FILE* file = std::fopen(kOutputName, "wb");
-  if (!file) return false;
-  const bool written = WriteAll(file, record) && WriteAll(file, kLineEnd);
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
-  EmptyOutputFile();
-  return false;
+WriteStatus WriteMessageFile(std::string_view record) {
+  OutputFile out;
+  switch (out.Open()) {
+    case OpenStatus::Opened: break;
+    case OpenStatus::Taken: return WriteStatus::Taken;
+    case OpenStatus::Failed: out.Discard(); return WriteStatus::Failed;
+  }
+  if (out.WriteBlock(record) && out.Close()) return WriteStatus::Written;
+  out.Discard();
+  return WriteStatus::Failed;
 }
 
-OutputFile::~OutputFile() {
-  if (file_) std::fclose(file_);
-}
+OutputFile::~OutputFile() { Abandon(); }
 
-bool OutputFile::Open() {
-  if (file_) return false;
-  file_ = std::fopen(kOutputName, "wb");
-  if (!file_) return false;
-  created_ = true;
-  buffer_ = std::make_unique<char[]>(kOutputBuffer);
-  if (std::setvbuf(file_, buffer_.get(), _IOFBF, kOutputBuffer) != 0) buffer_.reset();
-  return true;
+OpenStatus OutputFile::Open() {
+  if (file_.IsOpen()) return OpenStatus::Failed;
+  const OpenStatus status = file_.Open(kWorkingName);
+  failed_ = false;
+  buffer_.clear();
+  if (status == OpenStatus::Opened) buffer_.reserve(kOutputBuffer + kOutputBuffer / 4);
+  return status;
 }
 
 bool OutputFile::WriteBlock(std::string_view copyBlock) {
-  return file_ && WriteAll(file_, copyBlock) && WriteAll(file_, kLineEnd);
+  if (!file_.IsOpen() || failed_) return false;
+  buffer_.append(copyBlock).append(kLineEnd);
+  return buffer_.size() < kOutputBuffer || Flush();
+}
+
+bool OutputFile::Flush() {
+  failed_ = !file_.Write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return !failed_;
 }
 
 bool OutputFile::Close() {
-  if (!file_) return false;
-  const bool clean = std::ferror(file_) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  buffer_.reset();
-  return clean && closed;
+  if (!file_.IsOpen()) return false;
+  if (failed_ || !Flush()) {
+    file_.Remove();
+    return false;
+  }
+  return file_.MoveOver(kOutputName);
+}
+
+void OutputFile::Abandon() {
+  file_.Remove();
+  buffer_.clear();
 }
 
 void OutputFile::Discard() {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-    buffer_.reset();
-  }
-  if (created_) EmptyOutputFile();
+  Abandon();
+  EmptyOutputFile();
 }
 
 }  // namespace vyrel

@@ -3,9 +3,10 @@
 // the host reads after we have ended.
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include <string>
 #include <string_view>
+
+#include "run/files.h"
 
 namespace vyrel {
 
@@ -40,15 +41,29 @@ ReadResult ReadPickedPoints();
 // every single blank) are x and y.
 ReadResult ParsePickedPoints(std::string_view content);
 
-// temp.txt then holds record and CR LF and nothing else. False when the file
-// could not be written; a file that was opened is then left empty.
-bool WriteMessageFile(std::string_view record);
+// temp.txt is never written in place. The output goes to the working file
+// temp.txt.tmp beside it, which one run at a time can hold, and takes the
+// place of temp.txt in one step once every byte of it is on the disk: the
+// host finds the earlier temp.txt or the whole new one, never a part of it,
+// even when the process is killed or the power fails half way.
+inline constexpr const char* kOutputName = "temp.txt";
+inline constexpr const char* kWorkingName = "temp.txt.tmp";
 
-// temp.txt during the copy loop: Open creates or empties it, WriteBlock writes
-// one copy's block followed by CR LF, Close closes it. Each reports failure;
-// after a failed WriteBlock or Close, Discard leaves the file empty, so that
-// the host never draws a partial pattern; a file that Open could not create
-// is left as it was. The destructor only closes.
+enum class WriteStatus {
+  Written,
+  Taken,   // another run is writing in this folder; nothing was changed
+  Failed,  // temp.txt is then empty where it could be written, else as it was
+};
+
+// temp.txt then holds record and CR LF and nothing else.
+WriteStatus WriteMessageFile(std::string_view record);
+
+// The output of the copy loop. Open takes the working file, WriteBlock adds
+// one copy's block followed by CR LF, Close puts the whole file in place of
+// temp.txt. Each reports failure. After a failure, Discard removes the
+// working file and empties temp.txt where it can, so that the host finds no
+// pattern at all; Abandon only removes the working file and leaves temp.txt
+// as it was. The destructor abandons a file that was not closed.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -56,15 +71,18 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  bool Open();
+  OpenStatus Open();
   bool WriteBlock(std::string_view copyBlock);
   bool Close();
+  void Abandon();
   void Discard();
 
  private:
-  std::FILE* file_ = nullptr;
-  std::unique_ptr<char[]> buffer_;  // the stdio buffer of file_, larger than the default
-  bool created_ = false;            // Open succeeded, so temp.txt is ours to empty
+  bool Flush();
+
+  ExclusiveFile file_;
+  std::string buffer_;  // whole blocks, written out in large pieces
+  bool failed_ = false;
 };
 
 }  // namespace vyrel

@@ -2,6 +2,7 @@
 // "." is the decimal point everywhere.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ double TextToNumber(std::string_view text);
 // (".5", "-.25"), no point for whole values, and the exponent form ("1E+15",
 // "1.5E-16") from 1E+15 up and below 1E-04. Negative zero is "0".
 std::string FormatNumber(double value);
+
+// The longest text FormatNumber gives for a finite value: a sign, 15 digits,
+// the point, "E", the exponent's sign and three digits ("-1.23456789012345E-308").
+inline constexpr std::size_t kWidestNumber = 22;
 
 // Appends FormatNumber(value) to out.
 void AppendNumber(std::string& out, double value);

@@ -12,11 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure.h"
+#include "run/exchange.h"
+#include "run/files.h"
 #include "run/records.h"
+#include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
 
 #ifdef __linux__
 #include <sys/resource.h>
+#endif
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace vyrel {
@@ -30,10 +38,12 @@ class RecordingView final : public RunView {
   void ShowWarning(std::string_view message) override { warnings.emplace_back(message); }
   void ShowProgress(float maximum) override { maxima.push_back(maximum); }
   void SetProgressValue(float value) override { values.push_back(value); }
+  bool CancelRequested() override { return cancelAtCopy != 0 && values.size() >= cancelAtCopy; }
 
   std::vector<std::string> warnings;
   std::vector<float> maxima;
   std::vector<float> values;
+  std::size_t cancelAtCopy = 0;  // the user stops the run once this copy is written; 0: never
 };
 
 // Every test runs in a fresh working directory of its own, with a host-like
@@ -403,8 +413,71 @@ TEST_F(DrawingRunTest, OverflowGivesTheRangeMessage) {
   }
 }
 
-// A temp.txt that cannot be written is reported, and the run ends without output.
+// An output that cannot be written is reported, and the run ends without
+// output: temp.txt is emptied where it can be, and no working file is left.
 TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
+  const struct {
+    const char* what;
+    const char* x2;
+    const char* directory;  // the name a directory stands in the way of
+    bool emptied;           // temp.txt, if a file, is emptied
+  } cases[] = {
+      {"a pattern over temp.txt", "205", "temp.txt", false},
+      {"the coincidence message over temp.txt", "0", "temp.txt", false},
+      {"a pattern, no working file", "205", kWorkingName, true},
+      {"the coincidence message, no working file", "0", kWorkingName, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", c.x2, "0");
+    if (c.emptied) WriteFile("temp.txt", kSentinel);
+    fs::create_directory(c.directory);
+    DialogEntries e = Entries({kAlongLine});
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
+    EXPECT_TRUE(fs::is_directory(c.directory));
+    if (c.emptied) {
+      EXPECT_EQ(ReadFile("temp.txt"), "");
+    } else {
+      EXPECT_FALSE(fs::exists(kWorkingName));
+    }
+  }
+}
+
+// temp.txt held open without sharing by another program (the host, a viewer)
+// cannot be replaced on Windows: that is reported, and temp.txt keeps what it
+// held. POSIX has no such lock, and the output takes its place.
+TEST_F(DrawingRunTest, OutputHeldOpenWithoutSharing) {
+  WriteExchange("0", "0", "205", "0");
+  DialogEntries e = Entries({kAlongLine});
+  SwitchStates switches = DialogSwitches(e);
+  RecordingView view;
+  RunOutcome outcome;
+  {
+    ExclusiveFile holder;
+    ASSERT_EQ(holder.Open("temp.txt"), OpenStatus::Opened);
+    ASSERT_TRUE(holder.Write(kSentinel.data(), kSentinel.size()));
+    outcome = DrawingRun(e, switches, view);
+  }
+  EXPECT_FALSE(fs::exists(kWorkingName));
+#ifdef _WIN32
+  EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
+  EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
+  EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+#else
+  EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+  EXPECT_TRUE(view.warnings.empty());
+  EXPECT_EQ(ReadFile("temp.txt"), "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n");
+#endif
+}
+
+// A second run in the same folder while the first still writes: it says so
+// and goes back to the dialog, changing nothing on disk.
+TEST_F(DrawingRunTest, SecondRunInTheFolderChangesNothing) {
   const struct {
     const char* what;
     const char* x2;
@@ -413,43 +486,242 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
     SCOPED_TRACE(c.what);
     ClearDirectory();
     WriteExchange("0", "0", c.x2, "0");
-    fs::create_directory("temp.txt");
+    WriteFile("temp.txt", kSentinel);
+    OutputFile firstRun;
+    ASSERT_EQ(firstRun.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(firstRun.WriteBlock("1 2 3 4\r\n"));
     DialogEntries e = Entries({kAlongLine});
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
-    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
-    EXPECT_TRUE(fs::is_directory("temp.txt"));
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kOtherRunWriting)});
+    EXPECT_TRUE(view.maxima.empty());
+    EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+    ASSERT_TRUE(firstRun.Close());
+    EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n") << "the first run's output";
+  }
+}
+
+// Stopped by the user part way, the run ends and leaves temp.txt exactly as
+// it was before, and no working file.
+TEST_F(DrawingRunTest, CancelDuringTheCopiesLeavesTheEarlierOutput) {
+  for (bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "earlier temp.txt" : "no temp.txt");
+    ClearDirectory();
+    WriteExchange("0", "0", "1000000", "0");  // 10,000 copies
+    if (earlier) WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle});
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    view.cancelAtCopy = 5000;  // several pieces of the output written by then
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::Cancelled);
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(view.values.size(), 5000u);
+    if (earlier) {
+      EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+    } else {
+      EXPECT_FALSE(fs::exists("temp.txt"));
+    }
+    EXPECT_FALSE(fs::exists(kWorkingName));
+  }
+}
+
+// Before the first byte, the most the output can take is held against the
+// free space; a typo that would fill any disk sends the user back to the
+// dialog with nothing written.
+TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
+  WriteExchange("0", "0", "1000000", "0");
+  WriteFile("temp.txt", kSentinel);
+  DialogEntries e = Entries({kAlongLine});
+  e.widthText = "0.000001";  // 10^12 copies
+  SwitchStates switches = DialogSwitches(e);
+  RecordingView view;
+
+  EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+  ASSERT_EQ(view.warnings.size(), 1u);
+  EXPECT_EQ(view.warnings[0].rfind("出力（最大 ", 0), 0u) << view.warnings[0];
+  EXPECT_TRUE(view.maxima.empty());
+  EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+  EXPECT_FALSE(fs::exists(kWorkingName));
+}
+
+TEST(NoRoomWarning, SizesInMegaOrGigabytes) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  constexpr double kGiB = 1024 * kMiB;
+  const struct {
+    double output;
+    std::uint64_t free;
+    const char* outputText;
+    const char* freeText;
+  } cases[] = {
+      {59, 0, "0.1 MB", "0.0 MB"},                // the output rounded up, the free space down
+      {1.5 * kMiB, 1572863, "1.5 MB", "1.4 MB"},  // exact tenths stay as they are
+      {1.51 * kMiB, 1600000, "1.6 MB", "1.5 MB"},
+      {1023.95 * kMiB, 0, "1024.0 MB", "0.0 MB"},
+      {3.2 * kGiB, static_cast<std::uint64_t>(1.5 * kGiB), "3.2 GB", "1.5 GB"},
+      {8.7e13, 512 * 1024 * 1024, "81025.1 GB", "512.0 MB"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NoRoomWarning(c.output, c.free),
+              std::string("出力（最大 ") + c.outputText + "）がディスクの空き容量（" + c.freeText +
+                  "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。")
+        << c.output;
+  }
+}
+
+// The free-space check is only safe if no block can be longer than the bound:
+// blocks with every number as wide as it gets.
+TEST(CopyBlockSizeBound, HoldsForTheWidestBlocks) {
+  const double widest = -1.23456789012345e-300;  // "-1.23456789012345E-300"
+  PointTable points{};
+  for (Point& p : points) p = {widest, widest};
+  const struct {
+    const char* what;
+    std::initializer_list<int> slots;
+    double w, h;
+  } cases[] = {
+      {"every switch, an ellipse", {}, 2.46913578024691e-300, 1.23456789012345e-300},
+      {"the circle alone, an ellipse", {kCircle}, 2.46913578024691e-300, 1.23456789012345e-300},
+      {"the circle alone, a circle", {kCircle}, 2.46913578024691e-300, 2.46913578024691e-300},
+      {"one segment", {kAlongLine}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SwitchStates switches{};
+    if (c.slots.size() == 0) {
+      for (std::size_t s = 1; s <= 21; ++s) switches[s] = 1;
+    }
+    for (int s : c.slots) switches[static_cast<std::size_t>(s)] = 1;
+    std::string block;
+    BuildCopyBlock(block, points, switches, c.w, c.h, widest);
+    EXPECT_LE(static_cast<double>(block.size() + 2), CopyBlockSizeBound(switches)) << c.what;
   }
 }
 
 #ifdef __linux__
-// A disk that fills up part way through the copies: the limit on the file's
-// size makes a write fail after some copies have gone out. The host must not
-// find those copies, so the file is left empty.
+// A disk that fills up part way through: the limit on the file's size makes a
+// write fail at the start, in the middle or within the last piece of the
+// output. The host must not find the copies written before, so temp.txt is
+// left empty, and the working file goes.
 TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
   WriteExchange("0", "0", "1000000", "0");  // 10,000 copies, about 3 MB
   DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle});
   SwitchStates switches = DialogSwitches(e);
-  RecordingView view;
+  {
+    RecordingView view;
+    ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+  }
+  const auto whole = static_cast<rlim_t>(fs::file_size("temp.txt"));
+  ASSERT_GT(whole, rlim_t{1} << 20);
 
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const RunOutcome outcome = DrawingRun(e, switches, view);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousSignal);
+  const struct {
+    const char* what;
+    const char* x2;  // "0": the coincidence message
+    rlim_t limit;
+  } cases[] = {
+      {"at the start", "1000000", 0},
+      {"in the middle", "1000000", 64 * 1024},
+      {"within the last piece", "1000000", whole - 10},
+      {"the coincidence message", "0", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", c.x2, "0");
+    WriteFile("temp.txt", kSentinel);
+    RecordingView view;
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = c.limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const RunOutcome outcome = DrawingRun(e, switches, view);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
 
-  EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
-  EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
-  ASSERT_TRUE(fs::exists("temp.txt"));
-  EXPECT_EQ(fs::file_size("temp.txt"), 0u) << "copies written before the failure were left";
+    EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
+    EXPECT_EQ(ReadFile("temp.txt"), "") << "copies written before the failure were left";
+    EXPECT_FALSE(fs::exists(kWorkingName));
+  }
 }
 #endif
+
+#ifndef _WIN32
+// A run killed part way (the process ends with no chance to clean up) leaves
+// the earlier temp.txt as it was; the next run takes the working file over.
+TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
+  WriteExchange("0", "0", "1000000", "0");  // 10,000 copies
+  DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle});
+  std::optional<std::string> whole;
+  {
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    whole = ReadFile("temp.txt");
+  }
+  WriteFile("temp.txt", kSentinel);
+
+  // The child kills itself once half of the copies are written.
+  class KilledView final : public RunView {
+   public:
+    void ShowWarning(std::string_view) override {}
+    void ShowProgress(float) override {}
+    void SetProgressValue(float value) override {
+      if (value == 5000) kill(getpid(), SIGKILL);
+    }
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SwitchStates switches = DialogSwitches(e);
+    KilledView view;
+    DrawingRun(e, switches, view);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+  ASSERT_TRUE(fs::exists(kWorkingName));
+  EXPECT_GT(fs::file_size(kWorkingName), 0u);
+
+  SwitchStates switches = DialogSwitches(e);
+  RecordingView view;
+  ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+  EXPECT_FALSE(fs::exists(kWorkingName));
+  EXPECT_TRUE(ReadFile("temp.txt") == whole) << "not the whole output of the next run";
+}
+#endif
+
+// On a disk with no room left, neither a pattern nor the message is begun.
+class SmallDiskRun : public OnSmallDisk {};
+
+TEST_F(SmallDiskRun, FullDiskGoesBackToTheDialog) {
+  const struct {
+    const char* what;
+    const char* x2;
+  } cases[] = {{"a pattern", "205"}, {"the coincidence message", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteFile("jwc_temp.txt", "hp1 1 0 0 0\r\nhp2 1 0 " + std::string(c.x2) + " 0\r\n");
+    WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
+    LeaveFree(0);
+    DialogEntries e = Entries({kAlongLine});
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+    ASSERT_EQ(view.warnings.size(), 1u);
+    EXPECT_EQ(view.warnings[0].rfind("出力（最大 0.1 MB）がディスクの空き容量（0.0 MB）", 0), 0u)
+        << view.warnings[0];
+    EXPECT_EQ(ReadFile("temp.txt"), "0 0 10 10\r\n\r\n");
+    EXPECT_FALSE(fs::exists(kWorkingName));
+  }
+}
 
 }  // namespace
 }  // namespace vyrel

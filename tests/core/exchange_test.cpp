@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "run/records.h"
+#include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
 
 namespace vyrel {
@@ -120,26 +122,30 @@ TEST_F(ExchangeFiles, ExchangeFileThatCannotBeRead) {
 
 TEST_F(ExchangeFiles, MessageFileHoldsTheRecordAndOneLineEnd) {
   WriteFile("temp.txt", std::string(1000, 'x'));
-  ASSERT_TRUE(WriteMessageFile(MessageRecord));
+  ASSERT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Written);
   const std::string bytes = ReadFile("temp.txt").value_or("");
   EXPECT_EQ(bytes, std::string(MessageRecord) + "\r\n");
   EXPECT_EQ(bytes.size(), 59u);
+  EXPECT_FALSE(fs::exists(kWorkingName));
 }
 
+// temp.txt keeps the earlier output until the whole new one takes its place.
 TEST_F(ExchangeFiles, OutputFileWritesBlocksWithAnEmptyLineAfterEach) {
   WriteFile("temp.txt", std::string(1000, 'x'));
   OutputFile out;
-  ASSERT_TRUE(out.Open());
+  ASSERT_EQ(out.Open(), OpenStatus::Opened);
   EXPECT_TRUE(out.WriteBlock("0 0 10 -2.5\r\n"));
   EXPECT_TRUE(out.WriteBlock("ci 5 5 5\r\n"));
+  EXPECT_EQ(ReadFile("temp.txt"), std::string(1000, 'x'));
   EXPECT_TRUE(out.Close());
   EXPECT_EQ(ReadFile("temp.txt"), "0 0 10 -2.5\r\n\r\nci 5 5 5\r\n\r\n");
+  EXPECT_FALSE(fs::exists(kWorkingName));
 }
 
 TEST_F(ExchangeFiles, ZeroCopiesLeaveAnEmptyFile) {
   WriteFile("temp.txt", "old pattern\r\n\r\n");
   OutputFile out;
-  ASSERT_TRUE(out.Open());
+  ASSERT_EQ(out.Open(), OpenStatus::Opened);
   EXPECT_TRUE(out.Close());
   ASSERT_TRUE(fs::exists("temp.txt"));
   EXPECT_EQ(ReadFile("temp.txt"), "");
@@ -148,81 +154,180 @@ TEST_F(ExchangeFiles, ZeroCopiesLeaveAnEmptyFile) {
 TEST_F(ExchangeFiles, OutputLargerThanTheBufferArrivesWhole) {
   std::string expected;
   OutputFile out;
-  ASSERT_TRUE(out.Open());
+  ASSERT_EQ(out.Open(), OpenStatus::Opened);
   for (int k = 0; k < 20000; ++k) {
     const std::string block = "0 " + std::to_string(k) + " 100 " + std::to_string(k) + "\r\nci 50 25 25\r\n";
     ASSERT_TRUE(out.WriteBlock(block));
     expected += block + "\r\n";
   }
+  EXPECT_EQ(ReadFile("temp.txt"), std::nullopt);
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(ReadFile("temp.txt"), expected);
 }
 
-TEST_F(ExchangeFiles, DestructorClosesAnOpenFile) {
-  {
-    OutputFile out;
-    ASSERT_TRUE(out.Open());
-    ASSERT_TRUE(out.WriteBlock("1 2 3 4\r\n"));
+// An output that is never closed (the run stopped, or left by an exception)
+// must not reach the host: temp.txt stays as it was, and the working file goes.
+TEST_F(ExchangeFiles, OutputNotClosedLeavesTheEarlierFile) {
+  for (bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "earlier temp.txt" : "no temp.txt");
+    ClearDirectory();
+    if (earlier) WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
+    {
+      OutputFile out;
+      ASSERT_EQ(out.Open(), OpenStatus::Opened);
+      ASSERT_TRUE(out.WriteBlock(std::string(600000, '7') + "\r\n"));  // more than one buffer's worth
+      ASSERT_TRUE(fs::exists(kWorkingName));
+    }
+    EXPECT_EQ(ReadFile("temp.txt"), earlier ? std::optional<std::string>("0 0 10 10\r\n\r\n") : std::nullopt);
+    EXPECT_FALSE(fs::exists(kWorkingName));
+
+    OutputFile abandoned;
+    ASSERT_EQ(abandoned.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(abandoned.WriteBlock("1 2 3 4\r\n"));
+    abandoned.Abandon();
+    EXPECT_FALSE(abandoned.WriteBlock("1 2 3 4\r\n"));
+    EXPECT_FALSE(abandoned.Close());
+    EXPECT_EQ(ReadFile("temp.txt"), earlier ? std::optional<std::string>("0 0 10 10\r\n\r\n") : std::nullopt);
+    EXPECT_FALSE(fs::exists(kWorkingName));
   }
-  EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
 }
 
 TEST_F(ExchangeFiles, DiscardLeavesNoPartialPattern) {
+  WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
   {
     OutputFile out;
-    ASSERT_TRUE(out.Open());
-    ASSERT_TRUE(out.WriteBlock(std::string(600000, '7') + "\r\n"));  // more than one buffer's worth
+    ASSERT_EQ(out.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(out.WriteBlock(std::string(600000, '7') + "\r\n"));
     out.Discard();
     EXPECT_FALSE(out.WriteBlock("1 2 3 4\r\n"));
   }
-  ASSERT_TRUE(fs::exists("temp.txt"));
   EXPECT_EQ(ReadFile("temp.txt"), "");
+  EXPECT_FALSE(fs::exists(kWorkingName));
 
   // After a completed Close as well (as when the close itself failed).
   OutputFile out;
-  ASSERT_TRUE(out.Open());
+  ASSERT_EQ(out.Open(), OpenStatus::Opened);
   ASSERT_TRUE(out.WriteBlock("1 2 3 4\r\n"));
   ASSERT_TRUE(out.Close());
   out.Discard();
   EXPECT_EQ(ReadFile("temp.txt"), "");
 }
 
-// temp.txt as a directory: it can be neither created nor emptied, on every system.
-TEST_F(ExchangeFiles, UncreatableOutputIsReportedAndLeftAlone) {
+// A directory in the way: of temp.txt, the output cannot take its place and
+// it cannot be emptied; of the working file, no output can be begun, and
+// temp.txt is emptied instead.
+TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
   fs::create_directory("temp.txt");
   WriteFile("temp.txt/keep", "kept");
-
-  EXPECT_FALSE(WriteMessageFile(MessageRecord));
-
+  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
   OutputFile out;
-  EXPECT_FALSE(out.Open());
-  EXPECT_FALSE(out.WriteBlock("1 2 3 4\r\n"));
+  ASSERT_EQ(out.Open(), OpenStatus::Opened);
+  EXPECT_TRUE(out.WriteBlock("1 2 3 4\r\n"));
   EXPECT_FALSE(out.Close());
   out.Discard();
-
   EXPECT_TRUE(fs::is_directory("temp.txt"));
   EXPECT_EQ(ReadFile("temp.txt/keep"), "kept");
+  EXPECT_FALSE(fs::exists(kWorkingName));
+
+  ClearDirectory();
+  WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
+  fs::create_directory(kWorkingName);
+  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
+  EXPECT_EQ(ReadFile("temp.txt"), "");
+  OutputFile blocked;
+  EXPECT_EQ(blocked.Open(), OpenStatus::Failed);
+  EXPECT_FALSE(blocked.WriteBlock("1 2 3 4\r\n"));
+  EXPECT_FALSE(blocked.Close());
+  EXPECT_TRUE(fs::is_directory(kWorkingName));
 }
 
-#ifndef _WIN32
-// A device that takes no byte: the writes are buffered, so the failure shows
-// at the latest when the file is closed.
-TEST_F(ExchangeFiles, FailedWritesAreReported) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", "temp.txt");
+// One writer per folder: while the working file is held, by another output
+// or anything else that opened it exclusively, neither the pattern nor the
+// message can begin, and nothing on disk changes.
+TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
+  WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
+  {
+    OutputFile first;
+    ASSERT_EQ(first.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(first.WriteBlock("1 1 2 2\r\n"));
+    OutputFile second;
+    EXPECT_EQ(second.Open(), OpenStatus::Taken);
+    EXPECT_FALSE(second.WriteBlock("3 3 4 4\r\n"));
+    EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Taken);
+    EXPECT_TRUE(first.Close());
+  }
+  EXPECT_EQ(ReadFile("temp.txt"), "1 1 2 2\r\n\r\n");
 
-  EXPECT_FALSE(WriteMessageFile(MessageRecord));
-
-  OutputFile small;
-  ASSERT_TRUE(small.Open());
-  EXPECT_TRUE(small.WriteBlock("1 2 3 4\r\n"));
-  EXPECT_FALSE(small.Close());
-
-  OutputFile large;
-  ASSERT_TRUE(large.Open());
-  EXPECT_FALSE(large.WriteBlock(std::string(1 << 20, '7')));
+  ExclusiveFile holder;
+  ASSERT_EQ(holder.Open(kWorkingName), OpenStatus::Opened);
+  ASSERT_TRUE(holder.Write("held", 4));
+  OutputFile out;
+  EXPECT_EQ(out.Open(), OpenStatus::Taken);
+  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Taken);
+  holder.Remove();
+  EXPECT_EQ(ReadFile("temp.txt"), "1 1 2 2\r\n\r\n");
 }
-#endif
+
+// A run that was killed leaves its working file behind, held by no one: the
+// next output takes it over, and none of it reaches temp.txt.
+TEST_F(ExchangeFiles, WorkingFileOfAKilledRunIsTakenOver) {
+  WriteFile(kWorkingName, std::string(100000, '9'));
+  OutputFile out;
+  ASSERT_EQ(out.Open(), OpenStatus::Opened);
+  ASSERT_TRUE(out.WriteBlock("1 2 3 4\r\n"));
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
+  EXPECT_FALSE(fs::exists(kWorkingName));
+}
+
+// A disk that fills up is reported at the write that meets it, or at the
+// close when it is the last piece that does not fit; the working file is
+// then removed and temp.txt emptied, never left holding part of a pattern.
+class SmallDisk : public OnSmallDisk {};
+
+TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
+  // The output goes out in pieces of 256 KiB: 640 KiB take two whole pieces
+  // and part of a third.
+  constexpr std::uint64_t kFree = 640 * 1024;
+  const struct {
+    const char* what;
+    std::uint64_t free;
+    std::size_t blocks;  // of 1000 bytes each, 1002 with the empty line
+    bool fits;
+  } cases[] = {
+      {"no room from the start", 0, 300, false},
+      {"full in the middle", kFree, 1000, false},
+      {"full within the last piece", kFree, 700, false},
+      {"room enough", kFree, 600, true},
+  };
+  const std::string earlier = "0 0 10 10\r\n\r\n";
+  const std::string block = std::string(998, '5') + "\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteFile("temp.txt", earlier);
+    LeaveFree(c.free);
+    OutputFile out;
+    ASSERT_EQ(out.Open(), OpenStatus::Opened);
+    bool written = true;
+    for (std::size_t k = 0; k < c.blocks && written; ++k) written = out.WriteBlock(block);
+    written = out.Close() && written;
+    EXPECT_EQ(written, c.fits);
+    if (!written) out.Discard();
+    EXPECT_FALSE(fs::exists(kWorkingName));
+    const std::optional<std::string> left = ReadFile("temp.txt");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->size(), c.fits ? c.blocks * (block.size() + 2) : 0u);
+  }
+}
+
+TEST_F(SmallDisk, MessageOnAFullDiskIsReported) {
+  WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
+  LeaveFree(0);
+  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
+  EXPECT_EQ(ReadFile("temp.txt"), "");
+  EXPECT_FALSE(fs::exists(kWorkingName));
+}
 
 }  // namespace
 }  // namespace vyrel

@@ -19,17 +19,20 @@ namespace vyrel {
 
 class InFreshWorkingDirectory : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { EnterFreshDirectory(std::filesystem::temp_directory_path()); }
+
+  // A new folder under base becomes the working directory until TearDown.
+  void EnterFreshDirectory(const std::filesystem::path& base) {
     static std::atomic<int> serial{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vyrel-test-" + std::to_string(stamp) + "-" + std::to_string(serial++));
+    dir_ = base / ("vyrel-test-" + std::to_string(stamp) + "-" + std::to_string(serial++));
     std::filesystem::create_directories(dir_);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
 
   void TearDown() override {
+    if (previous_.empty()) return;
     std::filesystem::current_path(previous_);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);

@@ -1,0 +1,97 @@
+// The output's file operations on POSIX systems: an advisory lock (flock)
+// keeps a second writer out, fsync flushes, rename replaces in one step.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "run/files.h"
+
+namespace vyrel {
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+ExclusiveFile::~ExclusiveFile() {
+  if (IsOpen()) close(static_cast<int>(handle_));
+}
+
+OpenStatus ExclusiveFile::Open(const char* name) {
+  if (IsOpen()) return OpenStatus::Failed;
+  // Not O_TRUNC: the file may be another writer's until the lock says not.
+  // The writer before us may have renamed the file between our open and our
+  // lock; then the lock is on its finished output, which is left alone, and
+  // the name is opened again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return OpenStatus::Failed;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      close(fd);
+      return error == EWOULDBLOCK ? OpenStatus::Taken : OpenStatus::Failed;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && stat(name, &named) == 0 && SameFile(opened, named)) {
+      if (ftruncate(fd, 0) != 0) {
+        close(fd);
+        return OpenStatus::Failed;
+      }
+      handle_ = fd;
+      name_ = name;
+      return OpenStatus::Opened;
+    }
+    close(fd);
+  }
+  return OpenStatus::Taken;
+}
+
+bool ExclusiveFile::Write(const char* data, std::size_t size) {
+  if (!IsOpen()) return false;
+  while (size > 0) {
+    const ssize_t written = write(static_cast<int>(handle_), data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool ExclusiveFile::MoveOver(const char* target) {
+  if (!IsOpen()) return false;
+  const int fd = static_cast<int>(handle_);
+  // Renamed while still locked, so that no second writer can open and empty
+  // the finished file before it is in place.
+  const bool moved = fsync(fd) == 0 && rename(name_.c_str(), target) == 0;
+  if (!moved) unlink(name_.c_str());
+  const bool closed = close(fd) == 0;
+  handle_ = kNoHandle;
+  return moved && closed;
+}
+
+void ExclusiveFile::Remove() {
+  if (!IsOpen()) return;
+  // Removed while still locked, so that it is ours that goes.
+  unlink(name_.c_str());
+  close(static_cast<int>(handle_));
+  handle_ = kNoHandle;
+}
+
+std::optional<std::uint64_t> FreeSpace(const char* folder) {
+  struct statvfs disk {};
+  if (statvfs(folder, &disk) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+}
+
+}  // namespace vyrel
