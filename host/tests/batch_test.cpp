@@ -54,9 +54,11 @@ TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
   // The commands, in the order they must run.
   const char* steps[] = {
       "if exist \"temp.txt\" del \"temp.txt\"\r\n",
+      "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
       "start \"\" /w \"%~dp0vyrel.exe\"\r\n",
       "if exist \"temp.txt\" copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\n",
       "if exist \"temp.txt\" del \"temp.txt\"\r\n",
+      "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
   };
   size_t at = bat.find("REM #e\r\n");
   ASSERT_NE(at, std::string::npos);

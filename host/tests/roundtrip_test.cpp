@@ -149,14 +149,17 @@ TEST_F(RoundTrip, DrawCommandDrawsTheDefaultPatternAlongTheLine) {
 
 TEST_F(RoundTrip, CancelDrawsNothingEvenAfterAnEarlierOutput) {
   const fs::path dir = Install("cancel");
-  // Left by an earlier run: it must not reach the host this time.
+  // Left by an earlier run: it must not reach the host this time. The
+  // working file is what a killed run leaves; the launcher removes it.
   ASSERT_TRUE(WriteFile((dir / "temp.txt").string(), "0 0 10 10\r\n\r\n"));
+  ASSERT_TRUE(WriteFile((dir / "temp.txt.tmp").string(), "0 0 20 20\r\n"));
   HostRun run;
   EXPECT_EQ(Run(dir, "cancel", {0, 0}, {300, 0}, run), "ready\nexit 0\n");
   EXPECT_EQ(run.reading.outcome, Outcome::NothingDrawn) << Report(run.reading);
   BatchFile batch = run.batch;
   EXPECT_EQ(run.exchangeText, ExchangeText(batch, {{0, 0}, {300, 0}}));
   EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  EXPECT_FALSE(fs::exists(dir / "temp.txt.tmp"));
 }
 
 TEST_F(RoundTrip, CoincidentPointsMakeTheHostShowTheMessage) {
