@@ -41,7 +41,9 @@ OpenStatus ExclusiveFile::Open(const char* name) {
     struct stat opened {};
     struct stat named {};
     if (fstat(fd, &opened) == 0 && stat(name, &named) == 0 && SameFile(opened, named)) {
-      if (ftruncate(fd, 0) != 0) {
+      // Only a file left behind is emptied: on ext4, truncating a file to
+      // zero has its whole new content flushed to disk when it is closed.
+      if (opened.st_size != 0 && ftruncate(fd, 0) != 0) {
         close(fd);
         return OpenStatus::Failed;
       }
