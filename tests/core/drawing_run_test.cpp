@@ -549,7 +549,6 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
 
 TEST(NoRoomWarning, SizesInMegaOrGigabytes) {
   constexpr double kMiB = 1024.0 * 1024.0;
-  constexpr double kGiB = 1024 * kMiB;
   const struct {
     double output;
     std::uint64_t free;
@@ -560,7 +559,7 @@ TEST(NoRoomWarning, SizesInMegaOrGigabytes) {
       {1.5 * kMiB, 1572863, "1.5 MB", "1.4 MB"},  // exact tenths stay as they are
       {1.51 * kMiB, 1600000, "1.6 MB", "1.5 MB"},
       {1023.95 * kMiB, 0, "1024.0 MB", "0.0 MB"},
-      {3.2 * kGiB, static_cast<std::uint64_t>(1.5 * kGiB), "3.2 GB", "1.5 GB"},
+      {3435973836, 1610612736, "3.2 GB", "1.5 GB"},  // just under 3.2 GB, and 1.5 GB
       {8.7e13, 512 * 1024 * 1024, "81025.1 GB", "512.0 MB"},
   };
   for (const auto& c : cases) {
