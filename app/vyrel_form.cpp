@@ -26,6 +26,7 @@ struct FormState {
   int selectedOption = 2;
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
+  bool drawing = false;  // inside the draw command
 };
 
 FormState g;
@@ -379,7 +380,8 @@ bool HandleOptionArrowKey(const MSG& msg) {
 // ---------------------------------------------------------------------------
 // The commands.
 
-// The window's side of a drawing run: the warning box and the progress bar.
+// The window's side of a drawing run: the warning box, the progress bar and
+// the cancel command.
 class FormRunView final : public RunView {
  public:
   void ShowWarning(std::string_view message) override {
@@ -409,9 +411,48 @@ class FormRunView final : public RunView {
     SetPosition(position);
   }
 
+  // The one input the copies listen to: a press and release of the left
+  // button on the cancel command, looked for as often as the bar is
+  // repainted. Every other mouse message is taken from the queue and dropped
+  // undispatched, so that a click on a switch changes nothing; keys stay in
+  // the queue, unread, so that Esc cancels nothing. The button looks pressed
+  // while it is held, as it would outside a run.
+  bool CancelRequested() override {
+    const ULONGLONG now = GetTickCount64();
+    if (now - lastInputCheck_ < kPaintInterval) return false;
+    lastInputCheck_ = now;
+    HWND cancel = Control(ids::Command(2));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+      const bool onCancel = msg.hwnd == cancel;
+      switch (msg.message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+          cancelHeld_ = onCancel;
+          ShowPressed(cancel, onCancel);
+          break;
+        case WM_MOUSEMOVE:
+          if (cancelHeld_) ShowPressed(cancel, onCancel);
+          break;
+        case WM_LBUTTONUP:
+          if (cancelHeld_ && onCancel) return true;
+          cancelHeld_ = false;
+          ShowPressed(cancel, false);
+          break;
+        default: break;
+      }
+    }
+    return false;
+  }
+
  private:
   static constexpr int kSteps = 10000;
   static constexpr ULONGLONG kPaintInterval = 30;  // milliseconds
+
+  static void ShowPressed(HWND button, bool pressed) {
+    SendMessageW(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0);
+    UpdateWindow(button);
+  }
 
   // A themed progress bar animates a move forward over a few hundred
   // milliseconds with timers, which never fire while the run keeps the thread;
@@ -428,6 +469,8 @@ class FormRunView final : public RunView {
   double maximum_ = 0;
   int position_ = -1;
   ULONGLONG lastPaint_ = 0;
+  ULONGLONG lastInputCheck_ = 0;
+  bool cancelHeld_ = false;  // the left button went down on the cancel command
 };
 
 DialogEntries ReadEntries() {
@@ -441,10 +484,14 @@ DialogEntries ReadEntries() {
 }
 
 // Command1. A warning brings the dialog back with every entry kept; any other
-// end of the run ends the process, the run having closed its files.
+// end of the run, a cancel during the copies included, ends the process, the
+// run having closed its files.
 void OnDrawCommand() {
   FormRunView view;
-  if (DrawingRun(ReadEntries(), g.switches, view) == RunOutcome::BackToDialog) return;
+  g.drawing = true;
+  const RunOutcome outcome = DrawingRun(ReadEntries(), g.switches, view);
+  g.drawing = false;
+  if (outcome == RunOutcome::BackToDialog) return;
   ExitProcess(0);
 }
 
@@ -479,6 +526,10 @@ bool OnCreate(HWND hwnd) {
 }
 
 void OnCommand(HWND hwnd, int id, UINT code) {
+  // While the copies are written the run looks for messages to find the
+  // cancel click, and a message sent by another program is handled then; no
+  // command may run inside the draw command.
+  if (g.drawing) return;
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
   if (code != BN_CLICKED) return;
