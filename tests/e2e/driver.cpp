@@ -229,6 +229,30 @@ void Vyrel::Type(int id, const std::wstring& text) const {
   for (wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 1);
 }
 
+void Vyrel::MouseClick(int id) const {
+  HWND control = Control(id);
+  ASSERT_NE(control, nullptr) << "no control " << id;
+  RECT r{};
+  GetWindowRect(control, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  INPUT input[2] = {};
+  input[0].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].type = INPUT_MOUSE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ASSERT_EQ(SendInput(2, input, sizeof(INPUT)), 2u);
+}
+
+void KeyStroke(UINT vk) {
+  INPUT input[2] = {};
+  input[0].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = static_cast<WORD>(vk);
+  input[1].type = INPUT_KEYBOARD;
+  input[1].ki.wVk = static_cast<WORD>(vk);
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
 void Vyrel::PressKey(UINT vk) const {
   HWND target = Focus();
   if (!target) target = window_;
@@ -343,6 +367,12 @@ std::optional<DWORD> Vyrel::WaitForExit(std::chrono::milliseconds wait) const {
 
 bool Vyrel::Running() const {
   return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void Vyrel::Kill() const {
+  if (!process_.hProcess) return;
+  TerminateProcess(process_.hProcess, 99);
+  WaitForSingleObject(process_.hProcess, 5000);
 }
 
 POINT Vyrel::ClientOrigin() const {

@@ -78,6 +78,11 @@ class Vyrel {
   // per character, so that the edit's own limits apply.
   void Type(int id, const std::wstring& text) const;
 
+  // The user's own hand (SendInput), not a message: the pointer moves onto
+  // the control's centre and the left button goes down and up there. For
+  // what must reach the program as real input, as during a drawing run.
+  void MouseClick(int id) const;
+
   // Posts a key press (down and up) to the control that has the focus.
   void PressKey(UINT vk) const;
   // Alt + key, as the system keys arrive.
@@ -104,6 +109,8 @@ class Vyrel {
   // Waits for the process to end; its exit code, or nullopt if it still runs.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds wait) const;
   bool Running() const;
+  // Ends the process at once, as the task manager or a crash would.
+  void Kill() const;
 
   // Client-area origin in screen pixels, and the dots per inch that the
   // desktop had when the program started. (Wine answers GetDpiForWindow for
@@ -120,6 +127,9 @@ class Vyrel {
   UINT dpi_ = 96;
   mutable LPARAM settleToken_ = 1;
 };
+
+// A key pressed and released through SendInput, to whatever has the focus.
+void KeyStroke(UINT vk);
 
 // The desktop's dots per inch for programs started now.
 UINT DesktopDpi();

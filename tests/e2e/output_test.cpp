@@ -1,0 +1,190 @@
+// temp.txt at the edges of real use, from outside: a long run stopped by a
+// click on the cancel command or killed, input during a run, a second run in
+// the same folder, and an output too large for the disk.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <string>
+
+#include "app/control_ids.h"
+#include "tests/e2e/state.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace vyrel::ids;
+
+constexpr char kWorkingFile[] = "temp.txt.tmp";
+const std::string kEarlier = "0 0 10 -2.5\r\n\r\n";
+
+// A drawing of `copies` copies one unit wide of the middle horizontal alone,
+// along +x from (0, 0): copy k is the record "k-1 0 k 0". Small copies, so
+// that a long run stays within the disk's free space.
+class Output : public VyrelTest {
+ protected:
+  void StartUnitCopies(long long copies) {
+    StartWithPoints("0", "0", std::to_string(copies), "0");
+    ASSERT_TRUE(vyrel_->started());
+    for (int n : DefaultSwitches()) {
+      if (n != 15) vyrel_->Click(Check(n));
+    }
+    vyrel_->Type(Text(1), L"1");
+  }
+
+  static std::string UnitCopies(long long copies) {
+    std::string out;
+    out.reserve(static_cast<size_t>(copies) * 24);
+    for (long long k = 1; k <= copies; ++k) {
+      out.append(std::to_string(k - 1)).append(" 0 ").append(std::to_string(k)).append(" 0\r\n\r\n");
+    }
+    return out;
+  }
+
+  // Presses the draw command and waits until the copies are being written.
+  void StartRun() {
+    vyrel_->PostClick(Command(1));
+    ASSERT_TRUE(WaitUntil([&] { return vyrel_->Visible(kProgressBar1) && dir_.Exists(kWorkingFile); }, 10s))
+        << "the run did not begin";
+  }
+};
+
+// The cancel command during the copies: a real click ends the process at
+// once (the run polls for it every 30 ms), and nothing of the run is left.
+TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesTheEarlierOutput) {
+  dir_.Write("temp.txt", kEarlier);
+  StartUnitCopies(100000000);  // minutes of writing
+  StartRun();
+  Sleep(500);
+  vyrel_->MouseClick(Command(2));
+  const auto clicked = std::chrono::steady_clock::now();
+  const auto code = vyrel_->WaitForExit(10s);
+  const auto took = std::chrono::steady_clock::now() - clicked;
+  ASSERT_TRUE(code.has_value()) << "the run went on after the cancel click";
+  EXPECT_EQ(*code, 0u);
+  EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists(kWorkingFile));
+}
+
+// During the copies a click on a switch or an option button and a key press
+// are read and dropped: the drawing is the one set when the draw command was
+// pressed, and Esc cancels nothing. A click that another program sends (as
+// an automation tool would) reaches the window only while the run looks for
+// input, and runs no handler either.
+TEST_F(Output, InputDuringARunChangesNothing) {
+  constexpr long long kCopies = 1500000;  // a second or two of writing
+  StartUnitCopies(kCopies);
+  StartRun();
+  vyrel_->MouseClick(Check(7));
+  vyrel_->MouseClick(Option(1));
+  KeyStroke(VK_ESCAPE);
+  KeyStroke(VK_SPACE);
+  vyrel_->Click(Check(8));
+  // Several looks at the input go by; the questions below are answered at
+  // the next one, as the run takes messages sent to it only then.
+  Sleep(200);
+  EXPECT_FALSE(vyrel_->Checked(Check(7)));
+  EXPECT_TRUE(vyrel_->Checked(Option(2)));
+  ASSERT_TRUE(vyrel_->Running()) << "the run ended before the input was given; make it longer";
+  const auto code = vyrel_->WaitForExit(120s);
+  ASSERT_TRUE(code.has_value()) << "still running";
+  EXPECT_EQ(*code, 0u);
+  const auto out = dir_.Read("temp.txt");
+  ASSERT_TRUE(out.has_value());
+  EXPECT_TRUE(*out == UnitCopies(kCopies)) << "the drawing changed during the run (" << out->size() << " bytes)";
+  EXPECT_FALSE(dir_.Exists(kWorkingFile));
+}
+
+// Killed part way, the run leaves the earlier temp.txt as it was; the next
+// run in the folder takes over the working file it left.
+TEST_F(Output, KilledRunLeavesTheEarlierOutput) {
+  dir_.Write("temp.txt", kEarlier);
+  StartUnitCopies(100000000);
+  StartRun();
+  // Held with no sharing, the file can be looked at but not read.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::error_code error;
+        return std::filesystem::file_size(dir_.path() / kWorkingFile, error) > 0 && !error;
+      },
+      10s));
+  vyrel_->Kill();
+  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_TRUE(dir_.Exists(kWorkingFile));
+
+  dir_.Write("jwc_temp.txt", ExchangeFile("0", "0", "200", "0"));
+  Vyrel next(dir_.path());
+  VYREL_REQUIRE_STARTED(next);
+  next.PostClick(Command(1));
+  ASSERT_TRUE(next.WaitForExit(10s).has_value());
+  EXPECT_EQ(dir_.Read("temp.txt"), ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, 2}));
+  EXPECT_FALSE(dir_.Exists(kWorkingFile));
+}
+
+// While another run holds the working file (here this test, with no sharing,
+// as a running Vyrel does), the draw command says so and the dialog stays
+// with every entry; once it is free, the same draw command draws.
+TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
+  dir_.Write("temp.txt", kEarlier);
+  StartWithPoints("0", "0", "200", "0");
+  VYREL_REQUIRE_STARTED(*vyrel_);
+  vyrel_->Click(Check(7));
+  const std::wstring working = (dir_.path() / kWorkingFile).wstring();
+  HANDLE held = CreateFileW(working.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  vyrel_->PostClick(Command(1));
+  auto box = vyrel_->FindWarningBox(5s);
+  ASSERT_TRUE(box.has_value()) << "no warning box";
+  EXPECT_EQ(box->text, L"このフォルダでは別の Vyrel が作図中です。しばらくしてからやり直してください。");
+  ASSERT_TRUE(vyrel_->CloseWarningBox(*box));
+  vyrel_->Settle();
+  ASSERT_TRUE(vyrel_->Running());
+  Expected kept = StartState();
+  kept.on = DefaultSwitchesWith({7});
+  kept.lines = {{7, kLineOn}};
+  ExpectControls(*vyrel_, kept, "after the warning");
+  CloseHandle(held);
+  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+
+  vyrel_->PostClick(Command(1));
+  ASSERT_TRUE(vyrel_->WaitForExit(10s).has_value());
+  EXPECT_EQ(dir_.Read("temp.txt"), ExpectedRecords({100, 2, DefaultSwitchesWith({7}), 0, 0, 2}));
+  EXPECT_FALSE(dir_.Exists(kWorkingFile));
+}
+
+// A width typed wrong by some orders of magnitude would fill any disk: a
+// warning with the sizes, and the dialog back with the typo in it to correct.
+TEST_F(Output, OutputBeyondTheFreeSpaceKeepsTheDialog) {
+  dir_.Write("temp.txt", kEarlier);
+  StartWithPoints("0", "0", "1000000000", "0");
+  VYREL_REQUIRE_STARTED(*vyrel_);
+  vyrel_->Type(Text(1), L"0.000001");  // 10^15 copies
+
+  vyrel_->PostClick(Command(1));
+  auto box = vyrel_->FindWarningBox(5s);
+  ASSERT_TRUE(box.has_value()) << "no warning box";
+  EXPECT_EQ(box->text.rfind(L"出力（最大 ", 0), 0u) << Narrow(box->text);
+  EXPECT_NE(box->text.find(L"）に収まらないおそれがあります。"), std::wstring::npos) << Narrow(box->text);
+  ASSERT_TRUE(vyrel_->CloseWarningBox(*box));
+  vyrel_->Settle();
+  ASSERT_TRUE(vyrel_->Running());
+  Expected kept = StartState();
+  kept.text1 = L"0.000001";
+  ExpectControls(*vyrel_, kept, "after the warning");
+  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists(kWorkingFile));
+
+  vyrel_->Type(Text(1), L"5E8");  // two copies
+  vyrel_->PostClick(Command(1));
+  ASSERT_TRUE(vyrel_->WaitForExit(10s).has_value());
+  const std::string out = dir_.Read("temp.txt").value_or("");
+  EXPECT_EQ(out.rfind("0 50 500000000 50\r\n", 0), 0u) << out.substr(0, 100);
+  EXPECT_EQ(out.find("\r\n\r\n", out.find("\r\n\r\n") + 4) + 4, out.size()) << "not two copies";
+}
+
+}  // namespace
+}  // namespace e2e
