@@ -532,10 +532,10 @@ TEST_F(DrawingRunTest, CancelDuringTheCopiesLeavesTheEarlierOutput) {
 // free space; a typo that would fill any disk sends the user back to the
 // dialog with nothing written.
 TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
-  WriteExchange("0", "0", "1000000", "0");
+  WriteExchange("0", "0", "1000000000", "0");
   WriteFile("temp.txt", kSentinel);
   DialogEntries e = Entries({kAlongLine});
-  e.widthText = "0.000001";  // 10^12 copies
+  e.widthText = "0.000001";  // 10^15 copies, some 10^17 bytes
   SwitchStates switches = DialogSwitches(e);
   RecordingView view;
 
