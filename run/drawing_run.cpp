@@ -99,6 +99,7 @@ RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
 
 // The message file in place of a pattern.
 RunOutcome EndWithMessage(std::string_view record, RunView& view) {
+  // The record and the CR LF after it.
   if (const auto noRoom = NoRoomFor(static_cast<double>(record.size() + 2))) {
     return BackToDialog(*noRoom, view);
   }
