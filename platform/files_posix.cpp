@@ -1,5 +1,5 @@
 // The output's file operations on POSIX systems: an advisory lock (flock)
-// keeps a second writer out, fsync flushes, rename replaces in one step.
+// keeps a second writer out, rename replaces in one step.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -75,7 +75,7 @@ bool ExclusiveFile::MoveOver(const char* target) {
   const int fd = static_cast<int>(handle_);
   // Renamed while still locked, so that no second writer can open and empty
   // the finished file before it is in place.
-  const bool moved = fsync(fd) == 0 && rename(name_.c_str(), target) == 0;
+  const bool moved = rename(name_.c_str(), target) == 0;
   if (!moved) unlink(name_.c_str());
   const bool closed = close(fd) == 0;
   handle_ = kNoHandle;

@@ -1,5 +1,5 @@
 // The output's file operations on Windows: a share mode of 0 keeps a second
-// writer out, FlushFileBuffers flushes, MoveFileExW replaces in one step.
+// writer out, MoveFileExW replaces in one step.
 #include <windows.h>
 
 #include <string>
@@ -53,14 +53,12 @@ bool ExclusiveFile::Write(const char* data, std::size_t size) {
 
 bool ExclusiveFile::MoveOver(const char* target) {
   if (!IsOpen()) return false;
-  const bool flushed = FlushFileBuffers(AsHandle(handle_)) != FALSE;
   const bool closed = CloseHandle(AsHandle(handle_)) != FALSE;
   handle_ = kNoHandle;
   // A target that another program holds open without sharing cannot be
   // replaced: that fails here with access denied.
-  const bool moved = flushed && closed &&
-                     MoveFileExW(Wide(name_.c_str()).c_str(), Wide(target).c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  const bool moved = closed && MoveFileExW(Wide(name_.c_str()).c_str(), Wide(target).c_str(),
+                                           MOVEFILE_REPLACE_EXISTING) != FALSE;
   if (!moved) DeleteFileW(Wide(name_.c_str()).c_str());
   return moved;
 }

@@ -43,7 +43,7 @@ ReadResult ParsePickedPoints(std::string_view content);
 
 // temp.txt is never written in place. The output goes to the working file
 // temp.txt.tmp beside it, which one run at a time can hold, and takes the
-// place of temp.txt in one step once every byte of it is on the disk: the
+// place of temp.txt in one step once every byte of it has been written: the
 // host finds the earlier temp.txt or the whole new one, never a part of it,
 // even when the process is killed or the power fails half way.
 inline constexpr const char* kOutputName = "temp.txt";

@@ -1,6 +1,6 @@
 // The few file operations of the output that the standard library cannot
-// give: a file that only one writer at a time can hold, a flush to the disk,
-// a replacement of another file in one step, and the free space of a disk.
+// give: a file that only one writer at a time can hold, a replacement of
+// another file in one step, and the free space of a disk.
 // They are declared here in plain C++ and defined once per system, in
 // platform/files_posix.cpp and platform/files_windows.cpp; the build links
 // the one for its target, so that run/ itself never sees a system header.
@@ -37,9 +37,14 @@ class ExclusiveFile {
   // Writes every byte, or reports failure.
   bool Write(const char* data, std::size_t size);
 
-  // Flushes the file to the disk, closes it and puts it in place of target in
-  // one step, so that target is either as it was or this whole file. On
-  // failure the file is closed and removed, and target is as it was.
+  // Closes the file and puts it in place of target in one step, so that
+  // target is either as it was or this whole file. On failure the file is
+  // closed and removed, and target is as it was.
+  //
+  // The file is not flushed to the disk first: that made a long run a third
+  // slower, and buys nothing here. A power failure before the replace leaves
+  // target as it was; one just after it takes the host down too, and the
+  // launcher deletes a temp.txt left from before the next run starts.
   bool MoveOver(const char* target);
 
   // Closes the file and removes it.
