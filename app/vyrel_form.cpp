@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/accessible.h"
 #include "app/controls.h"
 #include "app/gdi.h"
 #include "run/drawing_run.h"
@@ -112,6 +113,24 @@ void CentreOnWorkArea(HWND hwnd, UINT dpi) {
 }
 
 // ---------------------------------------------------------------------------
+// The accessible name of the controls whose window text does not give it.
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR ref) {
+  const auto& def = *reinterpret_cast<const ControlDef*>(ref);
+  switch (message) {
+    case WM_GETOBJECT:
+      // lParam carries a 32-bit object id, whatever the width of LPARAM.
+      if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+        if (const LRESULT object = NamedAccessibleObject(hwnd, wParam, def.name)) return object;
+      }
+      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ControlProc, 0); break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
 // Creating the controls from the table.
 
 Font MakeFont(FontKind kind, UINT dpi) {
@@ -182,6 +201,7 @@ void CreateControls(HWND hwnd, UINT dpi) {
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(def->id)),
                                    instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*def)), FALSE);
+    if (def->name) SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(def));
     switch (def->kind) {
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
