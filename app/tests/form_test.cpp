@@ -632,7 +632,43 @@ TEST_F(FormTest, PrintClientShowsTheHandlersColours) {
 }
 
 // ---------------------------------------------------------------------------
-// The accessible names.
+// The focus cue and the accessible names.
+
+// The picture a control paints of itself when asked for it.
+std::vector<COLORREF> Printed(int id) {
+  RECT client;
+  GetClientRect(Item(id), &client);
+  Canvas canvas(client.right, client.bottom);
+  SendMessageW(Item(id), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) pixels.push_back(canvas.At(x, y));
+  return pixels;
+}
+
+// Hidden until a key is used, then shown; on Windows also shown and hidden
+// as the system's keyboard cues come and go. Only the focused control shows it.
+TEST_F(FormTest, FocusCueFollowsTheKeyboardAndTheSystemsCues) {
+  SetFocus(Item(Check(1)));
+  const std::vector<COLORREF> plain = Printed(Check(1));
+  const struct {
+    const char* step;
+    void (*act)();
+    bool shown;
+  } steps[] = {
+      {"the focus given without a key", [] { SetFocus(Item(Check(1))); }, false},
+      {"an arrow key, which leaves the focus where it is", [] { PressKey(Item(Check(1)), VK_RIGHT); }, true},
+      {"the system hiding its cues",
+       [] { SendMessageW(g_form, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0); }, false},
+      {"the system showing them",
+       [] { SendMessageW(g_form, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0); }, true},
+      {"the focus moved on", [] { SetFocus(Item(Check(2))); }, false},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(Printed(Check(1)) != plain, step.shown) << step.step;
+  }
+}
 
 // What a screen reader gets for a control of the table is one COM object,
 // whichever of its interfaces it is reached through, and it knows its window.
