@@ -31,6 +31,7 @@ struct ControlDef {
   int id;
   ControlKind kind;
   const wchar_t* text;
+  const wchar_t* name;  // what screen readers call it; nullptr where the text says it
   Twips box;
   int tabOrder;  // keyboard order; frames go last whatever their number
   int start;     // check box: value at start; option button: 1 when selected;
@@ -46,67 +47,70 @@ using enum FontKind;
 
 inline constexpr ControlDef kControls[] = {
     // The segment switches on their lines, the circle switch on the circle.
-    {Check(1), CheckBox, L"", {3480, 750, 195, 180}, 12, 1, 0, Default},
-    {Check(2), CheckBox, L"", {870, 3420, 195, 180}, 13, 1, 0, Default},
-    {Check(3), CheckBox, L"", {1410, 3900, 195, 180}, 14, 1, 0, Default},
-    {Check(4), CheckBox, L"", {3990, 1245, 195, 180}, 15, 1, 0, Default},
-    {Check(5), CheckBox, L"", {3315, 1455, 195, 180}, 16, 1, 0, Default},
-    {Check(6), CheckBox, L"", {1440, 1320, 195, 180}, 17, 1, 0, Default},
-    {Check(7), CheckBox, L"", {1680, 3480, 195, 180}, 18, 0, 0, Default},
-    {Check(8), CheckBox, L"", {1740, 1170, 195, 180}, 19, 0, 0, Default},
-    {Check(9), CheckBox, L"", {3135, 1170, 195, 180}, 20, 0, 0, Default},
-    {Check(10), CheckBox, L"", {3120, 3480, 195, 180}, 21, 0, 0, Default},
-    {Check(11), CheckBox, L"", {1275, 1575, 195, 180}, 22, 0, 0, Default},
-    {Check(12), CheckBox, L"", {3555, 1620, 195, 180}, 23, 0, 0, Default},
-    {Check(13), CheckBox, L"", {2190, 1170, 195, 180}, 24, 0, 0, Default},
-    {Check(14), CheckBox, L"", {2655, 1155, 195, 180}, 25, 0, 0, Default},
-    {Check(15), CheckBox, L"", {2040, 2325, 195, 180}, 26, 1, 0, Default},
-    {Check(16), CheckBox, L"", {2445, 1920, 195, 180}, 27, 1, 0, Default},
-    {Check(17), CheckBox, L"", {1200, 1920, 195, 180}, 28, 0, 0, Default},
-    {Check(18), CheckBox, L"", {1200, 2640, 195, 180}, 32, 0, 0, Default},
-    {Check(19), CheckBox, L"", {3600, 2640, 195, 180}, 31, 0, 0, Default},
-    {Check(20), CheckBox, L"", {3600, 1920, 195, 180}, 33, 0, 0, Default},
-    {Check(21), CheckBox, L"", {3840, 3000, 195, 180}, 34, 1, 0, Default},
+    {Check(1), CheckBox, L"", L"線 左上から右上", {3480, 750, 195, 180}, 12, 1, 0, Default},
+    {Check(2), CheckBox, L"", L"線 左上から左下", {870, 3420, 195, 180}, 13, 1, 0, Default},
+    {Check(3), CheckBox, L"", L"線 左下から右下", {1410, 3900, 195, 180}, 14, 1, 0, Default},
+    {Check(4), CheckBox, L"", L"線 右上から右下", {3990, 1245, 195, 180}, 15, 1, 0, Default},
+    {Check(5), CheckBox, L"", L"線 左下から右上", {3315, 1455, 195, 180}, 16, 1, 0, Default},
+    {Check(6), CheckBox, L"", L"線 左上から右下", {1440, 1320, 195, 180}, 17, 1, 0, Default},
+    {Check(7), CheckBox, L"", L"線 左下から右中", {1680, 3480, 195, 180}, 18, 0, 0, Default},
+    {Check(8), CheckBox, L"", L"線 左上から右中", {1740, 1170, 195, 180}, 19, 0, 0, Default},
+    {Check(9), CheckBox, L"", L"線 左中から右上", {3135, 1170, 195, 180}, 20, 0, 0, Default},
+    {Check(10), CheckBox, L"", L"線 左中から右下", {3120, 3480, 195, 180}, 21, 0, 0, Default},
+    {Check(11), CheckBox, L"", L"線 左上から中下", {1275, 1575, 195, 180}, 22, 0, 0, Default},
+    {Check(12), CheckBox, L"", L"線 中下から右上", {3555, 1620, 195, 180}, 23, 0, 0, Default},
+    {Check(13), CheckBox, L"", L"線 左下から中上", {2190, 1170, 195, 180}, 24, 0, 0, Default},
+    {Check(14), CheckBox, L"", L"線 中上から右下", {2655, 1155, 195, 180}, 25, 0, 0, Default},
+    {Check(15), CheckBox, L"", L"線 左中から右中", {2040, 2325, 195, 180}, 26, 1, 0, Default},
+    {Check(16), CheckBox, L"", L"線 中上から中下", {2445, 1920, 195, 180}, 27, 1, 0, Default},
+    {Check(17), CheckBox, L"", L"線 左中から中上", {1200, 1920, 195, 180}, 28, 0, 0, Default},
+    {Check(18), CheckBox, L"", L"線 左中から中下", {1200, 2640, 195, 180}, 32, 0, 0, Default},
+    {Check(19), CheckBox, L"", L"線 中下から右中", {3600, 2640, 195, 180}, 31, 0, 0, Default},
+    {Check(20), CheckBox, L"", L"線 中上から右中", {3600, 1920, 195, 180}, 33, 0, 0, Default},
+    {Check(21), CheckBox, L"", L"円", {3840, 3000, 195, 180}, 34, 1, 0, Default},
 
     // The base point choices on the grid points of the left and centre columns.
-    {Option(1), OptionButton, L"", {840, 720, 255, 255}, 0, 0, 0, Default},
-    {Option(2), OptionButton, L"", {840, 2280, 255, 255}, 1, 1, 0, Default},
-    {Option(3), OptionButton, L"", {840, 3840, 255, 255}, 2, 0, 0, Default},
-    {Option(4), OptionButton, L"", {2430, 720, 255, 255}, 7, 0, 0, Default},
-    {Option(5), OptionButton, L"", {2415, 2280, 255, 255}, 8, 0, 0, Default},
-    {Option(6), OptionButton, L"", {2430, 3840, 255, 255}, 9, 0, 0, Default},
+    {Option(1), OptionButton, L"", L"基準点 左上", {840, 720, 255, 255}, 0, 0, 0, Default},
+    {Option(2), OptionButton, L"", L"基準点 左中", {840, 2280, 255, 255}, 1, 1, 0, Default},
+    {Option(3), OptionButton, L"", L"基準点 左下", {840, 3840, 255, 255}, 2, 0, 0, Default},
+    {Option(4), OptionButton, L"", L"基準点 中上", {2430, 720, 255, 255}, 7, 0, 0, Default},
+    {Option(5), OptionButton, L"", L"基準点 中央", {2415, 2280, 255, 255}, 8, 0, 0, Default},
+    {Option(6), OptionButton, L"", L"基準点 中下", {2430, 3840, 255, 255}, 9, 0, 0, Default},
 
     // The legend under the preview.
-    {Label(3), Static, L"基準点", {720, 4200, 735, 375}, 3, 0, 0, Default},
-    {Label(4), Static, L"方向点", {3840, 4200, 735, 375}, 4, 0, 0, Default},
+    {Label(3), Static, L"基準点", nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
+    {Label(4), Static, L"方向点", nullptr, {3840, 4200, 735, 375}, 4, 0, 0, Default},
 
     // The width and height fields on their dimension lines.
-    {Text(1), TextBox, L"100", {2190, 120, 705, 375}, 5, 8, ES_RIGHT, LargeBold},
-    {Label(1), Static, L"(mm)", {2895, 180, 495, 270}, 36, 0, 0, Large},
-    {Text(2), TextBox, L"100", {60, 1890, 720, 375}, 6, 8, ES_RIGHT, LargeBold},
-    {Label(2), Static, L"(mm)", {330, 2250, 495, 270}, 37, 0, 0, Large},
+    {Text(1), TextBox, L"100", L"幅 (mm)", {2190, 120, 705, 375}, 5, 8, ES_RIGHT, LargeBold},
+    {Label(1), Static, L"(mm)", nullptr, {2895, 180, 495, 270}, 36, 0, 0, Large},
+    {Text(2), TextBox, L"100", L"高さ (mm)", {60, 1890, 720, 375}, 6, 8, ES_RIGHT, LargeBold},
+    {Label(2), Static, L"(mm)", nullptr, {330, 2250, 495, 270}, 37, 0, 0, Large},
 
     // The options area. Text3, Label5 and Label6 lie inside the frames but are
     // children of the window like the rest, at their window coordinates.
-    {Frame(3), GroupBox, L"Option", {4440, 1800, 1455, 2295}, 43, 0, 0, Default},
-    {Frame(1), GroupBox, L"Copy", {4560, 2040, 1245, 735}, 29, 0, 0, Default},
-    {Check(22), CheckBox, L"", {4680, 2400, 195, 180}, 35, 0, 0, Default},
-    {Text(3), TextBox, L"1", {5040, 2280, 630, 375}, 30, 2, ES_CENTER | WS_DISABLED, LargeBold},
-    {Frame(2), GroupBox, L"均等変形", {4560, 2880, 1230, 1095}, 38, 0, 0, Default},
-    {Check(23), CheckBox, L"", {4680, 3240, 195, 180}, 39, 0, 0, Default},
-    {Label(5), Static, L"作図方向", {4950, 3240, 735, 255}, 41, 0, 0, Default},
-    {Check(24), CheckBox, L"", {4680, 3600, 195, 180}, 40, 0, 0, Default},
+    {Frame(3), GroupBox, L"Option", nullptr, {4440, 1800, 1455, 2295}, 43, 0, 0, Default},
+    {Frame(1), GroupBox, L"Copy", nullptr, {4560, 2040, 1245, 735}, 29, 0, 0, Default},
+    {Check(22), CheckBox, L"", L"コピー", {4680, 2400, 195, 180}, 35, 0, 0, Default},
+    {Text(3), TextBox, L"1", L"コピー回数", {5040, 2280, 630, 375}, 30, 2, ES_CENTER | WS_DISABLED, LargeBold},
+    {Frame(2), GroupBox, L"均等変形", nullptr, {4560, 2880, 1230, 1095}, 38, 0, 0, Default},
+    {Check(23), CheckBox, L"", L"均等変形 作図方向", {4680, 3240, 195, 180}, 39, 0, 0, Default},
+    {Label(5), Static, L"作図方向", nullptr, {4950, 3240, 735, 255}, 41, 0, 0, Default},
+    {Check(24), CheckBox, L"", L"均等変形 直行方向", {4680, 3600, 195, 180}, 40, 0, 0, Default},
     // SS_NOTIFY: a plain static answers WM_NCHITTEST with HTTRANSPARENT, so the
     // mouse messages would go to the window and its tooltip would never show.
-    {Label(6), Static, L"直行方向", {4950, 3600, 735, 255}, 42, 0, SS_NOTIFY, Default},
+    {Label(6), Static, L"直行方向", nullptr, {4950, 3600, 735, 255}, 42, 0, SS_NOTIFY, Default},
 
     // The commands and the progress bar (hidden until the draw command shows it).
-    {Command(1), PushButton, L"作　　図", {4695, 120, 1095, 495}, 10, 0, 0, Default},
-    {Command(2), PushButton, L"中　　止", {4680, 840, 1095, 495}, 11, 0, 0, Default},
-    {kProgressBar1, ProgressBar, L"", {240, 4560, 5775, 255}, 44, 0, 0, Default},
+    {Command(1), PushButton, L"作　　図", nullptr, {4695, 120, 1095, 495}, 10, 0, 0, Default},
+    {Command(2), PushButton, L"中　　止", nullptr, {4680, 840, 1095, 495}, 11, 0, 0, Default},
+    {kProgressBar1, ProgressBar, L"", nullptr, {240, 4560, 5775, 255}, 44, 0, 0, Default},
 };
 }  // namespace table
 using table::kControls;
+
+// The name by which screen readers and UI automation know a control.
+inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
 
 inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
 

@@ -1,6 +1,8 @@
 #include "app/vyrel_form.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 
 #include <algorithm>
 #include <array>
@@ -8,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/accessible.h"
 #include "app/controls.h"
 #include "app/gdi.h"
 #include "run/drawing_run.h"
@@ -27,11 +30,19 @@ struct FormState {
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
   bool drawing = false;  // inside the draw command
+  bool focusCues = false;  // whether the focused control shows that it has the focus
 };
 
 FormState g;
 
 HWND Control(int id) { return GetDlgItem(g.form, id); }
+
+const ControlDef* FindControlDef(int id) {
+  for (const ControlDef& def : kControls) {
+    if (def.id == id) return &def;
+  }
+  return nullptr;
+}
 
 // Check box n (1 to 24): 0 or 1.
 int CheckValue(int n) {
@@ -113,6 +124,131 @@ void CentreOnWorkArea(HWND hwnd, UINT dpi) {
 }
 
 // ---------------------------------------------------------------------------
+// The focus cue and the accessible name of the controls that need them.
+
+// A check box or option button without caption: the system draws a button's
+// focus rectangle around its caption, so these would show no focus at all.
+// The window draws one around their glyph instead.
+bool DrawsOwnFocusCue(const ControlDef& def) {
+  return (def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton) &&
+         def.text[0] == L'\0';
+}
+
+// The glyph's box: the button draws it at its left, centred top to bottom, in
+// the size that the theme gives (the classic size without a theme). A check
+// box's window is a pixel or two lower than that, and the box stays inside it.
+RECT GlyphBox(HWND control, HDC dc, ControlKind kind) {
+  RECT client;
+  GetClientRect(control, &client);
+  int glyph = MulDiv(13, static_cast<int>(g.dpi), 96);
+  if (HTHEME theme = GetWindowTheme(control)) {
+    const int part = kind == ControlKind::OptionButton ? BP_RADIOBUTTON : BP_CHECKBOX;
+    SIZE size{};
+    if (SUCCEEDED(GetThemePartSize(theme, dc, part, 1, nullptr, TS_DRAW, &size))) glyph = size.cy;
+  }
+  const int side = std::min({glyph, static_cast<int>(client.right), static_cast<int>(client.bottom)});
+  const int top = (client.bottom - side) / 2;
+  return {0, top, side, top + side};
+}
+
+// The dotted focus rectangle of the system, drawn after the button has
+// painted. It inverts every other pixel (its pattern takes the DC's text and
+// background colours, hence black and white), so it is drawn only over a
+// picture that the button has just painted whole (see ControlProc).
+void DrawFocusCue(HDC dc, HWND control, const ControlDef& def) {
+  const RECT box = GlyphBox(control, dc, def.kind);
+  const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+  const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+  DrawFocusRect(dc, &box);
+  SetBkColor(dc, back);
+  SetTextColor(dc, text);
+}
+
+// The buttons report every painting to the window by NM_CUSTOMDRAW, with the
+// DC they paint into; after their own painting comes the cue.
+LRESULT OnCustomDraw(const NMCUSTOMDRAW& draw) {
+  const ControlDef* def = FindControlDef(static_cast<int>(draw.hdr.idFrom));
+  if (!def || !DrawsOwnFocusCue(*def) || draw.hdr.hwndFrom != Control(def->id)) return CDRF_DODEFAULT;
+  if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
+  if (draw.dwDrawStage == CDDS_POSTPAINT && g.focusCues && GetFocus() == draw.hdr.hwndFrom) {
+    DrawFocusCue(draw.hdc, draw.hdr.hwndFrom, *def);
+  }
+  return CDRF_DODEFAULT;
+}
+
+// Keyboard cues are hidden until the keyboard is used, as in a dialog box
+// opened with the mouse. Windows keeps that state for each window and
+// reports a change by WM_UPDATEUISTATE; wine keeps none (it says that cues
+// are always to be shown, and never reports a change), so the window keeps
+// its own record, which both follow.
+void SetFocusCues(bool shown) {
+  if (g.focusCues == shown) return;
+  g.focusCues = shown;
+  if (HWND focus = GetFocus(); focus && IsChild(g.form, focus)) InvalidateRect(focus, nullptr, FALSE);
+}
+
+void OnUpdateUiState(WPARAM wParam) {
+  if (!(HIWORD(wParam) & UISF_HIDEFOCUS)) return;
+  if (LOWORD(wParam) == UIS_SET) SetFocusCues(false);
+  if (LOWORD(wParam) == UIS_CLEAR) SetFocusCues(true);
+}
+
+// Hidden at start even where SPI_GETKEYBOARDCUES asks for cues at all times:
+// wine always does, and there the window must look at start as it always has.
+// On Windows the commands hide their focus rectangle by the same state.
+void HideFocusCuesAtStart(HWND hwnd) {
+  g.focusCues = false;
+  SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
+// Tab, the arrow keys and Space on any control show the cues from then on.
+// The dialog manager of Windows does the same for Tab and the arrows;
+// wine's does not.
+void ShowFocusCuesOnKeyboardUse(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || g.focusCues || !g.form) return;
+  switch (msg.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_SPACE: break;
+    default: return;
+  }
+  if (msg.hwnd != g.form && !IsChild(g.form, msg.hwnd)) return;
+  SendMessageW(g.form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  SetFocusCues(true);
+}
+
+// One subclass for every control that needs more than its class gives: the
+// name for screen readers, and the repaint that the focus cue needs.
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR ref) {
+  const auto& def = *reinterpret_cast<const ControlDef*>(ref);
+  switch (message) {
+    case WM_GETOBJECT:
+      // lParam carries a 32-bit object id, whatever the width of LPARAM.
+      if (def.name && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+        if (const LRESULT object = NamedAccessibleObject(hwnd, wParam, def.name)) return object;
+      }
+      break;
+    // A button repaints only its focus rectangle when the focus comes or
+    // goes; this one has none of its own, so while cues are shown it is
+    // painted whole, and the cue with it or without it.
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (g.focusCues && DrawsOwnFocusCue(def)) {
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return result;
+      }
+      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ControlProc, 0); break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
 // Creating the controls from the table.
 
 Font MakeFont(FontKind kind, UINT dpi) {
@@ -183,6 +319,9 @@ void CreateControls(HWND hwnd, UINT dpi) {
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(def->id)),
                                    instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*def)), FALSE);
+    if (def->name || DrawsOwnFocusCue(*def)) {
+      SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(def));
+    }
     switch (def->kind) {
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
@@ -522,7 +661,13 @@ bool OnCreate(HWND hwnd) {
   CreateFonts(g.dpi);
   CreateControls(hwnd, g.dpi);
   CreateTooltip(hwnd);
+  HideFocusCuesAtStart(hwnd);
   return true;
+}
+
+LRESULT OnNotify(HWND hwnd, const NMHDR& header, LPARAM lParam) {
+  if (header.code == NM_CUSTOMDRAW) return OnCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+  return DefWindowProcW(hwnd, WM_NOTIFY, static_cast<WPARAM>(header.idFrom), lParam);
 }
 
 void OnCommand(HWND hwnd, int id, UINT code) {
@@ -611,6 +756,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_CREATE: return OnCreate(hwnd) ? 0 : -1;
     case WM_COMMAND: OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_NOTIFY: return OnNotify(hwnd, *reinterpret_cast<const NMHDR*>(lParam), lParam);
+    // Then on to DefWindowProc, which tells the controls.
+    case WM_UPDATEUISTATE: OnUpdateUiState(wParam); break;
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_PRINTCLIENT: OnPrintClient(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     // OnPaint covers every pixel; erasing first would only flicker.
@@ -662,6 +810,7 @@ void ShowVyrelForm(HWND form, int showCommand) {
 }
 
 bool TranslateFormMessage(HWND form, MSG& msg) {
+  ShowFocusCuesOnKeyboardUse(msg);
   if (HandleOptionArrowKey(msg)) return true;
   return form && IsDialogMessageW(form, &msg);
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "app/controls.h"
 #include "app/preview.h"
 #include "app/vyrel_form.h"
+#include "figure/figure.h"
 
 namespace vyrel::app {
 namespace {
@@ -124,6 +126,51 @@ TEST(ControlTable, EveryKeyboardPlaceOnceAndEveryIdOnce) {
   EXPECT_EQ(*tabOrders.rbegin(), 44);
   for (int n = 1; n <= 26; ++n) EXPECT_EQ(kLines[n - 1].number, n);
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(kShapes[n - 1].number, n);
+}
+
+const ControlDef& Def(int id) {
+  for (const ControlDef& def : kControls) {
+    if (def.id == id) return def;
+  }
+  ADD_FAILURE() << "no row for control " << id;
+  return kControls[0];
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  out.pop_back();
+  return out;
+}
+
+TEST(ControlTable, EveryKeyboardStopHasANameOfItsOwn) {
+  std::set<std::wstring> names;
+  for (const ControlDef& def : kControls) {
+    if (def.kind == ControlKind::Static || def.kind == ControlKind::GroupBox ||
+        def.kind == ControlKind::ProgressBar) {
+      continue;
+    }
+    const std::wstring name = AccessibleName(def);
+    EXPECT_FALSE(name.empty()) << "control " << def.id;
+    EXPECT_TRUE(names.insert(name).second) << "a second control named " << Narrow(name);
+  }
+}
+
+// A segment switch is named after the two grid points its segment joins, and
+// an option button after the grid point it puts on the base point, in the
+// words of the picture: left, centre, right column; top, middle, bottom row.
+TEST(ControlTable, SwitchesAreNamedAfterTheirGridPoints) {
+  const wchar_t* const point[10] = {nullptr,   L"左上", L"左中", L"左下", L"中上",
+                                    L"中央", L"中下", L"右上", L"右中", L"右下"};
+  for (int n = 1; n <= 20; ++n) {
+    const Segment& segment = SegmentTable[static_cast<size_t>(n)];
+    EXPECT_EQ(std::wstring(Def(Check(n)).name),
+              std::wstring(L"線 ") + point[segment.from] + L"から" + point[segment.to])
+        << "Check" << n;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(std::wstring(Def(Option(k)).name), std::wstring(L"基準点 ") + point[k]) << "Option" << k;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -582,6 +629,89 @@ TEST_F(FormTest, PrintClientShowsTheHandlersColours) {
   EXPECT_TRUE(canvas.Near(Round(circle.x), Round(circle.y), 0x00E0E0E0));
   const PointD marker = Centre(kShapes[1], dpi);
   EXPECT_EQ(canvas.At(Round(marker.x), Round(marker.y)), 0x000000FFu);
+}
+
+// ---------------------------------------------------------------------------
+// The focus cue and the accessible names.
+
+// The picture a control paints of itself when asked for it.
+std::vector<COLORREF> Printed(int id) {
+  RECT client;
+  GetClientRect(Item(id), &client);
+  Canvas canvas(client.right, client.bottom);
+  SendMessageW(Item(id), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) pixels.push_back(canvas.At(x, y));
+  return pixels;
+}
+
+// Hidden until a key is used, then shown; on Windows also shown and hidden
+// as the system's keyboard cues come and go. Only the focused control shows it.
+TEST_F(FormTest, FocusCueFollowsTheKeyboardAndTheSystemsCues) {
+  SetFocus(Item(Check(1)));
+  const std::vector<COLORREF> plain = Printed(Check(1));
+  const struct {
+    const char* step;
+    void (*act)();
+    bool shown;
+  } steps[] = {
+      {"the focus given without a key", [] { SetFocus(Item(Check(1))); }, false},
+      {"an arrow key, which leaves the focus where it is", [] { PressKey(Item(Check(1)), VK_RIGHT); }, true},
+      {"the system hiding its cues",
+       [] { SendMessageW(g_form, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0); }, false},
+      {"the system showing them",
+       [] { SendMessageW(g_form, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0); }, true},
+      {"the focus moved on", [] { SetFocus(Item(Check(2))); }, false},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(Printed(Check(1)) != plain, step.shown) << step.step;
+  }
+}
+
+// What a screen reader gets for a control of the table is one COM object,
+// whichever of its interfaces it is reached through, and it knows its window.
+TEST_F(FormTest, NamedControlsHandOutOneObjectWithTheirName) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  for (int id : {Check(1), Option(2), Text(1)}) {
+    SCOPED_TRACE("control " + std::to_string(id));
+    IAccessible* object = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(Item(id), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&object)),
+              S_OK);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    EXPECT_EQ(object->get_accName(self, &name), S_OK);
+    EXPECT_EQ(std::wstring(name ? name : L""), Def(id).name);
+    SysFreeString(name);
+
+    IUnknown* identity = nullptr;
+    IDispatch* dispatch = nullptr;
+    IOleWindow* window = nullptr;
+    ASSERT_EQ(object->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&identity)), S_OK);
+    ASSERT_EQ(object->QueryInterface(__uuidof(IDispatch), reinterpret_cast<void**>(&dispatch)), S_OK);
+    ASSERT_EQ(object->QueryInterface(__uuidof(IOleWindow), reinterpret_cast<void**>(&window)), S_OK);
+    for (IUnknown* via : {static_cast<IUnknown*>(dispatch), static_cast<IUnknown*>(window)}) {
+      IUnknown* same = nullptr;
+      ASSERT_EQ(via->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&same)), S_OK);
+      EXPECT_EQ(same, identity);
+      same->Release();
+    }
+    HWND hwnd = nullptr;
+    EXPECT_EQ(window->GetWindow(&hwnd), S_OK);
+    EXPECT_EQ(hwnd, Item(id));
+    IUnknown* other = nullptr;
+    EXPECT_EQ(object->QueryInterface(__uuidof(IClassFactory), reinterpret_cast<void**>(&other)), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    window->Release();
+    dispatch->Release();
+    identity->Release();
+    object->Release();
+  }
+  CoUninitialize();
 }
 
 }  // namespace

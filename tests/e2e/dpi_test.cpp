@@ -16,33 +16,6 @@ namespace {
 
 using namespace vyrel::ids;
 
-// Sets the desktop's dots per inch for programs started afterwards and puts
-// the old value back when it goes.
-class LogPixels {
- public:
-  explicit LogPixels(DWORD dpi) {
-    RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
-    DWORD size = sizeof old_;
-    if (RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) != ERROR_SUCCESS) {
-      old_ = 96;
-    }
-    Set(dpi);
-  }
-  ~LogPixels() {
-    Set(old_);
-    RegCloseKey(key_);
-  }
-  LogPixels(const LogPixels&) = delete;
-  LogPixels& operator=(const LogPixels&) = delete;
-
- private:
-  void Set(DWORD dpi) {
-    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-  }
-  HKEY key_ = nullptr;
-  DWORD old_ = 96;
-};
-
 struct Measured {
   UINT dpi = 0;
   SIZE client{};

@@ -110,6 +110,8 @@ std::filesystem::path ArtifactDir() {
   return dir;
 }
 
+std::filesystem::path ReferenceDir() { return FromEnvOr(L"VYREL_REFERENCE", VYREL_REFERENCE_DIR); }
+
 std::string Narrow(const std::wstring& text) {
   int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
@@ -270,6 +272,47 @@ void Vyrel::PressSystemKey(UINT vk) const {
   PostMessageW(target, WM_SYSKEYUP, vk, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)) | kAlt);
 }
 
+void Vyrel::TypeKey(UINT vk, bool shift) const {
+  SetForegroundWindow(window_);
+  WaitUntil([&] { return GetForegroundWindow() == window_; }, 1s);
+  std::vector<INPUT> inputs;
+  auto key = [&](UINT code, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(code);
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  if (shift) key(VK_SHIFT, false);
+  key(vk, false);
+  key(vk, true);
+  if (shift) key(VK_SHIFT, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool Vyrel::TypeTabTo(int id, int maxPresses) const {
+  for (int i = 0; i < maxPresses; ++i) {
+    if (FocusId() == id) return true;
+    HWND before = Focus();
+    TypeKey(VK_TAB);
+    WaitUntil([&] { return Focus() != before; }, 1s);
+  }
+  return FocusId() == id;
+}
+
+void Vyrel::ClickWithMouse(int id) const {
+  RECT r{};
+  GetWindowRect(Control(id), &r);
+  SetForegroundWindow(window_);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
 void Vyrel::Settle() const {
   // The posted messages of a thread are handled in order, so once a marker
   // posted after them has been handled, so have they. The marker is the
@@ -388,6 +431,24 @@ UINT DesktopDpi() {
     return 96;
   }
   return dpi;
+}
+
+LogPixels::LogPixels(DWORD dpi) {
+  RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
+  DWORD size = sizeof old_;
+  if (RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) != ERROR_SUCCESS) {
+    old_ = 96;
+  }
+  Set(dpi);
+}
+
+LogPixels::~LogPixels() {
+  Set(old_);
+  RegCloseKey(key_);
+}
+
+void LogPixels::Set(DWORD dpi) {
+  RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
 }
 
 RECT ClientRectOf(HWND window, HWND control) {

@@ -1,7 +1,7 @@
 // Drives a running vyrel.exe from outside, as a user would: it starts the
 // program in a working directory of its own, finds its window, clicks, types
-// and presses keys by messages, reads back what the window shows, and ends
-// the process if a test leaves it running.
+// and presses keys by messages or as real input, reads back what the window
+// shows, and ends the process if a test leaves it running.
 #pragma once
 
 #include <windows.h>
@@ -14,9 +14,11 @@
 
 namespace e2e {
 
-// The program under test and the folder for screenshots (Windows paths).
+// The program under test, the folder for screenshots and the folder of the
+// reference pictures in the source tree (Windows paths).
 std::wstring VyrelExe();
 std::filesystem::path ArtifactDir();
+std::filesystem::path ReferenceDir();
 
 // A fresh folder under %TEMP%, removed again by the destructor.
 class TempDir {
@@ -88,6 +90,14 @@ class Vyrel {
   // Alt + key, as the system keys arrive.
   void PressSystemKey(UINT vk) const;
 
+  // A real key press (SendInput) with the program's window in front, so that
+  // it arrives as a user's would, through the system's input queue.
+  void TypeKey(UINT vk, bool shift = false) const;
+  // Real Tab presses until the control `id` has the focus; false if it never does.
+  bool TypeTabTo(int id, int maxPresses = 60) const;
+  // A real left click on the middle of a control.
+  void ClickWithMouse(int id) const;
+
   // Waits until every message posted to the program so far has been handled.
   void Settle() const;
 
@@ -133,6 +143,23 @@ void KeyStroke(UINT vk);
 
 // The desktop's dots per inch for programs started now.
 UINT DesktopDpi();
+
+// Sets the desktop's dots per inch for programs started afterwards and puts
+// the old value back when it goes. Wine reads the setting when a process
+// starts, so a new vyrel.exe picks up a changed value without restarting the
+// wine server; the test process itself keeps the DPI it started with.
+class LogPixels {
+ public:
+  explicit LogPixels(DWORD dpi);
+  ~LogPixels();
+  LogPixels(const LogPixels&) = delete;
+  LogPixels& operator=(const LogPixels&) = delete;
+
+ private:
+  void Set(DWORD dpi);
+  HKEY key_ = nullptr;
+  DWORD old_ = 96;
+};
 
 // A control's box in the main window's client coordinates, in pixels.
 RECT ClientRectOf(HWND window, HWND control);

@@ -161,6 +161,9 @@ Screenshot::Screenshot(HWND window) {
   origin_ = {r.left, r.top};
   client_ = {0, 0};
   ClientToScreen(window, &client_);
+  RECT client{};
+  GetClientRect(window, &client);
+  clientSize_ = {client.right, client.bottom};
   width_ = r.right - r.left;
   height_ = r.bottom - r.top;
   if (width_ <= 0 || height_ <= 0) return;
@@ -208,6 +211,24 @@ bool Screenshot::NearClient(POINT p, COLORREF colour) const {
 }
 
 void Screenshot::SavePng(const std::filesystem::path& file) const { WritePng(file, width_, height_, pixels_); }
+
+Picture Screenshot::Region(const RECT& client) const {
+  const LONG left = std::max(client.left + client_.x - origin_.x, 0L);
+  const LONG top = std::max(client.top + client_.y - origin_.y, 0L);
+  const LONG right = std::min(client.right + client_.x - origin_.x, static_cast<LONG>(width_));
+  const LONG bottom = std::min(client.bottom + client_.y - origin_.y, static_cast<LONG>(height_));
+  Picture picture;
+  if (right <= left || bottom <= top) return picture;
+  picture.width = static_cast<int>(right - left);
+  picture.height = static_cast<int>(bottom - top);
+  for (LONG y = top; y < bottom; ++y) {
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    picture.pixels.insert(picture.pixels.end(), row + left, row + right);
+  }
+  return picture;
+}
+
+Picture Screenshot::Client() const { return Region({0, 0, clientSize_.cx, clientSize_.cy}); }
 
 std::string Hex(COLORREF colour) {
   char text[16];

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/png.h"
+
 namespace e2e {
 
 inline constexpr COLORREF kLineOn = 0x00000008;   // a switched-on segment after a click
@@ -59,10 +61,15 @@ class Screenshot {
   // True if some pixel within one pixel of p has `colour`.
   bool NearClient(POINT p, COLORREF colour) const;
   void SavePng(const std::filesystem::path& file) const;
+  // The pixels of a rectangle of the client area (clipped to the capture),
+  // and of the whole client area.
+  Picture Region(const RECT& client) const;
+  Picture Client() const;
 
  private:
   POINT origin_{};   // screen position of the capture's top-left pixel
   POINT client_{};   // screen position of the client area's origin
+  SIZE clientSize_{};
   int width_ = 0, height_ = 0;
   std::vector<unsigned> pixels_;  // 0x00RRGGBB, top-down
 };
