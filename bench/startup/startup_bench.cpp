@@ -27,20 +27,20 @@ struct Find {
   bool found;
 };
 
+BOOL CALLBACK FindVisibleWindow(HWND hwnd, LPARAM param) {
+  auto* find = reinterpret_cast<Find*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == find->pid && IsWindowVisible(hwnd)) {
+    find->found = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 bool HasVisibleWindow(DWORD pid) {
   Find f{pid, false};
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* find = reinterpret_cast<Find*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == find->pid && IsWindowVisible(hwnd)) {
-          find->found = true;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&f));
+  EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&f));
   return f.found;
 }
 
