@@ -44,7 +44,10 @@ std::wstring TextOf(int id) { return WindowText(Item(id)); }
 // Feeds a key press to the window's keyboard as the message loop would.
 void PressKey(HWND target, WPARAM key) {
   for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-    MSG msg{target, message, key, message == WM_KEYUP ? 0xC0000001 : 1, static_cast<DWORD>(GetMessageTime()), {}};
+    // The key-up flags set bit 31, so the value goes through unsigned: LPARAM
+    // is 32 bits wide on x86.
+    const auto flags = static_cast<LPARAM>(message == WM_KEYUP ? 0xC0000001u : 1u);
+    MSG msg{target, message, key, flags, static_cast<DWORD>(GetMessageTime()), {}};
     if (!TranslateFormMessage(g_form, msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);

@@ -1,7 +1,9 @@
-// Start-up time of vyrel.exe against a bare window program under the same
-// wine: from CreateProcess until the program's window is visible and the
-// program waits for input. The two start in turn, so that a slow phase of
-// the machine hits both alike. Prints the medians and their ratio.
+// Start-up time of vyrel.exe against two yardsticks under the same wine: a
+// bare window program, and a conventional dialog with the same 45 controls
+// (a DIALOGEX template shown by DialogBoxParamW). Each is timed from
+// CreateProcess until its window is visible and the program waits for input.
+// The three start in turn, so that a slow phase of the machine hits all
+// alike. Prints each one's median and range, and the ratios of the medians.
 //
 //   startup_bench [runs]        (default 15 of each)
 #include <windows.h>
@@ -27,20 +29,20 @@ struct Find {
   bool found;
 };
 
+BOOL CALLBACK FindVisibleWindow(HWND hwnd, LPARAM param) {
+  auto* find = reinterpret_cast<Find*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == find->pid && IsWindowVisible(hwnd)) {
+    find->found = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 bool HasVisibleWindow(DWORD pid) {
   Find f{pid, false};
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* find = reinterpret_cast<Find*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == find->pid && IsWindowVisible(hwnd)) {
-          find->found = true;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&f));
+  EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&f));
   return f.found;
 }
 
@@ -77,12 +79,26 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+struct Program {
+  const char* name;
+  std::wstring exe;
+  std::vector<double> ms;
+};
+
+void PrintTimes(const Program& p) {
+  std::printf("%-22s median %6.1f ms (min %.1f, max %.1f)\n", p.name, Median(p.ms),
+              *std::min_element(p.ms.begin(), p.ms.end()), *std::max_element(p.ms.begin(), p.ms.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  const std::wstring vyrel = FromUnixPath(VYREL_EXE_PATH);
-  const std::wstring bare = FromUnixPath(BARE_EXE_PATH);
+  Program programs[] = {
+      {"vyrel.exe", FromUnixPath(VYREL_EXE_PATH), {}},
+      {"bare window", FromUnixPath(BARE_EXE_PATH), {}},
+      {"conventional dialog", FromUnixPath(DIALOG_EXE_PATH), {}},
+  };
 
   // vyrel.exe starts where the host would start it: beside an exchange file.
   auto cwd = std::filesystem::temp_directory_path() / ("vyrel-startup-" + std::to_string(GetCurrentProcessId()));
@@ -90,29 +106,26 @@ int main(int argc, char** argv) {
   std::ofstream(cwd / "jwc_temp.txt", std::ios::binary) << "hq\r\nhp1 0 0 0 0\r\nhp2 0 0 100 0\r\n";
 
   // One start of each first, not counted: it loads wine's DLLs into the cache.
-  StartOnce(vyrel, cwd);
-  StartOnce(bare, cwd);
+  for (const Program& p : programs) StartOnce(p.exe, cwd);
 
-  std::vector<double> vyrelMs, bareMs;
   for (int i = 0; i < runs; ++i) {
-    double v = StartOnce(vyrel, cwd);
-    double b = StartOnce(bare, cwd);
-    if (v < 0 || b < 0) {
-      std::fprintf(stderr, "a start failed (vyrel %.1f ms, bare %.1f ms)\n", v, b);
-      std::filesystem::remove_all(cwd);
-      return 1;
+    for (Program& p : programs) {
+      const double ms = StartOnce(p.exe, cwd);
+      if (ms < 0) {
+        std::fprintf(stderr, "a start of %s failed\n", p.name);
+        std::filesystem::remove_all(cwd);
+        return 1;
+      }
+      p.ms.push_back(ms);
     }
-    vyrelMs.push_back(v);
-    bareMs.push_back(b);
   }
   std::filesystem::remove_all(cwd);
 
-  double mv = Median(vyrelMs), mb = Median(bareMs);
-  std::printf("runs          %d each, alternating\n", runs);
-  std::printf("vyrel.exe     median %.1f ms (min %.1f, max %.1f)\n", mv,
-              *std::min_element(vyrelMs.begin(), vyrelMs.end()), *std::max_element(vyrelMs.begin(), vyrelMs.end()));
-  std::printf("bare window   median %.1f ms (min %.1f, max %.1f)\n", mb,
-              *std::min_element(bareMs.begin(), bareMs.end()), *std::max_element(bareMs.begin(), bareMs.end()));
-  std::printf("ratio         %.2f (vyrel / bare)\n", mv / mb);
+  std::printf("runs                   %d of each, in turn\n", runs);
+  for (const Program& p : programs) PrintTimes(p);
+  const double vyrel = Median(programs[0].ms), bare = Median(programs[1].ms), dialog = Median(programs[2].ms);
+  std::printf("ratio                  %.2f (vyrel / bare window)\n", vyrel / bare);
+  std::printf("ratio                  %.2f (vyrel / conventional dialog)\n", vyrel / dialog);
+  std::printf("ratio                  %.2f (conventional dialog / bare window)\n", dialog / bare);
   return 0;
 }

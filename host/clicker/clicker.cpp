@@ -37,64 +37,63 @@ DWORD ProcessOf(HWND hwnd) {
   return pid;
 }
 
+BOOL CALLBACK CollectFormProcess(HWND hwnd, LPARAM out) {
+  if (IsClass(hwnd, vyrel::ids::kWindowClass)) reinterpret_cast<std::set<DWORD>*>(out)->insert(ProcessOf(hwnd));
+  return TRUE;
+}
+
 std::set<DWORD> FormProcesses() {
   std::set<DWORD> pids;
-  EnumWindows(
-      [](HWND hwnd, LPARAM out) -> BOOL {
-        if (IsClass(hwnd, vyrel::ids::kWindowClass)) reinterpret_cast<std::set<DWORD>*>(out)->insert(ProcessOf(hwnd));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&pids));
+  EnumWindows(CollectFormProcess, reinterpret_cast<LPARAM>(&pids));
   return pids;
+}
+
+BOOL CALLBACK FindNewFormIn(HWND hwnd, LPARAM arg) {
+  auto* search = reinterpret_cast<Search*>(arg);
+  if (IsClass(hwnd, vyrel::ids::kWindowClass) && IsWindowVisible(hwnd) && !search->old->count(ProcessOf(hwnd))) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 HWND FindNewForm(const std::set<DWORD>& old) {
   Search s;
   s.old = &old;
-  EnumWindows(
-      [](HWND hwnd, LPARAM arg) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(arg);
-        if (IsClass(hwnd, vyrel::ids::kWindowClass) && IsWindowVisible(hwnd) && !search->old->count(ProcessOf(hwnd))) {
-          search->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
+  EnumWindows(FindNewFormIn, reinterpret_cast<LPARAM>(&s));
   return s.found;
+}
+
+BOOL CALLBACK FindBoxIn(HWND hwnd, LPARAM arg) {
+  auto* search = reinterpret_cast<Search*>(arg);
+  if (IsClass(hwnd, L"#32770") && IsWindowVisible(hwnd) && ProcessOf(hwnd) == search->pid) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // A message box (#32770) of the process.
 HWND FindBox(DWORD pid) {
   Search s;
   s.pid = pid;
-  EnumWindows(
-      [](HWND hwnd, LPARAM arg) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(arg);
-        if (IsClass(hwnd, L"#32770") && IsWindowVisible(hwnd) && ProcessOf(hwnd) == search->pid) {
-          search->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
+  EnumWindows(FindBoxIn, reinterpret_cast<LPARAM>(&s));
   return s.found;
+}
+
+BOOL CALLBACK TakeStaticText(HWND child, LPARAM out) {
+  wchar_t buf[512] = {};
+  if (IsClass(child, L"Static") && GetWindowTextW(child, buf, 512) > 0) {
+    *reinterpret_cast<std::wstring*>(out) = buf;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // The box's message: the text of its static control that has one.
 std::string BoxText(HWND box) {
   std::wstring text;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM out) -> BOOL {
-        wchar_t buf[512] = {};
-        if (IsClass(child, L"Static") && GetWindowTextW(child, buf, 512) > 0) {
-          *reinterpret_cast<std::wstring*>(out) = buf;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&text));
+  EnumChildWindows(box, TakeStaticText, reinterpret_cast<LPARAM>(&text));
   std::string utf8(text.size() * 3 + 1, '\0');
   const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
                                     static_cast<int>(utf8.size()), nullptr, nullptr);

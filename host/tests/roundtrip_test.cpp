@@ -115,13 +115,16 @@ class RoundTrip : public testing::Test {
 TEST_F(RoundTrip, DrawCommandDrawsTheDefaultPatternAlongTheLine) {
   // The dialog's defaults: W = H = 100, the four sides, both diagonals, both
   // centre lines and the circle; a 300 long line takes three copies. The
-  // second folder has blanks in its path.
+  // second folder has blanks in its path; the third is named in Japanese,
+  // with an ideographic and a plain blank, as users' folders often are
+  // (wine starts nothing there unless the system has a UTF-8 Japanese locale).
   const struct {
     const char* folder;
     Pt base, direction;
   } cases[] = {
       {"plain", {0, 0}, {300, 0}},
       {"with blanks in it", {10, 20}, {190, 260}},
+      {"山田　太郎/図面 外部変形", {-40, 15}, {-220, -225}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);

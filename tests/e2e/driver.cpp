@@ -17,13 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A Unix path from the build as wine sees it: its Z: drive is the root.
-std::wstring FromUnixPath(const std::string& path) {
-  std::wstring out = L"Z:";
-  for (char c : path) out += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return out;
-}
-
 std::wstring FromEnvOr(const wchar_t* name, const char* unixDefault) {
   if (const wchar_t* v = _wgetenv(name); v && *v) return v;
   return FromUnixPath(unixDefault);
@@ -86,21 +79,26 @@ BOOL CALLBACK FindChildById(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
 std::vector<HWND> Children(HWND parent) {
   std::vector<HWND> out;
-  EnumChildWindows(
-      parent,
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 
 std::atomic<unsigned> tempCounter{0};
 
 }  // namespace
+
+std::wstring FromUnixPath(const std::string& path) {
+  std::wstring out = L"Z:";
+  for (char c : path) out += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return out;
+}
 
 std::wstring VyrelExe() { return FromEnvOr(L"VYREL_EXE", VYREL_EXE_PATH); }
 
@@ -163,8 +161,7 @@ std::string ExchangeFile(const std::string& x1, const std::string& y1, const std
 
 // --- Vyrel -------------------------------------------------------------------
 
-Vyrel::Vyrel(const std::filesystem::path& dir) : dpi_(DesktopDpi()) {
-  std::wstring exe = VyrelExe();
+Vyrel::Vyrel(const std::filesystem::path& dir, const std::wstring& exe) : dpi_(DesktopDpi()) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;

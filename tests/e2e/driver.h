@@ -19,6 +19,8 @@ namespace e2e {
 std::wstring VyrelExe();
 std::filesystem::path ArtifactDir();
 std::filesystem::path ReferenceDir();
+// A Unix path of the build as wine sees it: its Z: drive is the root.
+std::wstring FromUnixPath(const std::string& path);
 
 // A fresh folder under %TEMP%, removed again by the destructor.
 class TempDir {
@@ -54,9 +56,10 @@ struct WarningBox {
 // One running vyrel.exe. The destructor ends the process if it still runs.
 class Vyrel {
  public:
-  // Starts the program with `dir` as its working directory and waits until
-  // its window is shown and idle. Fails the calling test (fatally) if not.
-  explicit Vyrel(const std::filesystem::path& dir);
+  // Starts the program (`exe`, by default the one under test) with `dir` as
+  // its working directory and waits until its window is shown and idle.
+  // Fails the calling test (fatally) if not.
+  explicit Vyrel(const std::filesystem::path& dir, const std::wstring& exe = VyrelExe());
   ~Vyrel();
   Vyrel(const Vyrel&) = delete;
   Vyrel& operator=(const Vyrel&) = delete;
