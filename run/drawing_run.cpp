@@ -208,11 +208,15 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
     view.ShowWarning(warning::kCannotWrite);
     return RunOutcome::EndedWithoutOutput;
   }
+  // Every copy's block is made from the same plan, and from the texts of the
+  // numbers the copies before it have formatted already.
+  const CopyPlan plan = PlanCopyBlock(switchStates, w, h, direction.angle);
+  NumberTextCache texts;
   std::string copyBlock;
   for (std::int64_t k = 1; static_cast<double>(k) < repeatCount + 1; ++k) {
     CopyFigure(framePoints, copyPoints, k, direction.step);
     copyBlock.clear();
-    BuildCopyBlock(copyBlock, copyPoints, switchStates, w, h, direction.angle);
+    BuildCopyBlock(copyBlock, copyPoints, plan, texts);
     view.SetProgressValue(static_cast<float>(k));
     if (!out.WriteBlock(copyBlock)) return EndWithFailedWrite(out, view);
   }
