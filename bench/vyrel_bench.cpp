@@ -2,7 +2,8 @@
 // 1,000,000 copies, each in a fresh process; natively, the number formatting
 // on Google Benchmark; and the drawing run's writing of temp.txt against a raw
 // write of the same bytes, a writer that formats each distinct number of a
-// copy once with std::to_chars, and a naive writer.
+// copy once with std::to_chars, a naive writer, and its own way of writing
+// without worker threads.
 //
 //   vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [Google Benchmark flags]
 //
@@ -29,7 +30,9 @@
 
 #include "bench/peak_memory.h"
 #include "figure/figure.h"
+#include "run/copy_blocks.h"
 #include "run/drawing_run.h"
+#include "run/exchange.h"
 #include "run/number.h"
 #include "run/records.h"
 
@@ -63,14 +66,21 @@ constexpr Line kLines[] = {
     {"oblique, 16.7 degrees", 12.5, -40, 1012.5, 260},
 };
 
+vyrel::SwitchStates PatternSwitches() {
+  vyrel::SwitchStates switches{};
+  for (int slot : kSegmentSlots) switches[static_cast<std::size_t>(slot)] = 1;
+  switches[21] = 1;
+  return switches;
+}
+
 // Copy mode sets the count, whatever the line's length.
 vyrel::DialogEntries PatternEntries(std::int64_t copies) {
   vyrel::DialogEntries entries;
   entries.widthText = "100";
   entries.heightText = "50";
   entries.copyCountText = std::to_string(copies);
-  for (int slot : kSegmentSlots) entries.checks[static_cast<std::size_t>(slot)] = 1;
-  entries.checks[21] = 1;
+  const vyrel::SwitchStates pattern = PatternSwitches();
+  for (std::size_t slot = 1; slot <= 21; ++slot) entries.checks[slot] = pattern[slot];
   entries.checks[22] = 1;
   entries.basePointChoice = kBasePointChoice;
   return entries;
@@ -120,6 +130,22 @@ bool WholeRun(const Line&, std::int64_t copies) {
   SilentView view;
   return vyrel::DrawingRun(PatternEntries(copies), switchStates, view) ==
          vyrel::RunOutcome::EndedWithOutput;
+}
+
+// The run's own way of writing the copies, but with no worker thread: each
+// batch of blocks is built between two writes, as on a single core.
+bool OneThreadRun(const Line& line, std::int64_t copies) {
+  const PlacedPattern p = Place(line);
+  const vyrel::CopyPlan plan = vyrel::PlanCopyBlock(PatternSwitches(), kW, kH, p.direction.angle);
+  vyrel::OutputFile out;
+  if (!out.Open()) return false;
+  vyrel::CopyBlocks blocks(p.frame, p.direction.step, plan, copies, 0);
+  for (std::int64_t k = 1; k <= copies;) {
+    const vyrel::CopyBatch batch = blocks.Next();
+    k = batch.last + 1;
+    if (!out.WriteBlocks(batch.text)) return false;
+  }
+  return out.Close();
 }
 
 // The stdio buffer of the run's output file.
@@ -338,6 +364,8 @@ bool CompareWriters(const Line& line, const Options& o) {
   const std::string bytes = ReadOutput();
   ToCharsWriter(line, o.copies);
   const bool toCharsSame = ReadOutput() == bytes;
+  OneThreadRun(line, o.copies);
+  const bool oneThreadSame = ReadOutput() == bytes;
 
   std::printf("Line %s from (%g, %g) to (%g, %g): %lld copies, %zu bytes\n", line.name, line.x1,
               line.y1, line.x2, line.y2, static_cast<long long>(o.copies), bytes.size());
@@ -346,11 +374,13 @@ bool CompareWriters(const Line& line, const Options& o) {
       {"whole run", [&] { return WholeRun(line, o.copies); }, {}},
       {"to_chars writer", [&] { return ToCharsWriter(line, o.copies); }, {}},
       {"raw write", [&] { return RawWrite(bytes); }, {}},
+      {"run on one thread", [&] { return OneThreadRun(line, o.copies); }, {}},
   };
   if (!RunRounds(writers, o.rounds)) return false;
   for (const Contender& c : writers) PrintTimes(c);
   PrintRatio(writers[0], writers[2], "target <= 1.5");
   PrintRatio(writers[0], writers[1], "target <= 0.5");
+  PrintRatio(writers[3], writers[2], "");
 
   std::vector<Contender> naive = {
       {"naive writer", [&] { return NaiveWriter(line, o.naiveCopies); }, {}},
@@ -361,9 +391,9 @@ bool CompareWriters(const Line& line, const Options& o) {
   for (const Contender& c : naive) PrintTimes(c);
   PrintRatio(naive[0], naive[1], "");
   std::printf("  the same bytes from every writer: %s\n\n",
-              naiveSame && toCharsSame ? "yes" : "NO");
+              naiveSame && toCharsSame && oneThreadSame ? "yes" : "NO");
   std::fflush(stdout);
-  return naiveSame && toCharsSame;
+  return naiveSame && toCharsSame && oneThreadSame;
 }
 
 // The child's side of a peak measurement: one run along the first line, in a

@@ -139,6 +139,13 @@ CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
   return plan;
 }
 
+std::size_t LongestCopyBlock(const CopyPlan& plan) {
+  const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? kLongestEllipseRecord
+                            : plan.shape == CopyPlan::Shape::Circle ? kLongestCircleRecord
+                                                                    : 0;
+  return plan.segmentCount * kLongestSegmentRecord + round;
+}
+
 void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
                     NumberTextCache& texts) {
   // The texts are copied out of the cache: a later lookup may take the slot.

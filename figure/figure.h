@@ -64,6 +64,9 @@ struct CopyPlan {
 CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
                        double directionAngle);
 
+// The most characters a copy's block can have under the plan.
+std::size_t LongestCopyBlock(const CopyPlan& plan);
+
 // The same records as BuildCopyBlock above, byte for byte, from numbers
 // formatted once: each grid point's coordinates once per copy, or not at all
 // when texts holds them from a copy before, and the circle's once per run.

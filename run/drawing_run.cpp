@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "run/copy_blocks.h"
 #include "run/exchange.h"
 #include "run/number.h"
 #include "run/records.h"
@@ -208,17 +209,15 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
     view.ShowWarning(warning::kCannotWrite);
     return RunOutcome::EndedWithoutOutput;
   }
-  // Every copy's block is made from the same plan, and from the texts of the
-  // numbers the copies before it have formatted already.
-  const CopyPlan plan = PlanCopyBlock(switchStates, w, h, direction.angle);
-  NumberTextCache texts;
-  std::string copyBlock;
-  for (std::int64_t k = 1; static_cast<double>(k) < repeatCount + 1; ++k) {
-    CopyFigure(framePoints, copyPoints, k, direction.step);
-    copyBlock.clear();
-    BuildCopyBlock(copyBlock, copyPoints, plan, texts);
-    view.SetProgressValue(static_cast<float>(k));
-    if (!out.WriteBlock(copyBlock)) return EndWithFailedWrite(out, view);
+  // The copies' blocks are built ahead, a batch at a time, from one plan and
+  // from texts formatted once, and each batch goes out in one write.
+  const auto copyCount = static_cast<std::int64_t>(LastCopyNumber(repeatCount));
+  CopyBlocks blocks(framePoints, direction.step, PlanCopyBlock(switchStates, w, h, direction.angle),
+                    copyCount, CopyWorkerCount());
+  for (std::int64_t k = 1; k <= copyCount;) {
+    const CopyBatch batch = blocks.Next();
+    for (; k <= batch.last; ++k) view.SetProgressValue(static_cast<float>(k));
+    if (!out.WriteBlocks(batch.text)) return EndWithFailedWrite(out, view);
   }
   if (!out.Close()) return EndWithFailedWrite(out, view);
   return RunOutcome::EndedWithOutput;

@@ -143,8 +143,10 @@ bool OutputFile::Open() {
 }
 
 bool OutputFile::WriteBlock(std::string_view copyBlock) {
-  return file_ && WriteAll(file_, copyBlock) && WriteAll(file_, kLineEnd);
+  return file_ && WriteAll(file_, copyBlock) && WriteAll(file_, kBlockEnd);
 }
+
+bool OutputFile::WriteBlocks(std::string_view copyBlocks) { return file_ && WriteAll(file_, copyBlocks); }
 
 bool OutputFile::Close() {
   if (!file_) return false;

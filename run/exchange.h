@@ -44,11 +44,15 @@ ReadResult ParsePickedPoints(std::string_view content);
 // could not be written; a file that was opened is then left empty.
 bool WriteMessageFile(std::string_view record);
 
+// What follows every copy's block in temp.txt, so that an empty line ends it.
+inline constexpr std::string_view kBlockEnd = "\r\n";
+
 // temp.txt during the copy loop: Open creates or empties it, WriteBlock writes
-// one copy's block followed by CR LF, Close closes it. Each reports failure;
-// after a failed WriteBlock or Close, Discard leaves the file empty, so that
-// the host never draws a partial pattern; a file that Open could not create
-// is left as it was. The destructor only closes.
+// one copy's block followed by kBlockEnd, WriteBlocks the blocks of several
+// copies in one write, each already followed by kBlockEnd, and Close closes
+// it. Each reports failure; after a failed write or Close, Discard leaves the
+// file empty, so that the host never draws a partial pattern; a file that
+// Open could not create is left as it was. The destructor only closes.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -58,6 +62,7 @@ class OutputFile {
 
   bool Open();
   bool WriteBlock(std::string_view copyBlock);
+  bool WriteBlocks(std::string_view copyBlocks);
   bool Close();
   void Discard();
 
