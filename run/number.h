@@ -57,7 +57,7 @@ class NumberTextCache {
   // FormatNumber's text of value. The reference holds only until the next call.
   const NumberText& Text(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    Entry& e = entries_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    Entry& e = entries_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits))];
     if (e.bits != bits) e = {bits, FormatNumberText(value)};
     return e.text;
   }
