@@ -1,150 +1,121 @@
-// Measures, in one run, FormatNumber against snprintf("%.15G") and plain
-// std::to_chars, and the drawing run's writing of temp.txt against a naive
-// writer and a raw write of the same bytes; then prints the ratios and the
-// peak memory of a run of 1,000 and of 1,000,000 copies.
+// Measures, in one run, the peak memory of a drawing run of 1,000 and of
+// 1,000,000 copies, each in a fresh process; natively, the number formatting
+// on Google Benchmark; and the drawing run's writing of temp.txt against a raw
+// write of the same bytes, a writer that formats each distinct number of a
+// copy once with std::to_chars, a naive writer, and its own way of writing
+// without worker threads.
 //
-//   vyrel_bench [--benchmark_min_time=0.5]
-#include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+//   vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [Google Benchmark flags]
+//
+// The contenders take turns within every round, each round starting with the
+// next one, so that a slow phase of a shared machine hits them all alike; the
+// figures are the median and the range over the rounds, and a ratio's range
+// is that of the ratios within each round.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/peak_memory.h"
 #include "figure/figure.h"
+#include "run/copy_blocks.h"
 #include "run/drawing_run.h"
+#include "run/exchange.h"
 #include "run/number.h"
 #include "run/records.h"
+
+#ifdef VYREL_NUMBER_BENCHMARKS
+#include "bench/number_bench.h"
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// ---- Numbers ---------------------------------------------------------------
+// ---- The pattern and the lines it is drawn along ---------------------------
 
-// Coordinates of the kind a turned pattern produces: whole numbers, halves,
-// sums that miss by one unit in the last place, residues near 0, and the
-// cosines and sines of arbitrary angles times lengths.
-std::vector<double> RotationLikeValues() {
-  std::vector<double> values = {0, 100, 50, 25, -25, 12.5, -2.5, 0.5, -0.5,
-                                60.000000000000007, 3.0616169978683831e-15, -1.2246467991473532e-14,
-                                83.333333333333343, 124.5, 1e15, 1.5e-16};
-  std::mt19937_64 random(2024);
-  std::uniform_real_distribution<double> angle(0, 360);
-  std::uniform_int_distribution<int> length(1, 2000);
-  const double pi = 4 * std::atan(1.0);
-  while (values.size() < 1024) {
-    const double a = (angle(random) * pi) / 180;
-    const double l = length(random) / 2.0;
-    values.push_back(std::cos(a) * l + 1000);
-    values.push_back(std::sin(a) * l - 250);
-    values.push_back(std::floor(l));
-  }
-  return values;
+// The dialog's default pattern: segments 1 to 6, 15 and 16 and the circle
+// switch; W = 100 and H = 50 make the circle an ellipse.
+constexpr double kW = 100;
+constexpr double kH = 50;
+constexpr int kSegmentSlots[] = {1, 2, 3, 4, 5, 6, 15, 16};
+constexpr int kBasePointChoice = 2;
+
+struct Line {
+  const char* name;
+  double x1, y1, x2, y2;
+};
+
+// Along +x most coordinates of a copy repeat (each row's y, and a copy's right
+// column is the next copy's left one); on the oblique line every coordinate
+// goes through the turn and no two are alike.
+constexpr Line kLines[] = {
+    {"along +x", 12.5, -40, 1012.5, -40},
+    {"oblique, 16.7 degrees", 12.5, -40, 1012.5, 260},
+};
+
+vyrel::SwitchStates PatternSwitches() {
+  vyrel::SwitchStates switches{};
+  for (int slot : kSegmentSlots) switches[static_cast<std::size_t>(slot)] = 1;
+  switches[21] = 1;
+  return switches;
 }
 
-// A count per iteration times the iterations, for the rates in the table.
-std::int64_t PerRun(const benchmark::State& state, std::size_t count) {
-  return static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(count);
-}
-
-const std::vector<double>& Values() {
-  static const std::vector<double> values = RotationLikeValues();
-  return values;
-}
-
-void BM_AppendNumber(benchmark::State& state) {
-  std::string out;
-  for (auto _ : state) {
-    out.clear();
-    for (double v : Values()) vyrel::AppendNumber(out, v);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(PerRun(state, Values().size()));
-}
-
-void BM_FormatNumber(benchmark::State& state) {
-  for (auto _ : state) {
-    for (double v : Values()) {
-      std::string text = vyrel::FormatNumber(v);
-      benchmark::DoNotOptimize(text.data());
-    }
-  }
-  state.SetItemsProcessed(PerRun(state, Values().size()));
-}
-
-void BM_ToChars(benchmark::State& state) {
-  std::string out;
-  for (auto _ : state) {
-    out.clear();
-    for (double v : Values()) {
-      char buf[32];
-      const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
-      out.append(buf, static_cast<std::size_t>(end - buf));
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(PerRun(state, Values().size()));
-}
-
-void BM_Snprintf(benchmark::State& state) {
-  std::string out;
-  for (auto _ : state) {
-    out.clear();
-    for (double v : Values()) {
-      char buf[32];
-      const int n = std::snprintf(buf, sizeof buf, "%.15G", v);
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(PerRun(state, Values().size()));
-}
-
-constexpr int kRepetitions = 3;
-
-BENCHMARK(BM_AppendNumber)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_FormatNumber)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_ToChars)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_Snprintf)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-
-// ---- The whole run -----------------------------------------------------------
-
-constexpr std::int64_t kBenchCopies = 20000;
-
-// The default pattern: segments 1 to 6, 15 and 16 and the circle switch;
-// W = 100 and H = 50 make the circle an ellipse. Copy mode sets the count.
+// Copy mode sets the count, whatever the line's length.
 vyrel::DialogEntries PatternEntries(std::int64_t copies) {
   vyrel::DialogEntries entries;
   entries.widthText = "100";
   entries.heightText = "50";
   entries.copyCountText = std::to_string(copies);
-  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21, 22}) entries.checks[static_cast<std::size_t>(slot)] = 1;
-  entries.basePointChoice = 2;
+  const vyrel::SwitchStates pattern = PatternSwitches();
+  for (std::size_t slot = 1; slot <= 21; ++slot) entries.checks[slot] = pattern[slot];
+  entries.checks[22] = 1;
+  entries.basePointChoice = kBasePointChoice;
   return entries;
 }
 
-// A picked line at an angle, so that every coordinate goes through the turn.
-constexpr double kX1 = 12.5, kY1 = -40, kX2 = 1012.5, kY2 = 260;
-
-void WriteExchangeFile() {
+void WriteExchangeFile(const Line& line) {
   std::ofstream out("jwc_temp.txt", std::ios::binary);
-  out << "hp1 0 0 " << vyrel::FormatNumber(kX1) << ' ' << vyrel::FormatNumber(kY1) << "\r\n"
-      << "hp2 0 0 " << vyrel::FormatNumber(kX2) << ' ' << vyrel::FormatNumber(kY2) << "\r\n";
+  out << "hp1 0 0 " << vyrel::FormatNumber(line.x1) << ' ' << vyrel::FormatNumber(line.y1) << "\r\n"
+      << "hp2 0 0 " << vyrel::FormatNumber(line.x2) << ' ' << vyrel::FormatNumber(line.y2) << "\r\n";
 }
+
+std::string ReadOutput() {
+  std::ifstream in("temp.txt", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The placed first copy and the step, as the run computes them in copy mode.
+struct PlacedPattern {
+  vyrel::PointTable frame;
+  vyrel::Direction direction;
+};
+
+PlacedPattern Place(const Line& line) {
+  const double dx = line.x2 - line.x1;
+  const double dy = line.y2 - line.y1;
+  const double a = std::atan(std::fabs(dy / dx));
+  PlacedPattern p;
+  p.direction = vyrel::ComputeDirection(dx, dy, std::cos(a) * kW, std::sin(a) * kW, kW);
+  p.frame = vyrel::BuildFramePoints(kW, kH, kBasePointChoice);
+  vyrel::PointTable copy{};
+  vyrel::PlaceFigure(p.frame, copy, kBasePointChoice, line.x1, line.y1, p.direction.angle);
+  return p;
+}
+
+// ---- The contenders ----------------------------------------------------------
 
 class SilentView final : public vyrel::RunView {
  public:
@@ -153,18 +124,102 @@ class SilentView final : public vyrel::RunView {
   void SetProgressValue(float) override {}
 };
 
-vyrel::RunOutcome RunPattern(std::int64_t copies) {
+// The program's own run, from the dialog's entries to the closed temp.txt.
+bool WholeRun(const Line&, std::int64_t copies) {
   vyrel::SwitchStates switchStates{};
   SilentView view;
-  return vyrel::DrawingRun(PatternEntries(copies), switchStates, view);
+  return vyrel::DrawingRun(PatternEntries(copies), switchStates, view) ==
+         vyrel::RunOutcome::EndedWithOutput;
 }
 
-std::string ReadOutput() {
-  std::ifstream in("temp.txt", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// The run's own way of writing the copies, but with no worker thread: each
+// batch of blocks is built between two writes, as on a single core.
+bool OneThreadRun(const Line& line, std::int64_t copies) {
+  const PlacedPattern p = Place(line);
+  const vyrel::CopyPlan plan = vyrel::PlanCopyBlock(PatternSwitches(), kW, kH, p.direction.angle);
+  vyrel::OutputFile out;
+  if (out.Open() != vyrel::OpenStatus::Opened) return false;
+  vyrel::CopyBlocks blocks(p.frame, p.direction.step, plan, copies, 0);
+  for (std::int64_t k = 1; k <= copies;) {
+    const vyrel::CopyBatch batch = blocks.Next();
+    k = batch.last + 1;
+    if (!out.WriteBlocks(batch.text)) return false;
+  }
+  return out.Close();
 }
 
-// %.15G by snprintf with the same fix-ups as FormatNumber's text.
+// A stdio buffer as large as the run's output buffer.
+constexpr std::size_t kStdioBuffer = std::size_t{1} << 18;
+
+// std::to_chars' %.15G with the changes of our text: no zero before the
+// point, an uppercase E, "0" for negative zero. Returns the text's length.
+std::size_t ToCharsNumber(char (&buf)[32], double v) {
+  char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+  const bool negative = buf[0] == '-';
+  char* digits = buf + negative;
+  if (digits[0] == '0' && digits + 1 == end) {  // "0" and "-0"
+    buf[0] = '0';
+    return 1;
+  }
+  if (digits[0] == '0' && digits[1] == '.') {
+    std::memmove(digits, digits + 1, static_cast<std::size_t>(end - digits - 1));
+    --end;
+  }
+  for (char* p = buf; p != end; ++p) {
+    if (*p == 'e') *p = 'E';
+  }
+  return static_cast<std::size_t>(end - buf);
+}
+
+struct ToCharsText {
+  char chars[32];
+  std::size_t size;
+  std::string_view view() const { return {chars, size}; }
+};
+
+ToCharsText ToChars(double v) {
+  ToCharsText t;
+  t.size = ToCharsNumber(t.chars, v);
+  return t;
+}
+
+// Formats each of a copy's 18 coordinates and 3 ellipse values once with
+// std::to_chars, builds the copy's block and writes it with one fwrite,
+// through a stdio buffer as large as the run's own.
+bool ToCharsWriter(const Line& line, std::int64_t copies) {
+  const PlacedPattern p = Place(line);
+  std::FILE* file = std::fopen("temp.txt", "wb");
+  if (!file) return false;
+  std::vector<char> buffer(kStdioBuffer);
+  std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+  vyrel::PointTable copyPoints{};
+  std::string block;
+  bool ok = true;
+  for (std::int64_t k = 1; k <= copies && ok; ++k) {
+    vyrel::CopyFigure(p.frame, copyPoints, k, p.direction.step);
+    ToCharsText x[10], y[10];
+    for (std::size_t i = 1; i <= 9; ++i) {
+      x[i] = ToChars(copyPoints[i].x);
+      y[i] = ToChars(copyPoints[i].y);
+    }
+    const ToCharsText radius = ToChars(kW / 2), flatness = ToChars(kH / kW),
+                      tilt = ToChars(p.direction.angle);
+    block.clear();
+    for (int slot : kSegmentSlots) {
+      const vyrel::Segment s = vyrel::SegmentTable[static_cast<std::size_t>(slot)];
+      const auto from = static_cast<std::size_t>(s.from), to = static_cast<std::size_t>(s.to);
+      block.append(x[from].view()).append(" ").append(y[from].view()).append(" ");
+      block.append(x[to].view()).append(" ").append(y[to].view()).append("\r\n");
+    }
+    block.append("ci ").append(x[5].view()).append(" ").append(y[5].view()).append(" ");
+    block.append(radius.view()).append(" 0 0 ").append(flatness.view()).append(" ");
+    block.append(tilt.view()).append("\r\n\r\n");
+    ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+  }
+  return std::fclose(file) == 0 && ok;
+}
+
+// %.15G by snprintf with the same changes.
 void NaiveNumber(char (&buf)[40], double v) {
   std::snprintf(buf, sizeof buf, "%.15G", v);
   char* digits = buf + (buf[0] == '-');
@@ -172,22 +227,17 @@ void NaiveNumber(char (&buf)[40], double v) {
   else if (digits[0] == '0' && digits[1] == '.') std::memmove(digits, digits + 1, std::strlen(digits));
 }
 
-// The same file as the drawing run writes for PatternEntries, the way it is
-// often done: snprintf for every number and one fprintf per record.
-bool NaiveWriter(std::int64_t copies) {
-  const double w = 100, h = 50;
-  const double dx = kX2 - kX1, dy = kY2 - kY1;
-  const double a = std::atan(std::fabs(dy / dx));
-  const vyrel::Direction direction = vyrel::ComputeDirection(dx, dy, std::cos(a) * w, std::sin(a) * w, w);
-  vyrel::PointTable framePoints = vyrel::BuildFramePoints(w, h, 2);
-  vyrel::PointTable copyPoints{};
-  vyrel::PlaceFigure(framePoints, copyPoints, 2, kX1, kY1, direction.angle);
+// The way it is often done: snprintf for every number and one fprintf per
+// record, through stdio's default buffer.
+bool NaiveWriter(const Line& line, std::int64_t copies) {
+  const PlacedPattern p = Place(line);
   std::FILE* file = std::fopen("temp.txt", "wb");
   if (!file) return false;
+  vyrel::PointTable copyPoints{};
   char n1[40], n2[40], n3[40], n4[40], n5[40];
   for (std::int64_t k = 1; k <= copies; ++k) {
-    vyrel::CopyFigure(framePoints, copyPoints, k, direction.step);
-    for (int slot : {1, 2, 3, 4, 5, 6, 15, 16}) {
+    vyrel::CopyFigure(p.frame, copyPoints, k, p.direction.step);
+    for (int slot : kSegmentSlots) {
       const vyrel::Segment s = vyrel::SegmentTable[static_cast<std::size_t>(slot)];
       const vyrel::Point from = copyPoints[static_cast<std::size_t>(s.from)];
       const vyrel::Point to = copyPoints[static_cast<std::size_t>(s.to)];
@@ -199,71 +249,77 @@ bool NaiveWriter(std::int64_t copies) {
     }
     NaiveNumber(n1, copyPoints[5].x);
     NaiveNumber(n2, copyPoints[5].y);
-    NaiveNumber(n3, w / 2);
-    NaiveNumber(n4, h / w);
-    NaiveNumber(n5, direction.angle);
+    NaiveNumber(n3, kW / 2);
+    NaiveNumber(n4, kH / kW);
+    NaiveNumber(n5, p.direction.angle);
     std::fprintf(file, "ci %s %s %s 0 0 %s %s\r\n", n1, n2, n3, n4, n5);
     std::fprintf(file, "\r\n");
   }
   return std::fclose(file) == 0;
 }
 
-// The drawing run's bytes for kBenchCopies copies, made once.
-const std::string& PatternBytes() {
-  static const std::string bytes = [] {
-    RunPattern(kBenchCopies);
-    return ReadOutput();
-  }();
-  return bytes;
+// The run's bytes from memory, in one fwrite.
+bool RawWrite(const std::string& bytes) {
+  std::FILE* file = std::fopen("temp.txt", "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
-void BM_DrawingRun(benchmark::State& state) {
-  for (auto _ : state) {
-    if (RunPattern(kBenchCopies) != vyrel::RunOutcome::EndedWithOutput) state.SkipWithError("run failed");
-  }
-  state.SetBytesProcessed(PerRun(state, PatternBytes().size()));
-}
+// ---- Rounds, medians and ranges ---------------------------------------------
 
-void BM_NaiveWriter(benchmark::State& state) {
-  for (auto _ : state) {
-    if (!NaiveWriter(kBenchCopies)) state.SkipWithError("write failed");
-  }
-  state.SetBytesProcessed(PerRun(state, PatternBytes().size()));
-}
-
-void BM_RawWrite(benchmark::State& state) {
-  const std::string& bytes = PatternBytes();
-  for (auto _ : state) {
-    std::FILE* file = std::fopen("temp.txt", "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
-      state.SkipWithError("write failed");
-    }
-  }
-  state.SetBytesProcessed(PerRun(state, bytes.size()));
-}
-
-BENCHMARK(BM_DrawingRun)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_NaiveWriter)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-
-// Keeps each benchmark's median real time per iteration, in seconds, for the
-// ratios; the median of a few repetitions keeps a busy machine's outliers out.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      seconds[run.run_name.function_name] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-  }
-  std::map<std::string, double> seconds;
+struct Contender {
+  const char* name;
+  std::function<bool()> run;
+  std::vector<double> seconds;  // one per round
 };
 
-// ---- Peak memory -------------------------------------------------------------
+// Runs every contender once per round, each round starting one further on.
+bool RunRounds(std::vector<Contender>& contenders, int rounds) {
+  const std::size_t n = contenders.size();
+  for (int r = 0; r < rounds; ++r) {
+    for (std::size_t i = 0; i < n; ++i) {
+      Contender& c = contenders[(static_cast<std::size_t>(r) + i) % n];
+      const auto start = std::chrono::steady_clock::now();
+      if (!c.run()) {
+        std::printf("  %s failed\n", c.name);
+        return false;
+      }
+      c.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  return true;
+}
 
-// A scratch working directory for the run, removed again by the destructor.
+struct Spread {
+  double median, low, high;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {median, values.front(), values.back()};
+}
+
+void PrintTimes(const Contender& c) {
+  const Spread s = SpreadOf(c.seconds);
+  std::printf("  %-30s %8.3f s   %.3f - %.3f\n", c.name, s.median, s.low, s.high);
+}
+
+// a / b: the ratio of the medians, and the range of the ratios within a round.
+void PrintRatio(const Contender& a, const Contender& b, const char* target) {
+  std::vector<double> perRound;
+  for (std::size_t r = 0; r < a.seconds.size(); ++r) perRound.push_back(a.seconds[r] / b.seconds[r]);
+  const Spread s = SpreadOf(perRound);
+  const std::string name = std::string(a.name) + " / " + b.name;
+  std::printf("  %-30s %8.2f     %.2f - %.2f   %s\n", name.c_str(),
+              SpreadOf(a.seconds).median / SpreadOf(b.seconds).median, s.low, s.high, target);
+}
+
+// ---- Scratch directories -------------------------------------------------------
+
+// A scratch working directory for the runs, removed again by the destructor.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
@@ -272,7 +328,6 @@ class ScratchDirectory {
     fs::create_directory(dir_);
     previous_ = fs::current_path();
     fs::current_path(dir_);
-    WriteExchangeFile();
   }
   ~ScratchDirectory() {
     fs::current_path(previous_);
@@ -287,37 +342,90 @@ class ScratchDirectory {
   fs::path previous_;
 };
 
-// The child's side: one run of the given number of copies in a directory of
-// its own.
-int PeakChild(std::int64_t copies) {
-  ScratchDirectory scratch;
-  return RunPattern(copies) == vyrel::RunOutcome::EndedWithOutput ? 0 : 1;
-}
+// ---- The comparisons -------------------------------------------------------------
 
-struct PeakResult {
-  long maxRssKiB = -1;
-  double seconds = 0;
+struct Options {
+  std::int64_t copies = 1000000;
+  std::int64_t naiveCopies = 20000;
+  int rounds = 5;
 };
 
-// Runs a fresh process (this program again) for the copies, so that its peak
-// resident set is the run's alone.
-PeakResult MeasurePeak(const char* self, std::int64_t copies) {
-  PeakResult result;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const std::string count = std::to_string(copies);
-    execl(self, self, "--peak-child", count.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+bool CompareWriters(const Line& line, const Options& o) {
+  ScratchDirectory scratch;
+  WriteExchangeFile(line);
+
+  // The run's bytes, against which the other writers are checked and which
+  // the raw write writes.
+  if (!WholeRun(line, o.naiveCopies)) return false;
+  const std::string naiveReference = ReadOutput();
+  NaiveWriter(line, o.naiveCopies);
+  const bool naiveSame = ReadOutput() == naiveReference;
+  if (!WholeRun(line, o.copies)) return false;
+  const std::string bytes = ReadOutput();
+  ToCharsWriter(line, o.copies);
+  const bool toCharsSame = ReadOutput() == bytes;
+  OneThreadRun(line, o.copies);
+  const bool oneThreadSame = ReadOutput() == bytes;
+
+  std::printf("Line %s from (%g, %g) to (%g, %g): %lld copies, %zu bytes\n", line.name, line.x1,
+              line.y1, line.x2, line.y2, static_cast<long long>(o.copies), bytes.size());
+  std::fflush(stdout);
+  std::vector<Contender> writers = {
+      {"whole run", [&] { return WholeRun(line, o.copies); }, {}},
+      {"to_chars writer", [&] { return ToCharsWriter(line, o.copies); }, {}},
+      {"raw write", [&] { return RawWrite(bytes); }, {}},
+      {"run on one thread", [&] { return OneThreadRun(line, o.copies); }, {}},
+  };
+  if (!RunRounds(writers, o.rounds)) return false;
+  for (const Contender& c : writers) PrintTimes(c);
+  PrintRatio(writers[0], writers[2], "target <= 1.5");
+  PrintRatio(writers[0], writers[1], "target <= 0.5");
+  PrintRatio(writers[3], writers[2], "");
+
+  std::vector<Contender> naive = {
+      {"naive writer", [&] { return NaiveWriter(line, o.naiveCopies); }, {}},
+      {"whole run", [&] { return WholeRun(line, o.naiveCopies); }, {}},
+  };
+  if (!RunRounds(naive, o.rounds)) return false;
+  std::printf("  %lld copies:\n", static_cast<long long>(o.naiveCopies));
+  for (const Contender& c : naive) PrintTimes(c);
+  PrintRatio(naive[0], naive[1], "");
+  std::printf("  the same bytes from every writer: %s\n\n",
+              naiveSame && toCharsSame && oneThreadSame ? "yes" : "NO");
+  std::fflush(stdout);
+  return naiveSame && toCharsSame && oneThreadSame;
+}
+
+// The child's side of a peak measurement: one run along the first line, in a
+// directory of its own.
+int PeakChild(std::int64_t copies) {
+  ScratchDirectory scratch;
+  WriteExchangeFile(kLines[0]);
+  if (!WholeRun(kLines[0], copies)) return 1;
+  vyrel::bench::ReportPeakToParent();
+  return 0;
+}
+
+// Natively the children are forked, and a child's peak counts what it shared
+// with this process before it started the program again: so they run first,
+// while this process is still small.
+bool ComparePeaks() {
+  std::printf("Peak memory of a whole run %s, each in a fresh process:\n", kLines[0].name);
+  double peaks[2] = {};
+  int i = 0;
+  for (std::int64_t copies : {std::int64_t{1000}, std::int64_t{1000000}}) {
+    const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak({"--peak-child", std::to_string(copies)});
+    if (!peak.ok) {
+      std::printf("  %8lld copies: the run failed\n", static_cast<long long>(copies));
+      return false;
+    }
+    peaks[i++] = static_cast<double>(peak.bytes);
+    std::printf("  %8lld copies: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(copies),
+                static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
   }
-  if (pid < 0) return result;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    result.maxRssKiB = usage.ru_maxrss;
-  }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return result;
+  std::printf("  1000000 / 1000 copies: %.3f   target within 10 %%\n\n", peaks[1] / peaks[0]);
+  std::fflush(stdout);
+  return true;
 }
 
 }  // namespace
@@ -325,40 +433,32 @@ PeakResult MeasurePeak(const char* self, std::int64_t copies) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(std::atoll(argv[2]));
 
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  bool sameBytes = false;
-  {
-    ScratchDirectory scratch;
-    NaiveWriter(kBenchCopies);
-    sameBytes = ReadOutput() == PatternBytes();
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+  // Our own options; the rest goes to Google Benchmark.
+  Options o;
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (i + 1 < argc && a == "--copies") o.copies = std::atoll(argv[++i]);
+    else if (i + 1 < argc && a == "--naive-copies") o.naiveCopies = std::atoll(argv[++i]);
+    else if (i + 1 < argc && a == "--rounds") o.rounds = std::atoi(argv[++i]);
+    else rest.push_back(argv[i]);
   }
-  benchmark::Shutdown();
-
-  auto ratio = [&](const char* a, const char* b) {
-    const auto x = reporter.seconds.find(a);
-    const auto y = reporter.seconds.find(b);
-    return x == reporter.seconds.end() || y == reporter.seconds.end() ? NAN : x->second / y->second;
-  };
-  std::printf("\nRatios of the median real times:\n");
-  std::printf("  snprintf(%%.15G) / AppendNumber  = %5.2f   (FormatNumber must be >= 3 times faster)\n",
-              ratio("BM_Snprintf", "BM_AppendNumber"));
-  std::printf("  snprintf(%%.15G) / FormatNumber  = %5.2f\n", ratio("BM_Snprintf", "BM_FormatNumber"));
-  std::printf("  AppendNumber / to_chars         = %5.2f   (must be <= 1.3)\n", ratio("BM_AppendNumber", "BM_ToChars"));
-  std::printf("  FormatNumber / to_chars         = %5.2f   (returns a std::string each time)\n",
-              ratio("BM_FormatNumber", "BM_ToChars"));
-  std::printf("  naive writer / DrawingRun       = %5.2f   (the run must be >= 4 times faster)\n",
-              ratio("BM_NaiveWriter", "BM_DrawingRun"));
-  std::printf("  DrawingRun / raw write          = %5.2f\n", ratio("BM_DrawingRun", "BM_RawWrite"));
-  std::printf("  naive writer wrote the same bytes as the run: %s (%zu bytes for %lld copies)\n",
-              sameBytes ? "yes" : "NO", PatternBytes().size(), static_cast<long long>(kBenchCopies));
-
-  std::printf("\nPeak resident memory of a whole run, each in a fresh process:\n");
-  for (std::int64_t copies : {std::int64_t{1000}, std::int64_t{1000000}}) {
-    const PeakResult peak = MeasurePeak("/proc/self/exe", copies);
-    std::printf("  %8lld copies: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(copies),
-                static_cast<double>(peak.maxRssKiB) / 1024, peak.seconds);
+  if (o.copies < 1 || o.naiveCopies < 1 || o.rounds < 1) {
+    std::fprintf(stderr, "usage: vyrel_bench [--copies N] [--naive-copies N] [--rounds N]\n");
+    return 2;
   }
-  return 0;
+
+  bool ok = ComparePeaks();
+
+#ifdef VYREL_NUMBER_BENCHMARKS
+  int restCount = static_cast<int>(rest.size());
+  vyrel::bench::RunNumberBenchmarks(&restCount, rest.data());
+#endif
+
+  std::printf("The whole run against the other writers of the same temp.txt: the default\n"
+              "pattern (W 100, H 50, segments 1-6, 15, 16 and the ellipse), copy mode,\n"
+              "%d rounds; median and range (min - max) of the real time.\n\n", o.rounds);
+  std::fflush(stdout);
+  for (const Line& line : kLines) ok = CompareWriters(line, o) && ok;
+  return ok ? 0 : 1;
 }

@@ -32,6 +32,21 @@ Point BaseOffset(double w, double h, int basePointChoice) {
   }
 }
 
+// The record that ends a copy when the circle switch is on, chosen by
+// comparing W with H exactly: the longer side gives the radius and the tilt.
+struct Round {
+  CopyPlan::Shape shape;
+  double radius;
+  double flatness;  // the ellipse's only
+  double tilt;      // the ellipse's only
+};
+
+Round CircleOrEllipse(double w, double h, double directionAngle) {
+  if (w > h) return {CopyPlan::Shape::Ellipse, w / 2, h / w, directionAngle};
+  if (w < h) return {CopyPlan::Shape::Ellipse, h / 2, w / h, directionAngle - 90};
+  return {CopyPlan::Shape::Circle, w / 2, 0, 0};
+}
+
 }  // namespace
 
 PointTable BuildFramePoints(double w, double h, int basePointChoice) {
@@ -90,12 +105,70 @@ void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints,
   }
   if (switchStates[kCircleSlot] != 1) return;
   const Point centre = copyPoints[kCentrePoint];
-  if (w > h) {
-    AppendEllipseRecord(copyBlock, centre, w / 2, h / w, directionAngle);
-  } else if (w < h) {
-    AppendEllipseRecord(copyBlock, centre, h / 2, w / h, directionAngle - 90);
+  const Round round = CircleOrEllipse(w, h, directionAngle);
+  if (round.shape == CopyPlan::Shape::Ellipse) {
+    AppendEllipseRecord(copyBlock, centre, round.radius, round.flatness, round.tilt);
   } else {
-    AppendCircleRecord(copyBlock, centre, w / 2);
+    AppendCircleRecord(copyBlock, centre, round.radius);
+  }
+}
+
+CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
+                       double directionAngle) {
+  CopyPlan plan;
+  bool used[10] = {};
+  for (std::size_t s = 1; s <= 20; ++s) {
+    if (switchStates[s] != 1) continue;
+    const Segment seg = SegmentTable[s];
+    plan.segments[plan.segmentCount++] = seg;
+    used[seg.from] = used[seg.to] = true;
+  }
+  if (switchStates[kCircleSlot] == 1) {
+    used[kCentrePoint] = true;
+    const Round round = CircleOrEllipse(w, h, directionAngle);
+    plan.shape = round.shape;
+    plan.radius = FormatNumberText(round.radius);
+    if (round.shape == CopyPlan::Shape::Ellipse) {
+      plan.flatness = FormatNumberText(round.flatness);
+      plan.tilt = FormatNumberText(round.tilt);
+    }
+  }
+  for (int i = 1; i <= 9; ++i) {
+    if (used[i]) plan.points[plan.pointCount++] = i;
+  }
+  return plan;
+}
+
+std::size_t LongestCopyBlock(const CopyPlan& plan) {
+  const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? kLongestEllipseRecord
+                            : plan.shape == CopyPlan::Shape::Circle ? kLongestCircleRecord
+                                                                    : 0;
+  return plan.segmentCount * kLongestSegmentRecord + round;
+}
+
+void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
+                    NumberTextCache& texts) {
+  // The texts are copied out of the cache: a later lookup may take the slot.
+  std::array<PointText, 10> points;
+  for (std::size_t n = 0; n < plan.pointCount; ++n) {
+    const auto i = static_cast<std::size_t>(plan.points[n]);
+    points[i].x = texts.Text(copyPoints[i].x);
+    points[i].y = texts.Text(copyPoints[i].y);
+  }
+  for (std::size_t n = 0; n < plan.segmentCount; ++n) {
+    const Segment seg = plan.segments[n];
+    AppendSegmentRecord(copyBlock, points[static_cast<std::size_t>(seg.from)],
+                        points[static_cast<std::size_t>(seg.to)]);
+  }
+  switch (plan.shape) {
+    case CopyPlan::Shape::Ellipse:
+      AppendEllipseRecord(copyBlock, points[kCentrePoint], plan.radius, plan.flatness, plan.tilt);
+      break;
+    case CopyPlan::Shape::Circle:
+      AppendCircleRecord(copyBlock, points[kCentrePoint], plan.radius);
+      break;
+    case CopyPlan::Shape::None:
+      break;
   }
 }
 

@@ -45,4 +45,32 @@ void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints,
                     const SwitchStates& switchStates, double w, double h,
                     double directionAngle);
 
+// What every copy of a run holds alike: its segments in slot order, the grid
+// points they and the circle meet, and the circle or ellipse with the texts of
+// its radius, flatness and tilt, which are the same in every copy.
+struct CopyPlan {
+  enum class Shape { None, Circle, Ellipse };
+
+  std::array<Segment, 20> segments{};
+  std::size_t segmentCount = 0;
+  std::array<int, 9> points{};  // the grid points the records use, ascending
+  std::size_t pointCount = 0;
+  Shape shape = Shape::None;
+  NumberText radius{};
+  NumberText flatness{};
+  NumberText tilt{};
+};
+
+CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
+                       double directionAngle);
+
+// The most characters a copy's block can have under the plan.
+std::size_t LongestCopyBlock(const CopyPlan& plan);
+
+// The same records as BuildCopyBlock above, byte for byte, from numbers
+// formatted once: each grid point's coordinates once per copy, or not at all
+// when texts holds them from a copy before, and the circle's once per run.
+void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
+                    NumberTextCache& texts);
+
 }  // namespace vyrel

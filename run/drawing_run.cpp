@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "run/copy_blocks.h"
 #include "run/exchange.h"
 #include "run/files.h"
 #include "run/number.h"
@@ -251,8 +252,8 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
 
   // Before the first byte: room on the disk for the most the copies can
   // take, and the working file, which another run may hold.
-  const double copies = repeatCount >= 1 ? LastCopyNumber(repeatCount) : 0;
-  if (const auto noRoom = NoRoomFor(copies * CopyBlockSizeBound(switchStates))) {
+  const auto copyCount = static_cast<std::int64_t>(LastCopyNumber(repeatCount));
+  if (const auto noRoom = NoRoomFor(static_cast<double>(copyCount) * CopyBlockSizeBound(switchStates))) {
     return backToDialog(*noRoom);
   }
   OutputFile out;
@@ -265,19 +266,21 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   // 11. Progress.
   view.ShowProgress(static_cast<float>(repeatCount));
 
-  // 12, 13. One block per copy, built in one string that keeps its capacity.
+  // 12, 13. The copies' blocks are built ahead, a batch at a time, from one
+  // plan and from texts formatted once, and each batch goes out in one write.
   // temp.txt changes only when the whole output is in place of it.
-  std::string copyBlock;
-  for (std::int64_t k = 1; static_cast<double>(k) < repeatCount + 1; ++k) {
-    CopyFigure(framePoints, copyPoints, k, direction.step);
-    copyBlock.clear();
-    BuildCopyBlock(copyBlock, copyPoints, switchStates, w, h, direction.angle);
-    view.SetProgressValue(static_cast<float>(k));
-    if (!out.WriteBlock(copyBlock)) return EndWithFailedWrite(out, view);
-    if (view.CancelRequested()) {
-      out.Abandon();
-      return RunOutcome::Cancelled;
+  CopyBlocks blocks(framePoints, direction.step, PlanCopyBlock(switchStates, w, h, direction.angle),
+                    copyCount, CopyWorkerCount());
+  for (std::int64_t k = 1; k <= copyCount;) {
+    const CopyBatch batch = blocks.Next();
+    for (; k <= batch.last; ++k) {
+      view.SetProgressValue(static_cast<float>(k));
+      if (view.CancelRequested()) {
+        out.Abandon();
+        return RunOutcome::Cancelled;
+      }
     }
+    if (!out.WriteBlocks(batch.text)) return EndWithFailedWrite(out, view);
   }
   if (!out.Close()) return EndWithFailedWrite(out, view);
   return RunOutcome::EndedWithOutput;

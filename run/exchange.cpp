@@ -15,8 +15,6 @@ constexpr const char* kExchangeName = "jwc_temp.txt";
 // Whole copies go out in few system calls: a block is a few hundred bytes.
 constexpr std::size_t kOutputBuffer = std::size_t{1} << 18;
 
-constexpr std::string_view kLineEnd = "\r\n";
-
 // Fields 3 and 4 of a taken line, found by splitting at every single blank.
 struct PointFields {
   bool complete = false;  // the line has at least five fields
@@ -138,8 +136,17 @@ OpenStatus OutputFile::Open() {
 
 bool OutputFile::WriteBlock(std::string_view copyBlock) {
   if (!file_.IsOpen() || failed_) return false;
-  buffer_.append(copyBlock).append(kLineEnd);
+  buffer_.append(copyBlock).append(kBlockEnd);
   return buffer_.size() < kOutputBuffer || Flush();
+}
+
+bool OutputFile::WriteBlocks(std::string_view copyBlocks) {
+  if (!file_.IsOpen() || failed_) return false;
+  // A batch of whole copies is large already: it goes to the file as it is,
+  // after whatever the buffer holds.
+  if (!buffer_.empty() && !Flush()) return false;
+  failed_ = !file_.Write(copyBlocks.data(), copyBlocks.size());
+  return !failed_;
 }
 
 bool OutputFile::Flush() {

@@ -58,12 +58,17 @@ enum class WriteStatus {
 // temp.txt then holds record and CR LF and nothing else.
 WriteStatus WriteMessageFile(std::string_view record);
 
+// What follows every copy's block in temp.txt, so that an empty line ends it.
+inline constexpr std::string_view kBlockEnd = "\r\n";
+
 // The output of the copy loop. Open takes the working file, WriteBlock adds
-// one copy's block followed by CR LF, Close puts the whole file in place of
-// temp.txt. Each reports failure. After a failure, Discard removes the
-// working file and empties temp.txt where it can, so that the host finds no
-// pattern at all; Abandon only removes the working file and leaves temp.txt
-// as it was. The destructor abandons a file that was not closed.
+// one copy's block followed by kBlockEnd, WriteBlocks the blocks of several
+// copies in one write, each already followed by kBlockEnd, and Close puts the
+// whole file in place of temp.txt. Each reports failure. After a failure,
+// Discard removes the working file and empties temp.txt where it can, so that
+// the host finds no pattern at all; Abandon only removes the working file and
+// leaves temp.txt as it was. The destructor abandons a file that was not
+// closed.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -73,6 +78,7 @@ class OutputFile {
 
   OpenStatus Open();
   bool WriteBlock(std::string_view copyBlock);
+  bool WriteBlocks(std::string_view copyBlocks);
   bool Close();
   void Abandon();
   void Discard();

@@ -366,4 +366,14 @@ void AppendNumber(std::string& out, double value) {
   out.append(text.begin, static_cast<std::size_t>(text.end - text.begin));
 }
 
+NumberText FormatNumberText(double value) {
+  static_assert(kFormatBuffer - 1 <= NumberText::kCapacity, "every text fits");
+  char buf[kFormatBuffer];
+  const FormattedText text = FormatInto(buf, value);
+  NumberText t{};  // zeros beyond the text, so that whole copies copy no garbage
+  t.size = static_cast<std::uint8_t>(text.end - text.begin);
+  std::memcpy(t.chars, text.begin, t.size);
+  return t;
+}
+
 }  // namespace vyrel

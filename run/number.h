@@ -2,7 +2,10 @@
 // "." is the decimal point everywhere.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +28,51 @@ inline constexpr std::size_t kWidestNumber = 22;
 
 // Appends FormatNumber(value) to out.
 void AppendNumber(std::string& out, double value);
+
+// FormatNumber's text held by value, for a number that is formatted once and
+// written into several records.
+struct NumberText {
+  static constexpr std::size_t kCapacity = 31;  // the longest text has 22 characters
+
+  // Declared so that braces of numbers, {0, 0}, make a Point and never a text.
+  NumberText() = default;
+
+  char chars[kCapacity];  // the first size of them are the text
+  std::uint8_t size = 0;
+
+  std::string_view View() const { return {chars, size}; }
+};
+
+NumberText FormatNumberText(double value);
+
+// The texts of the numbers formatted lately, found again by the value's bit
+// pattern, so that a coordinate met again (in a row of grid points, or in the
+// next copy along a horizontal line) is not formatted again. Equal bits are
+// the same double, so a text found is always FormatNumber's text of the value;
+// a new value takes the place of whichever value shares its slot.
+class NumberTextCache {
+ public:
+  NumberTextCache() {
+    // Every slot starts as a true entry, 0 and its text.
+    const NumberText zero = FormatNumberText(0.0);
+    for (Entry& e : entries_) e = {std::bit_cast<std::uint64_t>(0.0), zero};
+  }
+
+  // FormatNumber's text of value. The reference holds only until the next call.
+  const NumberText& Text(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    Entry& e = entries_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits))];
+    if (e.bits != bits) e = {bits, FormatNumberText(value)};
+    return e.text;
+  }
+
+ private:
+  static constexpr int kSlotBits = 7;
+  struct Entry {
+    std::uint64_t bits;
+    NumberText text;
+  };
+  std::array<Entry, std::size_t{1} << kSlotBits> entries_;
+};
 
 }  // namespace vyrel

@@ -1,5 +1,7 @@
 #include "run/records.h"
 
+#include <cstring>
+
 #include "run/number.h"
 
 namespace vyrel {
@@ -18,44 +20,90 @@ constexpr char kRangeMessageBytes[] =
     "he \x81\xA3\x81\xA3\x8D\xC0\x95W\x82\xAA\x91\xE5\x82\xAB\x82\xB7\x82\xAC\x82\xC4\x8D\xEC"
     "\x90}\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81" "B\x81\xA3\x81\xA3";
 
-void AppendPoint(std::string& out, Point p) {
-  AppendNumber(out, p.x);
-  out.push_back(' ');
-  AppendNumber(out, p.y);
+// One record put together before it goes into the block with one append. A
+// number's text is copied whole, capacity and all, and the line then moves on
+// by its length: a copy of a fixed size is a few moves, one of the text's own
+// length a loop, and a block has about forty numbers.
+struct RecordLine {
+  // The longest records count every number at its full capacity, so a whole
+  // copy of the last number never reaches past them.
+  char chars[kLongestEllipseRecord];
+  std::size_t size = 0;
+};
+
+void Put(RecordLine& line, const NumberText& text) {
+  std::memcpy(line.chars + line.size, text.chars, NumberText::kCapacity);
+  line.size += text.size;
 }
+
+template <std::size_t N>
+void Put(RecordLine& line, const char (&literal)[N]) {
+  std::memcpy(line.chars + line.size, literal, N - 1);
+  line.size += N - 1;
+}
+
+void Put(RecordLine& line, const PointText& p) {
+  Put(line, p.x);
+  Put(line, " ");
+  Put(line, p.y);
+}
+
+void Append(std::string& copyBlock, const RecordLine& line) { copyBlock.append(line.chars, line.size); }
 
 }  // namespace
 
 const std::string_view MessageRecord{kMessageBytes, sizeof kMessageBytes - 1};
 const std::string_view RangeMessageRecord{kRangeMessageBytes, sizeof kRangeMessageBytes - 1};
 
+PointText FormatPointText(Point p) { return {FormatNumberText(p.x), FormatNumberText(p.y)}; }
+
+void AppendSegmentRecord(std::string& copyBlock, const PointText& from, const PointText& to) {
+  RecordLine line;
+  Put(line, from);
+  Put(line, " ");
+  Put(line, to);
+  Put(line, "\r\n");
+  Append(copyBlock, line);
+}
+
+void AppendCircleRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius) {
+  RecordLine line;
+  Put(line, "ci ");
+  Put(line, centre);
+  Put(line, " ");
+  Put(line, radius);
+  Put(line, "\r\n");
+  Append(copyBlock, line);
+}
+
+void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius,
+                         const NumberText& flatness, const NumberText& tilt) {
+  RecordLine line;
+  Put(line, "ci ");
+  Put(line, centre);
+  Put(line, " ");
+  Put(line, radius);
+  // Two fields the host expects and that are always "0".
+  Put(line, " 0 0 ");
+  Put(line, flatness);
+  Put(line, " ");
+  Put(line, tilt);
+  Put(line, "\r\n");
+  Append(copyBlock, line);
+}
+
 void AppendSegmentRecord(std::string& copyBlock, Point from, Point to) {
-  AppendPoint(copyBlock, from);
-  copyBlock.push_back(' ');
-  AppendPoint(copyBlock, to);
-  copyBlock.append("\r\n");
+  AppendSegmentRecord(copyBlock, FormatPointText(from), FormatPointText(to));
 }
 
 void AppendCircleRecord(std::string& copyBlock, Point centre, double radius) {
-  copyBlock.append("ci ");
-  AppendPoint(copyBlock, centre);
-  copyBlock.push_back(' ');
-  AppendNumber(copyBlock, radius);
-  copyBlock.append("\r\n");
+  AppendCircleRecord(copyBlock, FormatPointText(centre), FormatNumberText(radius));
 }
 
 void AppendEllipseRecord(std::string& copyBlock, Point centre, double radius, double flatness,
                          double tilt) {
-  copyBlock.append("ci ");
-  AppendPoint(copyBlock, centre);
-  copyBlock.push_back(' ');
-  AppendNumber(copyBlock, radius);
-  // Two fields the host expects and that are always "0".
-  copyBlock.append(" 0 0 ");
-  AppendNumber(copyBlock, flatness);
-  copyBlock.push_back(' ');
-  AppendNumber(copyBlock, tilt);
-  copyBlock.append("\r\n");
+  AppendEllipseRecord(copyBlock, FormatPointText(centre), FormatNumberText(radius),
+                      FormatNumberText(flatness), FormatNumberText(tilt));
 }
 
 std::string SegmentRecord(Point from, Point to) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/number.h"
+
 namespace vyrel {
 
 // A point in drawing units (millimetres).
@@ -12,12 +14,33 @@ struct Point {
   double y = 0;
 };
 
+// A point's coordinates as FormatNumber's texts.
+struct PointText {
+  NumberText x;
+  NumberText y;
+};
+
+PointText FormatPointText(Point p);
+
 // Each Append* adds one finished record, CR LF included, to a copy's block.
 // Every number goes through FormatNumber.
 void AppendSegmentRecord(std::string& copyBlock, Point from, Point to);
 void AppendCircleRecord(std::string& copyBlock, Point centre, double radius);
 void AppendEllipseRecord(std::string& copyBlock, Point centre, double radius,
                          double flatness, double tilt);
+
+// The same records from numbers formatted already, so that a number shared by
+// several records is formatted once.
+void AppendSegmentRecord(std::string& copyBlock, const PointText& from, const PointText& to);
+void AppendCircleRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius);
+void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius,
+                         const NumberText& flatness, const NumberText& tilt);
+
+// The longest each record can be, its line end included, for the room a block
+// needs: every number has at most NumberText::kCapacity characters.
+inline constexpr std::size_t kLongestSegmentRecord = 4 * NumberText::kCapacity + 5;
+inline constexpr std::size_t kLongestCircleRecord = 3 * NumberText::kCapacity + 7;
+inline constexpr std::size_t kLongestEllipseRecord = 5 * NumberText::kCapacity + 13;
 
 // The same records as texts of their own.
 std::string SegmentRecord(Point from, Point to);

@@ -345,6 +345,43 @@ TEST_F(DrawingRunTest, CopiesFollowTheLineInEveryDirection) {
   }
 }
 
+// The ellipse's tilt is the line's direction (less 90 when the pattern is
+// taller than wide), the same number in every copy.
+TEST_F(DrawingRunTest, TheEllipseTurnsWithTheLine) {
+  const struct {
+    const char* what;
+    const char* x2;
+    const char* y2;
+    const char* width;
+    const char* height;
+    const char* file;
+  } cases[] = {
+      {"up", "100", "300", "100", "50",
+       "ci 100 150 50 0 0 .5 90\r\n\r\nci 100 250 50 0 0 .5 90\r\n\r\n"},
+      {"left", "-100", "100", "100", "50",
+       "ci 50 100 50 0 0 .5 180\r\n\r\nci -50 100 50 0 0 .5 180\r\n\r\n"},
+      {"down", "100", "-100", "100", "50",
+       "ci 100 50 50 0 0 .5 270\r\n\r\nci 100 -50 50 0 0 .5 270\r\n\r\n"},
+      {"up, taller than wide", "100", "200", "50", "100",
+       "ci 100 125 50 0 0 .5 0\r\n\r\nci 100 175 50 0 0 .5 0\r\n\r\n"},
+      {"down, taller than wide", "100", "0", "50", "100",
+       "ci 100 75 50 0 0 .5 180\r\n\r\nci 100 25 50 0 0 .5 180\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("100", "100", c.x2, c.y2);
+    DialogEntries e = Entries({kCircle});
+    e.widthText = c.width;
+    e.heightText = c.height;
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(ReadFile("temp.txt"), c.file);
+  }
+}
+
 // The direction rows: vertical lines get exact angles and a step of W whatever
 // step the count gave; the others take their signs from the quadrant.
 TEST(ComputeDirection, AngleAndStepForEachRow) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vyrel {
 namespace {
@@ -226,6 +229,96 @@ TEST(PatternFigure, CopyKIsTheFirstCopyMovedByKMinusOneSteps) {
   const Placed origin = Place(100, 50, 1, 0, 0, 0);
   CopyFigure(origin.frame, copy, 11, step);
   EXPECT_EQ(copy[1].x, 1);
+}
+
+// A run's worth of copies, each block built both ways: per record from the
+// doubles, and from the plan and the texts cached over the copies before.
+void ExpectSameBlocks(const PointTable& frame, Point step, const std::vector<std::int64_t>& copies,
+                      const SwitchStates& switches, double w, double h, double angle) {
+  const CopyPlan plan = PlanCopyBlock(switches, w, h, angle);
+  NumberTextCache texts;
+  PointTable copy{};
+  for (std::int64_t k : copies) {
+    CopyFigure(frame, copy, k, step);
+    std::string fast;
+    BuildCopyBlock(fast, copy, plan, texts);
+    ASSERT_EQ(fast, Block(copy, switches, w, h, angle)) << "copy " << k;
+    ASSERT_LE(fast.size(), LongestCopyBlock(plan)) << "copy " << k;
+  }
+}
+
+// Copy numbers: a run's first copies, then some far along it, where the
+// offsets are large and the texts long.
+std::vector<std::int64_t> CopyNumbers() {
+  std::vector<std::int64_t> k;
+  for (std::int64_t i = 1; i <= 30; ++i) k.push_back(i);
+  for (std::int64_t start : {std::int64_t{1} << 20, std::int64_t{1} << 40,
+                             (std::int64_t{1} << 53) - 4}) {
+    for (std::int64_t i = 0; i < 4; ++i) k.push_back(start + i);
+  }
+  return k;
+}
+
+// Random drawings: any switch set (with values other than 1 that must count
+// as off), every base point choice, exact and arbitrary directions, sizes
+// from tiny to huge, and base points near the ends of the plain number form.
+TEST(PatternFigure, BlockFromTextsFormattedOnceMatchesThePerRecordBlock) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<int> coin(0, 1);
+  std::uniform_int_distribution<int> anyChoice(1, 6);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto pick = [&](std::initializer_list<double> list) {
+    std::uniform_int_distribution<std::size_t> i(0, list.size() - 1);
+    return *(list.begin() + static_cast<std::ptrdiff_t>(i(random)));
+  };
+  const double pi = 4 * std::atan(1.0);
+  for (int drawing = 0; drawing < 400; ++drawing) {
+    SwitchStates switches{};
+    for (std::size_t s = 1; s <= 21; ++s) switches[s] = static_cast<std::int16_t>(coin(random));
+    if (drawing % 7 == 0) switches[static_cast<std::size_t>(anyChoice(random))] = 2;
+    if (drawing % 11 == 0) switches[21] = -1;
+    const int choice = anyChoice(random);
+    const double angle = pick({0, 90, 180, 270, 360 * unit(random), 360 * unit(random)});
+    const double w = pick({100, 0.1, 1.0 / 3, 1e-4, 1e14, 1000 * unit(random) + 1e-3});
+    const double h = pick({w, 50, 1e-5, 2 * w, 1000 * unit(random) + 1e-3});
+    const double x1 = pick({0, -0.0, 12.5, 1e15 - 100, -9.99999e14, 1e-4, 2e6 * unit(random) - 1e6});
+    const double y1 = pick({0, -0.0, -40, 1e-4, 9.9999e-5, 2e6 * unit(random) - 1e6});
+    const double t = (angle * pi) / 180;
+    const Point step = pick({0, 1}) != 0 ? Point{std::cos(t) * w, std::sin(t) * w}
+                                         : Point{angle < 180 ? -w : w, -0.0};
+    SCOPED_TRACE(::testing::Message() << "drawing " << drawing << ": " << w << " x " << h
+                                      << ", choice " << choice << " on (" << x1 << ", " << y1
+                                      << ") at " << angle);
+    const Placed p = Place(w, h, choice, x1, y1, angle);
+    ExpectSameBlocks(p.frame, step, CopyNumbers(), switches, w, h, angle);
+  }
+}
+
+// Grid points chosen by hand: values with different bits and the same text
+// (0 and -0), values on both sides of the ends of the plain form (1E+15 and
+// 1E-04) and of a rounding carry, residues, and a row that repeats.
+TEST(PatternFigure, BlockFromTextsFormattedOnceAtTheEdgesOfTheNumberForms) {
+  const double below1e15 = std::nextafter(1e15, 0.0);
+  const double below1e4 = std::nextafter(1e-4, 0.0);
+  const PointTable tables[] = {
+      {{{}, {0, -0.0}, {-0.0, 0}, {-0.0, -0.0}, {0, 0}, {-0.0, 1e-300}, {0, -0.0}, {1e15, below1e15},
+        {below1e15, 1e15}, {-1e15, -below1e15}}},
+      {{{}, {1e-4, below1e4}, {below1e4, 1e-4}, {-1e-4, -below1e4}, {1e-5, 99999.99999999999},
+        {999999999999999.4, 999999999999999.6}, {3.0616169978683831e-15, -1.2246467991473532e-14},
+        {0.5, -0.5}, {60.000000000000007, 60}, {std::numeric_limits<double>::max(),
+                                                std::numeric_limits<double>::denorm_min()}}},
+  };
+  SwitchStates all{};
+  for (std::size_t s = 1; s <= 21; ++s) all[s] = 1;
+  for (const PointTable& frame : tables) {
+    for (double h : {50.0, 100.0, 200.0}) {
+      SCOPED_TRACE(h);
+      // Steps of -0, 0 and an exact whole number: the copies reuse the
+      // texts of the copy before or of its own other points.
+      ExpectSameBlocks(frame, {-0.0, 0}, {1, 2, 3}, all, 100, h, 37);
+      ExpectSameBlocks(frame, {1, -0.0}, {1, 2, 3}, all, 100, h, 270);
+    }
+  }
 }
 
 }  // namespace

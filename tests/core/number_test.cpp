@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -236,6 +237,29 @@ TEST(FormatNumber, AgreesWithPrintfG) {
   }
 }
 #endif
+
+// Whether a value is met again at once, after others, or after so many that
+// its slot has been taken, the cache gives FormatNumber's text of it. Runs of
+// neighbouring doubles differ in their last bits alone, and some of them in
+// their texts; 0 and -0 share a text but not their bits.
+TEST(NumberTextCache, GivesTheTextOfEveryValueNewOrMetAgain) {
+  std::mt19937_64 random(31);
+  std::uniform_real_distribution<double> coordinate(-2000, 2000);
+  std::vector<double> seen = {0.0, -0.0, 1e15, std::nextafter(1e15, 0.0), 1e-4,
+                              std::nextafter(1e-4, 0.0), 1.5e-16, -60.000000000000007};
+  for (int i = 0; i < 3000; ++i) seen.push_back(coordinate(random));
+  for (double start : {0.1, -1234.5678, 1e14 + 0.5}) {
+    for (double v = start, n = 0; n < 2000; ++n, v = std::nextafter(v, HUGE_VAL)) seen.push_back(v);
+  }
+  NumberTextCache cache;
+  std::uniform_int_distribution<std::size_t> back(0, 40);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const double recent = seen[i - std::min(i, back(random))];
+    for (double v : {seen[i], recent, seen[i], -0.0, 0.0}) {
+      ASSERT_EQ(cache.Text(v).View(), FormatNumber(v)) << std::hexfloat << v;
+    }
+  }
+}
 
 TEST(FormatNumber, ReadsBackWithinFifteenDigits) {
   std::mt19937_64 random(6789);

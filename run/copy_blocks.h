@@ -1,0 +1,76 @@
+// The copies' blocks, built ahead on worker threads while the caller writes
+// the ones before: a batch of consecutive copies at a time, into a few
+// buffers that are reused, so that memory stays the same however many copies
+// a run has, and handed out in the order of the copies.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "figure/figure.h"
+
+namespace vyrel {
+
+struct CopyBatch {
+  std::int64_t last = 0;  // the number of the batch's last copy
+  std::string_view text;  // its copies' blocks, each followed by kBlockEnd
+};
+
+// As many workers as keep ahead of the writes, leaving a core to the writer;
+// none on a single core.
+unsigned CopyWorkerCount();
+
+class CopyBlocks {
+ public:
+  // Copies 1 to copyCount of the placed figure, each repeatStep from the last,
+  // on up to mostWorkers threads; with none, Next builds each batch itself.
+  CopyBlocks(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
+             std::int64_t copyCount, unsigned mostWorkers);
+  CopyBlocks(const CopyBlocks&) = delete;
+  CopyBlocks& operator=(const CopyBlocks&) = delete;
+  // Stops the workers, also in the middle of the run, and waits for them.
+  ~CopyBlocks();
+
+  // The next batch, once it is built. Its text holds until the next call.
+  // Only while copies are left.
+  CopyBatch Next();
+
+ private:
+  // A slot of its own cache line, shared by the worker that fills it and the
+  // caller only: a worker writes its text's length with every record, which
+  // must not slow down the threads at the slots beside.
+  struct alignas(64) Slot {
+    std::mutex mutex;
+    std::condition_variable changed;  // ready, or free again, or stopping
+    std::string text;
+    std::int64_t batch = 0;  // the batch it holds, or is for next
+    bool ready = false;      // the batch is built and not yet handed out
+  };
+
+  void Work(unsigned worker);
+  void Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const;
+  std::int64_t LastCopy(std::int64_t batch) const;
+  void StopWorkers();
+
+  const PointTable framePoints_;
+  const Point repeatStep_;
+  const CopyPlan plan_;
+  const std::int64_t copyCount_;
+  const std::int64_t copiesPerBatch_;
+  const std::int64_t batchCount_;
+  unsigned workerCount_ = 0;  // as planned; each worker's batches follow from it
+
+  std::vector<Slot> slots_;
+  std::int64_t nextToHand_ = 0;  // the batch Next gives
+  std::atomic<bool> stop_{false};
+  NumberTextCache ownTexts_;  // for building in Next when there is no worker
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace vyrel

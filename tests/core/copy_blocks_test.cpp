@@ -1,0 +1,79 @@
+#include "run/copy_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "run/exchange.h"
+
+namespace vyrel {
+namespace {
+
+struct Drawing {
+  PointTable frame;
+  Point step;
+  SwitchStates switches;
+  double w, h, angle;
+};
+
+// The default pattern on an oblique line, where no two coordinates are alike.
+Drawing ObliqueDrawing() {
+  Drawing r{BuildFramePoints(100, 50, 2), {95.78, 28.73}, {}, 100, 50, 16.7};
+  PointTable copy{};
+  PlaceFigure(r.frame, copy, 2, 12.5, -40, r.angle);
+  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) r.switches[static_cast<std::size_t>(slot)] = 1;
+  return r;
+}
+
+// temp.txt's text for copies 1 to count, copy by copy on the per-record path.
+std::string CopyByCopy(const Drawing& r, std::int64_t count) {
+  std::string text;
+  PointTable copy{};
+  for (std::int64_t k = 1; k <= count; ++k) {
+    CopyFigure(r.frame, copy, k, r.step);
+    BuildCopyBlock(text, copy, r.switches, r.w, r.h, r.angle);
+    text.append(kBlockEnd);
+  }
+  return text;
+}
+
+// Whatever the number of workers, the batches come in the order of the copies,
+// end where the copies end, and hold the same bytes as the copies one by one:
+// for one copy, a part of a batch, a few batches, and so many that every
+// buffer is used again several times.
+TEST(CopyBlocks, BatchesInOrderHoldEveryCopyOnce) {
+  const Drawing r = ObliqueDrawing();
+  const CopyPlan plan = PlanCopyBlock(r.switches, r.w, r.h, r.angle);
+  for (std::int64_t count : {1, 2, 50, 300, 5000}) {
+    const std::string expected = CopyByCopy(r, count);
+    for (unsigned workers : {0u, 1u, 2u, 4u, 16u}) {
+      SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
+      CopyBlocks blocks(r.frame, r.step, plan, count, workers);
+      std::string text;
+      std::int64_t last = 0;
+      while (last < count) {
+        const CopyBatch batch = blocks.Next();
+        ASSERT_GT(batch.last, last);
+        last = batch.last;
+        text.append(batch.text);
+      }
+      EXPECT_EQ(last, count);
+      EXPECT_EQ(text, expected);
+    }
+  }
+}
+
+// A run given up after its first batch, as after a failed write, ends at once:
+// the workers do not go on through the copies that are left.
+TEST(CopyBlocks, StopsWhenGivenUpHalfWay) {
+  const Drawing r = ObliqueDrawing();
+  const CopyPlan plan = PlanCopyBlock(r.switches, r.w, r.h, r.angle);
+  for (unsigned workers : {1u, 4u}) {
+    CopyBlocks blocks(r.frame, r.step, plan, std::int64_t{1} << 40, workers);
+    EXPECT_LT(blocks.Next().last, 10000);
+  }
+}
+
+}  // namespace
+}  // namespace vyrel
