@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <string>
 
@@ -34,13 +35,25 @@ class Output : public VyrelTest {
     vyrel_->Type(Text(1), L"1");
   }
 
-  static std::string UnitCopies(long long copies) {
-    std::string out;
-    out.reserve(static_cast<size_t>(copies) * 24);
-    for (long long k = 1; k <= copies; ++k) {
-      out.append(std::to_string(k - 1)).append(" 0 ").append(std::to_string(k)).append(" 0\r\n\r\n");
+  // Whether the file holds exactly the records of `copies` unit copies. Read
+  // a piece at a time: the file of a long run is too large to hold twice in
+  // a 32-bit test.
+  static bool HoldsUnitCopies(const std::filesystem::path& file, long long copies) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string expected;
+    std::string got;
+    long long k = 1;
+    for (;;) {
+      expected.clear();
+      for (; k <= copies && expected.size() < (1 << 20); ++k) {
+        expected.append(std::to_string(k - 1)).append(" 0 ").append(std::to_string(k)).append(" 0\r\n\r\n");
+      }
+      if (expected.empty()) return in.peek() == std::char_traits<char>::eof();
+      got.resize(expected.size());
+      in.read(got.data(), static_cast<std::streamsize>(got.size()));
+      if (static_cast<size_t>(in.gcount()) != got.size() || got != expected) return false;
     }
-    return out;
   }
 
   // Presses the draw command and waits until the copies are being written.
@@ -75,7 +88,7 @@ TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesTheEarlierOutput) {
 // an automation tool would) reaches the window only while the run looks for
 // input, and runs no handler either.
 TEST_F(Output, InputDuringARunChangesNothing) {
-  constexpr long long kCopies = 1500000;  // a second or two of writing
+  constexpr long long kCopies = 10000000;  // seconds of writing, 220 MB
   StartUnitCopies(kCopies);
   StartRun();
   vyrel_->MouseClick(Check(7));
@@ -92,9 +105,7 @@ TEST_F(Output, InputDuringARunChangesNothing) {
   const auto code = vyrel_->WaitForExit(120s);
   ASSERT_TRUE(code.has_value()) << "still running";
   EXPECT_EQ(*code, 0u);
-  const auto out = dir_.Read("temp.txt");
-  ASSERT_TRUE(out.has_value());
-  EXPECT_TRUE(*out == UnitCopies(kCopies)) << "the drawing changed during the run (" << out->size() << " bytes)";
+  EXPECT_TRUE(HoldsUnitCopies(dir_.path() / "temp.txt", kCopies)) << "the drawing changed during the run";
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 }
 
