@@ -92,9 +92,28 @@ void WriteExchangeFile(const Line& line) {
       << "hp2 0 0 " << vyrel::FormatNumber(line.x2) << ' ' << vyrel::FormatNumber(line.y2) << "\r\n";
 }
 
+// temp.txt whole, read in one piece: the file of a long run takes a good part
+// of a 32-bit process's memory, too much to grow a string to it.
 std::string ReadOutput() {
+  std::ifstream in("temp.txt", std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) bytes.clear();
+  return bytes;
+}
+
+// Whether temp.txt holds exactly these bytes, read a piece at a time.
+bool OutputIs(std::string_view bytes) {
   std::ifstream in("temp.txt", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string piece(std::size_t{1} << 20, '\0');
+  for (std::size_t at = 0;; at += piece.size()) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (at + got > bytes.size() || bytes.substr(at, got) != std::string_view(piece.data(), got)) return false;
+    if (got < piece.size()) return at + got == bytes.size();
+  }
 }
 
 // The placed first copy and the step, as the run computes them in copy mode.
@@ -359,13 +378,13 @@ bool CompareWriters(const Line& line, const Options& o) {
   if (!WholeRun(line, o.naiveCopies)) return false;
   const std::string naiveReference = ReadOutput();
   NaiveWriter(line, o.naiveCopies);
-  const bool naiveSame = ReadOutput() == naiveReference;
+  const bool naiveSame = OutputIs(naiveReference);
   if (!WholeRun(line, o.copies)) return false;
   const std::string bytes = ReadOutput();
   ToCharsWriter(line, o.copies);
-  const bool toCharsSame = ReadOutput() == bytes;
+  const bool toCharsSame = OutputIs(bytes);
   OneThreadRun(line, o.copies);
-  const bool oneThreadSame = ReadOutput() == bytes;
+  const bool oneThreadSame = OutputIs(bytes);
 
   std::printf("Line %s from (%g, %g) to (%g, %g): %lld copies, %zu bytes\n", line.name, line.x1,
               line.y1, line.x2, line.y2, static_cast<long long>(o.copies), bytes.size());
