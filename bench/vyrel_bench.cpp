@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/peak_memory.h"
+#include "bench/settle.h"
 #include "figure/figure.h"
 #include "run/copy_blocks.h"
 #include "run/drawing_run.h"
@@ -296,6 +297,7 @@ struct Contender {
 // Runs every contender once per round, each round starting one further on.
 bool RunRounds(std::vector<Contender>& contenders, int rounds) {
   const std::size_t n = contenders.size();
+  vyrel::bench::FlushAndRemove("temp.txt");
   for (int r = 0; r < rounds; ++r) {
     for (std::size_t i = 0; i < n; ++i) {
       Contender& c = contenders[(static_cast<std::size_t>(r) + i) % n];
@@ -305,6 +307,7 @@ bool RunRounds(std::vector<Contender>& contenders, int rounds) {
         return false;
       }
       c.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      vyrel::bench::FlushAndRemove("temp.txt");
     }
   }
   return true;
