@@ -32,22 +32,13 @@ Point BaseOffset(double w, double h, int basePointChoice) {
   }
 }
 
-// The record that ends a copy when the circle switch is on, chosen by
-// comparing W with H exactly: the longer side gives the radius and the tilt.
-struct Round {
-  CopyPlan::Shape shape;
-  double radius;
-  double flatness;  // the ellipse's only
-  double tilt;      // the ellipse's only
-};
+}  // namespace
 
 Round CircleOrEllipse(double w, double h, double directionAngle) {
   if (w > h) return {CopyPlan::Shape::Ellipse, w / 2, h / w, directionAngle};
   if (w < h) return {CopyPlan::Shape::Ellipse, h / 2, w / h, directionAngle - 90};
   return {CopyPlan::Shape::Circle, w / 2, 0, 0};
 }
-
-}  // namespace
 
 PointTable BuildFramePoints(double w, double h, int basePointChoice) {
   const Point o = BaseOffset(w, h, basePointChoice);
@@ -139,11 +130,11 @@ CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
   return plan;
 }
 
-std::size_t LongestCopyBlock(const CopyPlan& plan) {
-  const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? kLongestEllipseRecord
-                            : plan.shape == CopyPlan::Shape::Circle ? kLongestCircleRecord
+std::size_t LongestCopyBlock(const CopyPlan& plan, std::size_t number) {
+  const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? EllipseRecordSize(number)
+                            : plan.shape == CopyPlan::Shape::Circle ? CircleRecordSize(number)
                                                                     : 0;
-  return plan.segmentCount * kLongestSegmentRecord + round;
+  return plan.segmentCount * SegmentRecordSize(number) + round;
 }
 
 void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,

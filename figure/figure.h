@@ -61,11 +61,23 @@ struct CopyPlan {
   NumberText tilt{};
 };
 
+// The record that ends a copy when the circle switch is on, chosen by
+// comparing W with H exactly: the longer side gives the radius and the tilt.
+struct Round {
+  CopyPlan::Shape shape;
+  double radius;
+  double flatness;  // the ellipse's only
+  double tilt;      // the ellipse's only
+};
+
+Round CircleOrEllipse(double w, double h, double directionAngle);
+
 CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
                        double directionAngle);
 
-// The most characters a copy's block can have under the plan.
-std::size_t LongestCopyBlock(const CopyPlan& plan);
+// The most characters a copy's block can have under the plan when no
+// number's text is longer than `number` (see SegmentRecordSize).
+std::size_t LongestCopyBlock(const CopyPlan& plan, std::size_t number);
 
 // The same records as BuildCopyBlock above, byte for byte, from numbers
 // formatted once: each grid point's coordinates once per copy, or not at all

@@ -63,7 +63,8 @@ CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const Co
   // Room for the longest batch, made here: the workers never allocate, so
   // memory does not grow with the run, and a worker cannot fail.
   const std::size_t room =
-      static_cast<std::size_t>(copiesPerBatch_) * (LongestCopyBlock(plan) + kBlockEnd.size());
+      static_cast<std::size_t>(copiesPerBatch_) *
+      (LongestCopyBlock(plan, NumberText::kCapacity) + kBlockEnd.size());
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     slots_[i].batch = static_cast<std::int64_t>(i);
     slots_[i].text.reserve(room);

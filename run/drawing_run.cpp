@@ -69,10 +69,8 @@ bool PatternInRange(const PointTable& placed, double repeatCount, Point step,
     }
   }
   if (switchStates[kCircleSlot] == 1) {
-    const bool inRange = w > h   ? AllFinite({w / 2, h / w, angle})
-                         : w < h ? AllFinite({h / 2, w / h, angle - 90})
-                                 : AllFinite({w / 2});
-    if (!inRange) return false;
+    const Round round = CircleOrEllipse(w, h, angle);
+    if (!AllFinite({round.radius, round.flatness, round.tilt})) return false;
   }
   return true;
 }
@@ -130,21 +128,6 @@ std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
          "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
 }
 
-double CopyBlockSizeBound(const SwitchStates& switchStates) {
-  constexpr double kNumber = kWidestNumber;
-  // Four numbers, three blanks and CR LF.
-  constexpr double kSegment = 4 * kNumber + 3 + 2;
-  // "ci ", five numbers, two blanks, " 0 0 ", one blank and CR LF: the
-  // ellipse, which is longer than the circle.
-  constexpr double kEllipse = 3 + 5 * kNumber + 2 + 5 + 1 + 2;
-  double bytes = 2;  // the empty line after the block
-  for (std::size_t s = 1; s < kCircleSlot; ++s) {
-    if (switchStates[s] == 1) bytes += kSegment;
-  }
-  if (switchStates[kCircleSlot] == 1) bytes += kEllipse;
-  return bytes;
-}
-
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
   if (dx == 0 && dy > 0) return {90, {0, w}};
   if (dx == 0 && dy < 0) return {270, {0, -w}};
@@ -164,20 +147,19 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   double h = TextToNumber(entries.heightText);
 
   // 2. The four checks of the entries, in this order; each sends the user back.
-  const auto backToDialog = [&view](std::string_view message) { return BackToDialog(message, view); };
-  if (w <= 0 || h <= 0) return backToDialog(warning::kSizeNotPositive);
-  if (!std::isfinite(w) || !std::isfinite(h)) return backToDialog(warning::kSizeTooLarge);
+  if (w <= 0 || h <= 0) return BackToDialog(warning::kSizeNotPositive, view);
+  if (!std::isfinite(w) || !std::isfinite(h)) return BackToDialog(warning::kSizeTooLarge, view);
   bool anyOn = false;
   for (std::size_t s = 1; s <= kCircleSlot; ++s) {
     switchStates[s] = entries.checks[s];
     anyOn = anyOn || switchStates[s] != 0;
   }
-  if (!anyOn) return backToDialog(warning::kNoLineSelected);
+  if (!anyOn) return BackToDialog(warning::kNoLineSelected, view);
   if (entries.checks[kAcrossSlot] == 1 && entries.checks[kAlongSlot] == 0 &&
       entries.checks[kCopySlot] == 0) {
-    return backToDialog(warning::kAcrossAlone);
+    return BackToDialog(warning::kAcrossAlone, view);
   }
-  if (TextToNumber(entries.copyCountText) < 1) return backToDialog(warning::kBadCopyCount);
+  if (TextToNumber(entries.copyCountText) < 1) return BackToDialog(warning::kBadCopyCount, view);
 
   // 3. The picked points. From here on the run never returns to the dialog.
   const ReadResult read = ReadPickedPoints();
@@ -251,15 +233,19 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   }
 
   // Before the first byte: room on the disk for the most the copies can
-  // take, and the working file, which another run may hold.
+  // take, every number as wide as its text can be, and the working file,
+  // which another run may hold.
+  const CopyPlan plan = PlanCopyBlock(switchStates, w, h, direction.angle);
   const auto copyCount = static_cast<std::int64_t>(LastCopyNumber(repeatCount));
-  if (const auto noRoom = NoRoomFor(static_cast<double>(copyCount) * CopyBlockSizeBound(switchStates))) {
-    return backToDialog(*noRoom);
+  const double mostBytes = static_cast<double>(copyCount) *
+                           static_cast<double>(LongestCopyBlock(plan, kWidestNumber) + kBlockEnd.size());
+  if (const auto noRoom = NoRoomFor(mostBytes)) {
+    return BackToDialog(*noRoom, view);
   }
   OutputFile out;
   switch (out.Open()) {
     case OpenStatus::Opened: break;
-    case OpenStatus::Taken: return backToDialog(warning::kOtherRunWriting);
+    case OpenStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
     case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
 
@@ -269,8 +255,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   // 12, 13. The copies' blocks are built ahead, a batch at a time, from one
   // plan and from texts formatted once, and each batch goes out in one write.
   // temp.txt changes only when the whole output is in place of it.
-  CopyBlocks blocks(framePoints, direction.step, PlanCopyBlock(switchStates, w, h, direction.angle),
-                    copyCount, CopyWorkerCount());
+  CopyBlocks blocks(framePoints, direction.step, plan, copyCount, CopyWorkerCount());
   for (std::int64_t k = 1; k <= copyCount;) {
     const CopyBatch batch = blocks.Next();
     for (; k <= batch.last; ++k) {

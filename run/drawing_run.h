@@ -71,10 +71,6 @@ inline constexpr std::string_view kOtherRunWriting =
 // on, in GB of 1024 MB, with one decimal.
 std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes);
 
-// The most bytes one copy's block and the empty line after it can take with
-// these switches, every number being as wide as FormatNumber's text can be.
-double CopyBlockSizeBound(const SwitchStates& switchStates);
-
 // The direction of the picked line and the step between neighbouring copies.
 struct Direction {
   double angle = 0;  // DirectionAngle: degrees, counter-clockwise from +x, 0 to 360

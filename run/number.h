@@ -32,7 +32,9 @@ void AppendNumber(std::string& out, double value);
 // FormatNumber's text held by value, for a number that is formatted once and
 // written into several records.
 struct NumberText {
-  static constexpr std::size_t kCapacity = 31;  // the longest text has 22 characters
+  // Room beyond the widest text, so that a text and its size make 32 bytes.
+  static constexpr std::size_t kCapacity = 31;
+  static_assert(kCapacity >= kWidestNumber);
 
   // Declared so that braces of numbers, {0, 0}, make a Point and never a text.
   NumberText() = default;

@@ -27,7 +27,7 @@ constexpr char kRangeMessageBytes[] =
 struct RecordLine {
   // The longest records count every number at its full capacity, so a whole
   // copy of the last number never reaches past them.
-  char chars[kLongestEllipseRecord];
+  char chars[EllipseRecordSize(NumberText::kCapacity)];
   std::size_t size = 0;
 };
 

@@ -36,11 +36,13 @@ void AppendCircleRecord(std::string& copyBlock, const PointText& centre, const N
 void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius,
                          const NumberText& flatness, const NumberText& tilt);
 
-// The longest each record can be, its line end included, for the room a block
-// needs: every number has at most NumberText::kCapacity characters.
-inline constexpr std::size_t kLongestSegmentRecord = 4 * NumberText::kCapacity + 5;
-inline constexpr std::size_t kLongestCircleRecord = 3 * NumberText::kCapacity + 7;
-inline constexpr std::size_t kLongestEllipseRecord = 5 * NumberText::kCapacity + 13;
+// The most characters each record can have, its line end included, when no
+// number's text is longer than `number`: FormatNumber's widest text
+// (kWidestNumber) for the room an output takes on the disk, a NumberText's
+// whole capacity for the room a block is put together in.
+constexpr std::size_t SegmentRecordSize(std::size_t number) { return 4 * number + 5; }
+constexpr std::size_t CircleRecordSize(std::size_t number) { return 3 * number + 7; }
+constexpr std::size_t EllipseRecordSize(std::size_t number) { return 5 * number + 13; }
 
 // The same records as texts of their own.
 std::string SegmentRecord(Point from, Point to);

@@ -46,6 +46,13 @@ class RecordingView final : public RunView {
   std::size_t cancelAtCopy = 0;  // the user stops the run once this copy is written; 0: never
 };
 
+// The switches as the dialog keeps them: its handlers store every slot, 24 included.
+SwitchStates DialogSwitches(const DialogEntries& e) {
+  SwitchStates s{};
+  for (std::size_t i = 1; i <= 24; ++i) s[i] = e.checks[i];
+  return s;
+}
+
 // Every test runs in a fresh working directory of its own, with a host-like
 // exchange file.
 class DrawingRunTest : public InFreshWorkingDirectory {
@@ -65,6 +72,18 @@ class DrawingRunTest : public InFreshWorkingDirectory {
     WriteFile("jwc_temp.txt", Exchange(x1, y1, x2, y2));
   }
 
+  // The temp.txt that a run of these entries writes on the line from
+  // (100, 100) to (x2, y2).
+  static std::optional<std::string> DrawFrom100To(const char* x2, const char* y2,
+                                                  const DialogEntries& e) {
+    ClearDirectory();
+    WriteExchange("100", "100", x2, y2);
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    return ReadFile("temp.txt");
+  }
+
   // A temp.txt left by an earlier run, to show that a run did not touch it.
   static constexpr std::string_view kSentinel = "left by an earlier run\r\n";
 };
@@ -79,12 +98,6 @@ DialogEntries Entries(std::initializer_list<int> slots) {
   return e;
 }
 
-// The switches as the dialog keeps them: its handlers store every slot, 24 included.
-SwitchStates DialogSwitches(const DialogEntries& e) {
-  SwitchStates s{};
-  for (std::size_t i = 1; i <= 24; ++i) s[i] = e.checks[i];
-  return s;
-}
 
 constexpr int kAlongLine = 15;  // centre line along the picked line: grid points 2 to 8
 constexpr int kCircle = 21;
@@ -333,15 +346,9 @@ TEST_F(DrawingRunTest, CopiesFollowTheLineInEveryDirection) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ClearDirectory();
-    WriteExchange("100", "100", c.x2, c.y2);
     DialogEntries e = Entries({kAlongLine});
     e.widthText = c.width;
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
-
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
-    EXPECT_EQ(ReadFile("temp.txt"), c.file);
+    EXPECT_EQ(DrawFrom100To(c.x2, c.y2, e), c.file);
   }
 }
 
@@ -369,16 +376,10 @@ TEST_F(DrawingRunTest, TheEllipseTurnsWithTheLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ClearDirectory();
-    WriteExchange("100", "100", c.x2, c.y2);
     DialogEntries e = Entries({kCircle});
     e.widthText = c.width;
     e.heightText = c.height;
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
-
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
-    EXPECT_EQ(ReadFile("temp.txt"), c.file);
+    EXPECT_EQ(DrawFrom100To(c.x2, c.y2, e), c.file);
   }
 }
 
@@ -609,7 +610,7 @@ TEST(NoRoomWarning, SizesInMegaOrGigabytes) {
 
 // The free-space check is only safe if no block can be longer than the bound:
 // blocks with every number as wide as it gets.
-TEST(CopyBlockSizeBound, HoldsForTheWidestBlocks) {
+TEST(FreeSpaceBound, HoldsForTheWidestBlocks) {
   const double widest = -1.23456789012345e-300;  // "-1.23456789012345E-300"
   PointTable points{};
   for (Point& p : points) p = {widest, widest};
@@ -631,7 +632,8 @@ TEST(CopyBlockSizeBound, HoldsForTheWidestBlocks) {
     for (int s : c.slots) switches[static_cast<std::size_t>(s)] = 1;
     std::string block;
     BuildCopyBlock(block, points, switches, c.w, c.h, widest);
-    EXPECT_LE(static_cast<double>(block.size() + 2), CopyBlockSizeBound(switches)) << c.what;
+    EXPECT_LE(block.size(), LongestCopyBlock(PlanCopyBlock(switches, c.w, c.h, widest), kWidestNumber))
+        << c.what;
   }
 }
 

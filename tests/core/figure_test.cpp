@@ -243,7 +243,7 @@ void ExpectSameBlocks(const PointTable& frame, Point step, const std::vector<std
     std::string fast;
     BuildCopyBlock(fast, copy, plan, texts);
     ASSERT_EQ(fast, Block(copy, switches, w, h, angle)) << "copy " << k;
-    ASSERT_LE(fast.size(), LongestCopyBlock(plan)) << "copy " << k;
+    ASSERT_LE(fast.size(), LongestCopyBlock(plan, kWidestNumber)) << "copy " << k;
   }
 }
 
