@@ -12,9 +12,6 @@ namespace {
 
 constexpr const char* kExchangeName = "jwc_temp.txt";
 
-// Whole copies go out in few system calls: a block is a few hundred bytes.
-constexpr std::size_t kOutputBuffer = std::size_t{1} << 18;
-
 // Fields 3 and 4 of a taken line, found by splitting at every single blank.
 struct PointFields {
   bool complete = false;  // the line has at least five fields
@@ -127,47 +124,32 @@ OutputFile::~OutputFile() { Abandon(); }
 
 OpenStatus OutputFile::Open() {
   if (file_.IsOpen()) return OpenStatus::Failed;
-  const OpenStatus status = file_.Open(kWorkingName);
   failed_ = false;
-  buffer_.clear();
-  if (status == OpenStatus::Opened) buffer_.reserve(kOutputBuffer + kOutputBuffer / 4);
-  return status;
+  return file_.Open(kWorkingName);
 }
 
 bool OutputFile::WriteBlock(std::string_view copyBlock) {
-  if (!file_.IsOpen() || failed_) return false;
-  buffer_.append(copyBlock).append(kBlockEnd);
-  return buffer_.size() < kOutputBuffer || Flush();
+  return Write(copyBlock) && Write(kBlockEnd);
 }
 
-bool OutputFile::WriteBlocks(std::string_view copyBlocks) {
-  if (!file_.IsOpen() || failed_) return false;
-  // A batch of whole copies is large already: it goes to the file as it is,
-  // after whatever the buffer holds.
-  if (!buffer_.empty() && !Flush()) return false;
-  failed_ = !file_.Write(copyBlocks.data(), copyBlocks.size());
-  return !failed_;
-}
+bool OutputFile::WriteBlocks(std::string_view copyBlocks) { return Write(copyBlocks); }
 
-bool OutputFile::Flush() {
-  failed_ = !file_.Write(buffer_.data(), buffer_.size());
-  buffer_.clear();
+bool OutputFile::Write(std::string_view text) {
+  if (!file_.IsOpen() || failed_) return false;
+  failed_ = !file_.Write(text.data(), text.size());
   return !failed_;
 }
 
 bool OutputFile::Close() {
   if (!file_.IsOpen()) return false;
-  if (failed_ || !Flush()) {
+  if (failed_) {
     file_.Remove();
     return false;
   }
   return file_.MoveOver(kOutputName);
 }
 
-void OutputFile::Abandon() {
-  file_.Remove();
-  buffer_.clear();
-}
+void OutputFile::Abandon() { file_.Remove(); }
 
 void OutputFile::Discard() {
   Abandon();

@@ -84,11 +84,12 @@ class OutputFile {
   void Discard();
 
  private:
-  bool Flush();
+  // Text goes to the file as it comes, unbuffered: the copy loop hands over
+  // batches of whole copies, which are large already.
+  bool Write(std::string_view text);
 
   ExclusiveFile file_;
-  std::string buffer_;  // whole blocks, written out in large pieces
-  bool failed_ = false;
+  bool failed_ = false;  // a write failed: the output is spoilt
 };
 
 }  // namespace vyrel

@@ -151,7 +151,7 @@ TEST_F(ExchangeFiles, ZeroCopiesLeaveAnEmptyFile) {
   EXPECT_EQ(ReadFile("temp.txt"), "");
 }
 
-TEST_F(ExchangeFiles, OutputLargerThanTheBufferArrivesWhole) {
+TEST_F(ExchangeFiles, ManyBlocksArriveWhole) {
   std::string expected;
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
@@ -175,7 +175,7 @@ TEST_F(ExchangeFiles, OutputNotClosedLeavesTheEarlierFile) {
     {
       OutputFile out;
       ASSERT_EQ(out.Open(), OpenStatus::Opened);
-      ASSERT_TRUE(out.WriteBlock(std::string(600000, '7') + "\r\n"));  // more than one buffer's worth
+      ASSERT_TRUE(out.WriteBlock(std::string(600000, '7') + "\r\n"));
       ASSERT_TRUE(fs::exists(kWorkingName));
     }
     EXPECT_EQ(ReadFile("temp.txt"), earlier ? std::optional<std::string>("0 0 10 10\r\n\r\n") : std::nullopt);
@@ -280,14 +280,13 @@ TEST_F(ExchangeFiles, WorkingFileOfAKilledRunIsTakenOver) {
   EXPECT_FALSE(fs::exists(kWorkingName));
 }
 
-// A disk that fills up is reported at the write that meets it, or at the
-// close when it is the last piece that does not fit; the working file is
-// then removed and temp.txt emptied, never left holding part of a pattern.
+// A disk that fills up is reported at the write that meets it, and the
+// close then fails too; the working file is removed and temp.txt emptied,
+// never left holding part of a pattern.
 class SmallDisk : public OnSmallDisk {};
 
 TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
-  // The output goes out in pieces of 256 KiB: 640 KiB take two whole pieces
-  // and part of a third.
+  // 640 KiB free: 1000 blocks overrun it half way through, 700 near the end.
   constexpr std::uint64_t kFree = 640 * 1024;
   const struct {
     const char* what;
@@ -297,7 +296,7 @@ TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
   } cases[] = {
       {"no room from the start", 0, 300, false},
       {"full in the middle", kFree, 1000, false},
-      {"full within the last piece", kFree, 700, false},
+      {"full near the end", kFree, 700, false},
       {"room enough", kFree, 600, true},
   };
   const std::string earlier = "0 0 10 10\r\n\r\n";
