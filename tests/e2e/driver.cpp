@@ -242,15 +242,6 @@ void Vyrel::MouseClick(int id) const {
   ASSERT_EQ(SendInput(2, input, sizeof(INPUT)), 2u);
 }
 
-void KeyStroke(UINT vk) {
-  INPUT input[2] = {};
-  input[0].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = static_cast<WORD>(vk);
-  input[1].type = INPUT_KEYBOARD;
-  input[1].ki.wVk = static_cast<WORD>(vk);
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof(INPUT));
-}
 
 void Vyrel::PressKey(UINT vk) const {
   HWND target = Focus();
@@ -289,25 +280,7 @@ void Vyrel::TypeKey(UINT vk, bool shift) const {
 }
 
 bool Vyrel::TypeTabTo(int id, int maxPresses) const {
-  for (int i = 0; i < maxPresses; ++i) {
-    if (FocusId() == id) return true;
-    HWND before = Focus();
-    TypeKey(VK_TAB);
-    WaitUntil([&] { return Focus() != before; }, 1s);
-  }
-  return FocusId() == id;
-}
-
-void Vyrel::ClickWithMouse(int id) const {
-  RECT r{};
-  GetWindowRect(Control(id), &r);
-  SetForegroundWindow(window_);
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  INPUT inputs[2] = {};
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof(INPUT));
+  return TabUntil(id, maxPresses, [this] { TypeKey(VK_TAB); });
 }
 
 void Vyrel::Settle() const {
@@ -343,10 +316,14 @@ int Vyrel::FocusId() const {
 }
 
 bool Vyrel::TabTo(int id, int maxPresses) const {
+  return TabUntil(id, maxPresses, [this] { PressKey(VK_TAB); });
+}
+
+bool Vyrel::TabUntil(int id, int maxPresses, const std::function<void()>& pressTab) const {
   for (int i = 0; i < maxPresses; ++i) {
     if (FocusId() == id) return true;
     HWND before = Focus();
-    PressKey(VK_TAB);
+    pressTab();
     WaitUntil([&] { return Focus() != before; }, 1s);
   }
   return FocusId() == id;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,8 +99,6 @@ class Vyrel {
   void TypeKey(UINT vk, bool shift = false) const;
   // Real Tab presses until the control `id` has the focus; false if it never does.
   bool TypeTabTo(int id, int maxPresses = 60) const;
-  // A real left click on the middle of a control.
-  void ClickWithMouse(int id) const;
 
   // Waits until every message posted to the program so far has been handled.
   void Settle() const;
@@ -133,6 +132,8 @@ class Vyrel {
   UINT Dpi() const { return dpi_; }
 
  private:
+  bool TabUntil(int id, int maxPresses, const std::function<void()>& pressTab) const;
+
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
   DWORD uiThread_ = 0;
@@ -140,9 +141,6 @@ class Vyrel {
   UINT dpi_ = 96;
   mutable LPARAM settleToken_ = 1;
 };
-
-// A key pressed and released through SendInput, to whatever has the focus.
-void KeyStroke(UINT vk);
 
 // The desktop's dots per inch for programs started now.
 UINT DesktopDpi();

@@ -172,7 +172,7 @@ TEST_F(FocusCue, HiddenAfterTheMouseShownAfterTheKeyboard) {
   v.Settle();
   const Picture check7 = Box(v, Check(7));
   for (bool on : {true, false}) {
-    v.ClickWithMouse(Check(7));
+    v.MouseClick(Check(7));
     ASSERT_TRUE(WaitUntil([&] { return v.Checked(Check(7)) == on; }, 2s)) << "the click did not reach Check7";
     v.Settle();
   }

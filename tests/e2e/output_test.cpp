@@ -93,8 +93,8 @@ TEST_F(Output, InputDuringARunChangesNothing) {
   StartRun();
   vyrel_->MouseClick(Check(7));
   vyrel_->MouseClick(Option(1));
-  KeyStroke(VK_ESCAPE);
-  KeyStroke(VK_SPACE);
+  vyrel_->TypeKey(VK_ESCAPE);
+  vyrel_->TypeKey(VK_SPACE);
   vyrel_->Click(Check(8));
   // Several looks at the input go by; the questions below are answered at
   // the next one, as the run takes messages sent to it only then.
