@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run/number.h"
+#include "text/number.h"
 
 namespace vyrel::bench {
 

@@ -34,8 +34,8 @@
 #include "run/copy_blocks.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
-#include "run/number.h"
-#include "run/records.h"
+#include "text/number.h"
+#include "text/records.h"
 
 #ifdef VYREL_NUMBER_BENCHMARKS
 #include "bench/number_bench.h"

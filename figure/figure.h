@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run/records.h"
+#include "text/records.h"
 
 namespace vyrel {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/number.h"
+#include "text/number.h"
 #include "tests/core/exact_expansion.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "run/files.h"
+#include "platform/files.h"
 
 namespace vyrel {
 

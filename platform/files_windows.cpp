@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/files.h"
+#include "platform/files.h"
 
 namespace vyrel {
 

@@ -7,9 +7,9 @@
 
 #include "run/copy_blocks.h"
 #include "run/exchange.h"
-#include "run/files.h"
-#include "run/number.h"
-#include "run/records.h"
+#include "platform/files.h"
+#include "text/number.h"
+#include "text/records.h"
 
 namespace vyrel {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "run/number.h"
+#include "text/number.h"
 
 namespace vyrel {
 

@@ -14,8 +14,8 @@
 
 #include "figure/figure.h"
 #include "run/exchange.h"
-#include "run/files.h"
-#include "run/records.h"
+#include "platform/files.h"
+#include "text/records.h"
 #include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
 

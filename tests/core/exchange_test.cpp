@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "run/records.h"
+#include "text/records.h"
 #include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
 

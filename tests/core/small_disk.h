@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "run/files.h"
+#include "platform/files.h"
 #include "tests/core/working_dir.h"
 
 namespace vyrel {

@@ -1,8 +1,8 @@
-#include "run/records.h"
+#include "text/records.h"
 
 #include <cstring>
 
-#include "run/number.h"
+#include "text/number.h"
 
 namespace vyrel {
 

@@ -1,4 +1,4 @@
-#include "run/number.h"
+#include "text/number.h"
 
 #include <array>
 #include <charconv>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/number.h"
+#include "text/number.h"
 
 namespace vyrel {
 
