@@ -44,9 +44,12 @@ const ControlDef* FindControlDef(int id) {
   return nullptr;
 }
 
-// Check box n (1 to 24): 0 or 1.
-int CheckValue(int n) {
-  return SendMessageW(Control(ids::Check(n)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+// Check box n (1 to 24) is the switch of slot n of SwitchStates.
+int CheckId(std::size_t n) { return ids::Check(static_cast<int>(n)); }
+
+// Check box n: 0 or 1.
+int CheckValue(std::size_t n) {
+  return SendMessageW(Control(CheckId(n)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
 void EnableControl(int id, bool enabled) { EnableWindow(Control(id), enabled ? TRUE : FALSE); }
@@ -409,54 +412,56 @@ void ShowShape(int n, bool shown) {
 // ---------------------------------------------------------------------------
 // The click handlers of the switches and option buttons.
 
-void SetCheckValue(int n, int value);
+void SetCheckValue(std::size_t n, int value);
 
 // Check1..Check20.
-void OnSegmentSwitch(int n) {
+void OnSegmentSwitch(std::size_t n) {
   g.switches[n] = static_cast<std::int16_t>(CheckValue(n));
-  SetLineColour(n, g.switches[n] == 0 ? kOffColour : kSegmentOnColour);
+  SetLineColour(static_cast<int>(n), g.switches[n] == 0 ? kOffColour : kSegmentOnColour);
 }
 
 // Check21.
 void OnCircleSwitch() {
-  g.switches[21] = static_cast<std::int16_t>(CheckValue(21));
-  SetCircleColour(g.switches[21] == 0 ? kOffColour : kCircleOnColour);
+  g.switches[kCircleSlot] = static_cast<std::int16_t>(CheckValue(kCircleSlot));
+  SetCircleColour(g.switches[kCircleSlot] == 0 ? kOffColour : kCircleOnColour);
 }
 
 // Check22: the copy mode excludes both uniform modes.
 void OnCopySwitch() {
-  g.switches[22] = static_cast<std::int16_t>(CheckValue(22));
-  if (g.switches[22] != 0) {
+  g.switches[kCopySlot] = static_cast<std::int16_t>(CheckValue(kCopySlot));
+  if (g.switches[kCopySlot] != 0) {
     EnableControl(ids::Text(3), true);
-    EnableControl(ids::Check(23), false);
-    SetCheckValue(23, 0);
-    EnableControl(ids::Check(24), false);
-    SetCheckValue(24, 0);
+    EnableControl(CheckId(kAlongSlot), false);
+    SetCheckValue(kAlongSlot, 0);
+    EnableControl(CheckId(kAcrossSlot), false);
+    SetCheckValue(kAcrossSlot, 0);
   } else {
     EnableControl(ids::Text(3), false);
     SetWindowTextW(Control(ids::Text(3)), L"1");
-    EnableControl(ids::Check(23), true);
-    EnableControl(ids::Check(24), true);
+    EnableControl(CheckId(kAlongSlot), true);
+    EnableControl(CheckId(kAcrossSlot), true);
   }
 }
 
 // Check23.
 void OnUniformAlongSwitch() {
-  g.switches[23] = static_cast<std::int16_t>(CheckValue(23));
-  EnableControl(ids::Check(22), true);
+  g.switches[kAlongSlot] = static_cast<std::int16_t>(CheckValue(kAlongSlot));
+  EnableControl(CheckId(kCopySlot), true);
 }
 
 // Check24: the only place where slot 24 is stored.
-void OnUniformAcrossSwitch() { g.switches[24] = static_cast<std::int16_t>(CheckValue(24)); }
+void OnUniformAcrossSwitch() {
+  g.switches[kAcrossSlot] = static_cast<std::int16_t>(CheckValue(kAcrossSlot));
+}
 
-void RunCheckHandler(int n) {
-  if (n <= 20) {
+void RunCheckHandler(std::size_t n) {
+  if (n < kCircleSlot) {
     OnSegmentSwitch(n);
-  } else if (n == 21) {
+  } else if (n == kCircleSlot) {
     OnCircleSwitch();
-  } else if (n == 22) {
+  } else if (n == kCopySlot) {
     OnCopySwitch();
-  } else if (n == 23) {
+  } else if (n == kAlongSlot) {
     OnUniformAlongSwitch();
   } else {
     OnUniformAcrossSwitch();
@@ -465,9 +470,9 @@ void RunCheckHandler(int n) {
 
 // The one route by which code changes a check box: like a click, a change of
 // the value runs the box's handler at once.
-void SetCheckValue(int n, int value) {
+void SetCheckValue(std::size_t n, int value) {
   const int before = CheckValue(n);
-  SendMessageW(Control(ids::Check(n)), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Control(CheckId(n)), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
   if (before != value) RunCheckHandler(n);
 }
 
@@ -617,7 +622,9 @@ DialogEntries ReadEntries() {
   entries.widthText = Utf8(EditText(ids::Text(1)));
   entries.heightText = Utf8(EditText(ids::Text(2)));
   entries.copyCountText = Utf8(EditText(ids::Text(3)));
-  for (int n = 1; n <= 24; ++n) entries.checks[n] = static_cast<std::int16_t>(CheckValue(n));
+  for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
+    entries.checks[n] = static_cast<std::int16_t>(CheckValue(n));
+  }
   entries.basePointChoice = g.selectedOption;
   return entries;
 }
@@ -678,7 +685,9 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
   if (code != BN_CLICKED) return;
-  if (id > ids::kCheckBase && id <= ids::Check(24)) return RunCheckHandler(id - ids::kCheckBase);
+  if (id > ids::kCheckBase && id <= CheckId(kAcrossSlot)) {
+    return RunCheckHandler(static_cast<std::size_t>(id - ids::kCheckBase));
+  }
   if (id > ids::kOptionBase && id <= ids::Option(6)) return OnOptionClick(id - ids::kOptionBase);
   if (id == ids::Command(1)) return OnDrawCommand();
   if (id == ids::Command(2)) return OnCancelCommand();

@@ -48,11 +48,13 @@ const std::vector<double>& Values() {
   return values;
 }
 
+// As the records take them: each text formatted into a NumberText, then
+// appended.
 void BM_AppendNumber(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    for (double v : Values()) AppendNumber(out, v);
+    for (double v : Values()) out.append(FormatNumberText(v).View());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(PerRun(state, Values().size()));

@@ -129,9 +129,8 @@ PlacedPattern Place(const Line& line) {
   const double a = std::atan(std::fabs(dy / dx));
   PlacedPattern p;
   p.direction = vyrel::ComputeDirection(dx, dy, std::cos(a) * kW, std::sin(a) * kW, kW);
-  p.frame = vyrel::BuildFramePoints(kW, kH, kBasePointChoice);
-  vyrel::PointTable copy{};
-  vyrel::PlaceFigure(p.frame, copy, kBasePointChoice, line.x1, line.y1, p.direction.angle);
+  p.frame = vyrel::PlaceFigure(vyrel::BuildFramePoints(kW, kH, kBasePointChoice), kBasePointChoice,
+                               line.x1, line.y1, p.direction.angle);
   return p;
 }
 
@@ -163,12 +162,12 @@ bool OneThreadRun(const Line& line, std::int64_t copies) {
   for (std::int64_t k = 1; k <= copies;) {
     const vyrel::CopyBatch batch = blocks.Next();
     k = batch.last + 1;
-    if (!out.WriteBlocks(batch.text)) return false;
+    if (!out.Write(batch.text)) return false;
   }
   return out.Close();
 }
 
-// A stdio buffer as large as the run's output buffer.
+// A stdio buffer of a few batches of the run's.
 constexpr std::size_t kStdioBuffer = std::size_t{1} << 18;
 
 // std::to_chars' %.15G with the changes of our text: no zero before the
@@ -205,18 +204,17 @@ ToCharsText ToChars(double v) {
 
 // Formats each of a copy's 18 coordinates and 3 ellipse values once with
 // std::to_chars, builds the copy's block and writes it with one fwrite,
-// through a stdio buffer as large as the run's own.
+// through a large stdio buffer.
 bool ToCharsWriter(const Line& line, std::int64_t copies) {
   const PlacedPattern p = Place(line);
   std::FILE* file = std::fopen("temp.txt", "wb");
   if (!file) return false;
   std::vector<char> buffer(kStdioBuffer);
   std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-  vyrel::PointTable copyPoints{};
   std::string block;
   bool ok = true;
   for (std::int64_t k = 1; k <= copies && ok; ++k) {
-    vyrel::CopyFigure(p.frame, copyPoints, k, p.direction.step);
+    const vyrel::PointTable copyPoints = vyrel::CopyFigure(p.frame, k, p.direction.step);
     ToCharsText x[10], y[10];
     for (std::size_t i = 1; i <= 9; ++i) {
       x[i] = ToChars(copyPoints[i].x);
@@ -253,10 +251,9 @@ bool NaiveWriter(const Line& line, std::int64_t copies) {
   const PlacedPattern p = Place(line);
   std::FILE* file = std::fopen("temp.txt", "wb");
   if (!file) return false;
-  vyrel::PointTable copyPoints{};
   char n1[40], n2[40], n3[40], n4[40], n5[40];
   for (std::int64_t k = 1; k <= copies; ++k) {
-    vyrel::CopyFigure(p.frame, copyPoints, k, p.direction.step);
+    const vyrel::PointTable copyPoints = vyrel::CopyFigure(p.frame, k, p.direction.step);
     for (int slot : kSegmentSlots) {
       const vyrel::Segment s = vyrel::SegmentTable[static_cast<std::size_t>(slot)];
       const vyrel::Point from = copyPoints[static_cast<std::size_t>(s.from)];

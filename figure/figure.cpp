@@ -1,5 +1,6 @@
 #include "figure/figure.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace vyrel {
@@ -17,7 +18,6 @@ const std::array<Segment, 21> SegmentTable = {{
 namespace {
 
 constexpr int kCentrePoint = 5;
-constexpr int kCircleSlot = 21;
 
 // The base offset (x0, y0) that puts grid point basePointChoice on the origin.
 Point BaseOffset(double w, double h, int basePointChoice) {
@@ -59,49 +59,32 @@ PointTable BuildFramePoints(double w, double h, int basePointChoice) {
   return p;
 }
 
-void PlaceFigure(PointTable& framePoints, PointTable& copyPoints, int basePointChoice,
-                 double x1, double y1, double directionAngle) {
+PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, double x1, double y1,
+                       double directionAngle) {
   const double pi = 4 * std::atan(1.0);
   const double t = (directionAngle * pi) / 180;
   const double c = std::cos(t);
   const double s = std::sin(t);
   const int base = (basePointChoice >= 1 && basePointChoice <= 6) ? basePointChoice : 2;
   const Point origin = framePoints[static_cast<std::size_t>(base)];
+  PointTable placed{};
   for (std::size_t i = 1; i <= 9; ++i) {
     const double lx = framePoints[i].x - origin.x;
     const double ly = framePoints[i].y - origin.y;
-    copyPoints[i].x = (c * lx - s * ly) + x1;
-    copyPoints[i].y = (s * lx + c * ly) + y1;
+    placed[i].x = (c * lx - s * ly) + x1;
+    placed[i].y = (s * lx + c * ly) + y1;
   }
-  for (std::size_t i = 1; i <= 9; ++i) framePoints[i] = copyPoints[i];
+  return placed;
 }
 
-void CopyFigure(const PointTable& framePoints, PointTable& copyPoints, std::int64_t k,
-                Point repeatStep) {
+PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep) {
   const double n = static_cast<double>(k - 1);
+  PointTable copy{};
   for (std::size_t i = 1; i <= 9; ++i) {
-    copyPoints[i].x = framePoints[i].x + repeatStep.x * n;
-    copyPoints[i].y = framePoints[i].y + repeatStep.y * n;
+    copy[i].x = placedPoints[i].x + repeatStep.x * n;
+    copy[i].y = placedPoints[i].y + repeatStep.y * n;
   }
-}
-
-void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints,
-                    const SwitchStates& switchStates, double w, double h,
-                    double directionAngle) {
-  for (std::size_t s = 1; s <= 20; ++s) {
-    if (switchStates[s] != 1) continue;
-    const Segment seg = SegmentTable[s];
-    AppendSegmentRecord(copyBlock, copyPoints[static_cast<std::size_t>(seg.from)],
-                        copyPoints[static_cast<std::size_t>(seg.to)]);
-  }
-  if (switchStates[kCircleSlot] != 1) return;
-  const Point centre = copyPoints[kCentrePoint];
-  const Round round = CircleOrEllipse(w, h, directionAngle);
-  if (round.shape == CopyPlan::Shape::Ellipse) {
-    AppendEllipseRecord(copyBlock, centre, round.radius, round.flatness, round.tilt);
-  } else {
-    AppendCircleRecord(copyBlock, centre, round.radius);
-  }
+  return copy;
 }
 
 CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
@@ -137,8 +120,9 @@ std::size_t LongestCopyBlock(const CopyPlan& plan, std::size_t number) {
   return plan.segmentCount * SegmentRecordSize(number) + round;
 }
 
-void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
-                    NumberTextCache& texts) {
+void AppendCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
+                     NumberTextCache& texts) {
+  [[maybe_unused]] const std::size_t before = copyBlock.size();
   // The texts are copied out of the cache: a later lookup may take the slot.
   std::array<PointText, 10> points;
   for (std::size_t n = 0; n < plan.pointCount; ++n) {
@@ -161,6 +145,8 @@ void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const 
     case CopyPlan::Shape::None:
       break;
   }
+  // What the look-ahead of the free space and the batches' room count on.
+  assert(copyBlock.size() - before <= LongestCopyBlock(plan, kWidestNumber));
 }
 
 }  // namespace vyrel

@@ -10,12 +10,23 @@
 
 namespace vyrel {
 
+// A point in drawing units (millimetres).
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
 // Grid points 1 to 9, numbered column by column (1, 2, 3 down the left side,
 // 4, 5, 6 down the centre line, 7, 8, 9 down the right side); index 0 unused.
 using PointTable = std::array<Point, 10>;
 
 // Slot N (1 to 24) holds the value, 0 or 1, of check box N; slot 0 unused.
+// Slots 1 to 20 are the segments of SegmentTable, the rest these switches:
 using SwitchStates = std::array<std::int16_t, 25>;
+inline constexpr std::size_t kCircleSlot = 21;  // the circle or ellipse
+inline constexpr std::size_t kCopySlot = 22;    // copy mode: the typed number of copies
+inline constexpr std::size_t kAlongSlot = 23;   // uniform along: whole copies fill the line
+inline constexpr std::size_t kAcrossSlot = 24;  // uniform across: the height becomes the width
 
 struct Segment {
   int from;
@@ -29,21 +40,13 @@ extern const std::array<Segment, 21> SegmentTable;
 // basePointChoice (1 to 6); +x runs towards the direction point.
 PointTable BuildFramePoints(double w, double h, int basePointChoice);
 
-// Turns the grid points by directionAngle (degrees) about grid point
-// basePointChoice and moves them onto (x1, y1). copyPoints receives the placed
-// points, and framePoints then holds them too, as the first copy.
-void PlaceFigure(PointTable& framePoints, PointTable& copyPoints, int basePointChoice,
-                 double x1, double y1, double directionAngle);
+// The grid points turned by directionAngle (degrees) about grid point
+// basePointChoice and moved onto (x1, y1): the first copy's points.
+PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, double x1, double y1,
+                       double directionAngle);
 
-// copyPoints := the first copy's points moved by (k - 1) * repeatStep.
-void CopyFigure(const PointTable& framePoints, PointTable& copyPoints, std::int64_t k,
-                Point repeatStep);
-
-// Appends one copy's records to copyBlock: a segment record per switched-on
-// slot 1 to 20 in ascending order, then the circle or ellipse when slot 21 is on.
-void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints,
-                    const SwitchStates& switchStates, double w, double h,
-                    double directionAngle);
+// Copy k's points: the first copy's moved by (k - 1) * repeatStep.
+PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep);
 
 // What every copy of a run holds alike: its segments in slot order, the grid
 // points they and the circle meet, and the circle or ellipse with the texts of
@@ -79,10 +82,11 @@ CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
 // number's text is longer than `number` (see SegmentRecordSize).
 std::size_t LongestCopyBlock(const CopyPlan& plan, std::size_t number);
 
-// The same records as BuildCopyBlock above, byte for byte, from numbers
-// formatted once: each grid point's coordinates once per copy, or not at all
-// when texts holds them from a copy before, and the circle's once per run.
-void BuildCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
-                    NumberTextCache& texts);
+// Appends one copy's records to copyBlock: a segment record per switched-on
+// slot 1 to 20 in ascending order, then the circle or ellipse when slot 21 is
+// on. Each grid point's coordinates are formatted once per copy, or not at
+// all when texts holds them from a copy before; the circle's once per run.
+void AppendCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
+                     NumberTextCache& texts);
 
 }  // namespace vyrel

@@ -70,10 +70,4 @@ void ExclusiveFile::Remove() {
   DeleteFileW(Wide(name_.c_str()).c_str());
 }
 
-std::optional<std::uint64_t> FreeSpace(const char* folder) {
-  ULARGE_INTEGER available{};
-  if (!GetDiskFreeSpaceExW(Wide(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
-  return available.QuadPart;
-}
-
 }  // namespace vyrel

@@ -1,6 +1,7 @@
 #include "run/copy_blocks.h"
 
 #include <algorithm>
+#include <cassert>
 #include <system_error>
 
 #include "run/exchange.h"
@@ -28,11 +29,9 @@ constexpr std::size_t kSlotsPerWorker = 2;
 std::int64_t CopiesPerBatch(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
                             std::int64_t copyCount) {
   if (copyCount < 1) return 1;
-  PointTable lastCopy{};
-  CopyFigure(framePoints, lastCopy, copyCount, repeatStep);
   NumberTextCache texts;
   std::string block;
-  BuildCopyBlock(block, lastCopy, plan, texts);
+  AppendCopyBlock(block, CopyFigure(framePoints, copyCount, repeatStep), plan, texts);
   const std::size_t copyBytes = block.size() + kBlockEnd.size();
   return static_cast<std::int64_t>(std::max<std::size_t>(1, kBatchBytes / copyBytes));
 }
@@ -65,10 +64,7 @@ CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const Co
   const std::size_t room =
       static_cast<std::size_t>(copiesPerBatch_) *
       (LongestCopyBlock(plan, NumberText::kCapacity) + kBlockEnd.size());
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    slots_[i].batch = static_cast<std::int64_t>(i);
-    slots_[i].text.reserve(room);
-  }
+  for (Slot& slot : slots_) slot.text.reserve(room);
   workers_.reserve(workerCount_);
   try {
     for (unsigned w = 0; w < workerCount_; ++w) workers_.emplace_back(&CopyBlocks::Work, this, w);
@@ -84,11 +80,7 @@ CopyBlocks::~CopyBlocks() { StopWorkers(); }
 
 void CopyBlocks::StopWorkers() {
   stop_ = true;
-  for (Slot& slot : slots_) {
-    // Taking the lock orders the stop before a worker's next look at it.
-    { std::lock_guard lock(slot.mutex); }
-    slot.changed.notify_all();
-  }
+  for (Slot& slot : slots_) slot.free.release();
   for (std::thread& t : workers_) {
     if (t.joinable()) t.join();
   }
@@ -100,12 +92,14 @@ std::int64_t CopyBlocks::LastCopy(std::int64_t batch) const {
 
 void CopyBlocks::Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const {
   text.clear();
-  PointTable copyPoints{};
+  [[maybe_unused]] const std::size_t room = text.capacity();
   for (std::int64_t k = batch * copiesPerBatch_ + 1; k <= LastCopy(batch); ++k) {
-    CopyFigure(framePoints_, copyPoints, k, repeatStep_);
-    BuildCopyBlock(text, copyPoints, plan_, texts);
+    AppendCopyBlock(text, CopyFigure(framePoints_, k, repeatStep_), plan_, texts);
     text.append(kBlockEnd);
   }
+  // The room reserved at the start held the whole batch: a worker never
+  // allocates, so memory stays flat and building cannot fail.
+  assert(text.capacity() == room);
 }
 
 // Fills each of its batches into its slot once the caller has taken what the
@@ -114,17 +108,10 @@ void CopyBlocks::Work(unsigned worker) {
   NumberTextCache texts;
   for (std::int64_t batch = worker; batch < batchCount_; batch += workerCount_) {
     Slot& slot = slots_[static_cast<std::size_t>(batch) % slots_.size()];
-    {
-      std::unique_lock lock(slot.mutex);
-      slot.changed.wait(lock, [&] { return stop_ || (slot.batch == batch && !slot.ready); });
-      if (stop_) return;
-    }
+    slot.free.acquire();
+    if (stop_) return;
     Build(slot.text, batch, texts);
-    {
-      std::lock_guard lock(slot.mutex);
-      slot.ready = true;
-    }
-    slot.changed.notify_one();
+    slot.full.release();
   }
 }
 
@@ -135,18 +122,9 @@ CopyBatch CopyBlocks::Next() {
     Build(slot.text, batch, ownTexts_);
     return {LastCopy(batch), slot.text};
   }
-  // The slot of the batch handed out before is free again.
-  if (batch > 0) {
-    Slot& previous = slots_[static_cast<std::size_t>(batch - 1) % slots_.size()];
-    {
-      std::lock_guard lock(previous.mutex);
-      previous.ready = false;
-      previous.batch += static_cast<std::int64_t>(slots_.size());
-    }
-    previous.changed.notify_one();
-  }
-  std::unique_lock lock(slot.mutex);
-  slot.changed.wait(lock, [&] { return slot.batch == batch && slot.ready; });
+  // The batch handed out before has been written: its slot is free again.
+  if (batch > 0) slots_[static_cast<std::size_t>(batch - 1) % slots_.size()].free.release();
+  slot.full.acquire();
   return {LastCopy(batch), slot.text};
 }
 

@@ -5,9 +5,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <semaphore>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,13 +43,15 @@ class CopyBlocks {
  private:
   // A slot of its own cache line, shared by the worker that fills it and the
   // caller only: a worker writes its text's length with every record, which
-  // must not slow down the threads at the slots beside.
+  // must not slow down the threads at the slots beside. The hand-off:
+  //   worker:  free.acquire(); build the batch into text; full.release();
+  //   caller:  full.acquire(); write text; free.release() at the next call.
+  // The stop releases free once more, so that a waiting worker wakes and
+  // sees it; the slot may be free already, hence room for two.
   struct alignas(64) Slot {
-    std::mutex mutex;
-    std::condition_variable changed;  // ready, or free again, or stopping
+    std::counting_semaphore<2> free{1};
+    std::binary_semaphore full{0};
     std::string text;
-    std::int64_t batch = 0;  // the batch it holds, or is for next
-    bool ready = false;      // the batch is built and not yet handed out
   };
 
   void Work(unsigned worker);

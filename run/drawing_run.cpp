@@ -1,24 +1,19 @@
 #include "run/drawing_run.h"
 
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 
 #include "run/copy_blocks.h"
 #include "run/exchange.h"
-#include "platform/files.h"
 #include "text/number.h"
 #include "text/records.h"
 
 namespace vyrel {
 
 namespace {
-
-constexpr std::size_t kCircleSlot = 21;
-constexpr std::size_t kCopySlot = 22;
-constexpr std::size_t kAlongSlot = 23;
-constexpr std::size_t kAcrossSlot = 24;
 
 // Copy numbers up to 2^53 are whole doubles, so the loop condition and the
 // copy offsets stay exact; a count beyond that could never be written anyway.
@@ -85,9 +80,18 @@ RunOutcome BackToDialog(std::string_view message, RunView& view) {
 // The warning when the output may take more than the free space of the
 // working folder's disk; none when it fits or the free space is not known.
 std::optional<std::string> NoRoomFor(double outputBytes) {
-  const std::optional<std::uint64_t> free = FreeSpace(".");
-  if (!free || outputBytes <= static_cast<double>(*free)) return std::nullopt;
-  return NoRoomWarning(outputBytes, *free);
+  std::error_code error;
+  const std::filesystem::space_info disk = std::filesystem::space(".", error);
+  if (error || outputBytes <= static_cast<double>(disk.available)) return std::nullopt;
+  return NoRoomWarning(outputBytes, disk.available);
+}
+
+// The step (sx, sy) between neighbouring copies W apart, both parts 0 or more:
+// up the line when it is vertical, else along the angle a = atan(|dy / dx|).
+Point UnsignedStep(double dx, double dy, double w) {
+  if (dx == 0) return {0, w};
+  const double a = std::atan(std::fabs(dy / dx));
+  return {std::fabs(std::cos(a) * w), std::fabs(std::sin(a) * w)};
 }
 
 RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
@@ -178,56 +182,40 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   switchStates[kAlongSlot] = entries.checks[kAlongSlot];
   const double l = std::sqrt(dx * dx + dy * dy);
   double repeatCount;
-  double sx;
-  double sy;
+  Point step;  // unsigned: the signs come with the direction
   if (switchStates[kAlongSlot] == 1) {
     repeatCount = std::floor(l / w + 0.5);
     // A line shorter than half the width still gets one copy, stretched or
     // shrunk to the line's length, rather than a division by zero.
     if (repeatCount == 0) repeatCount = 1;
     w = l / repeatCount;
-    sx = std::fabs(dx) / repeatCount;
-    sy = std::fabs(dy) / repeatCount;
+    step = {std::fabs(dx) / repeatCount, std::fabs(dy) / repeatCount};
   } else {
     repeatCount = std::floor(l / w + 0.9);
-    if (dx == 0) {
-      sx = 0;
-      sy = w;
-    } else {
-      const double a = std::atan(std::fabs(dy / dx));
-      sx = std::fabs(std::cos(a) * w);
-      sy = std::fabs(std::sin(a) * w);
-    }
+    step = UnsignedStep(dx, dy, w);
   }
 
   // 6. Uniform across: the pattern becomes square. Slot 24 is the dialog's own.
   if (switchStates[kAcrossSlot] == 1) h = w;
 
-  // 7. Copy mode: the typed count, fraction and all.
+  // 7. Copy mode: the typed count, fraction and all, and the step for the
+  // width as typed (the uniform modes are off).
   switchStates[kCopySlot] = entries.checks[kCopySlot];
   if (switchStates[kCopySlot] == 1) {
     repeatCount = TextToNumber(entries.copyCountText);
-    if (dx == 0) {
-      sx = 0;
-      sy = w;
-    } else {
-      const double a = std::atan(std::fabs(dy / dx));
-      sx = std::cos(a) * w;
-      sy = std::sin(a) * w;
-    }
+    step = UnsignedStep(dx, dy, w);
   }
 
   // 8 to 10. Build the figure, find the direction and place the first copy.
-  PointTable framePoints = BuildFramePoints(w, h, entries.basePointChoice);
-  const Direction direction = ComputeDirection(dx, dy, sx, sy, w);
-  PointTable copyPoints{};
-  PlaceFigure(framePoints, copyPoints, entries.basePointChoice, p.x1, p.y1, direction.angle);
+  const Direction direction = ComputeDirection(dx, dy, step.x, step.y, w);
+  const PointTable placed = PlaceFigure(BuildFramePoints(w, h, entries.basePointChoice),
+                                        entries.basePointChoice, p.x1, p.y1, direction.angle);
 
   // Numbers beyond a double's range would reach the host as "inf" or "nan":
   // it is told so instead of being given a pattern.
   if (!AllFinite({p.x1, p.y1, p.x2, p.y2, dx, dy, l, w, h, direction.step.x,
                   direction.step.y}) ||
-      !PatternInRange(framePoints, repeatCount, direction.step, switchStates, w, h,
+      !PatternInRange(placed, repeatCount, direction.step, switchStates, w, h,
                       direction.angle)) {
     return EndWithMessage(RangeMessageRecord, view);
   }
@@ -255,7 +243,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   // 12, 13. The copies' blocks are built ahead, a batch at a time, from one
   // plan and from texts formatted once, and each batch goes out in one write.
   // temp.txt changes only when the whole output is in place of it.
-  CopyBlocks blocks(framePoints, direction.step, plan, copyCount, CopyWorkerCount());
+  CopyBlocks blocks(placed, direction.step, plan, copyCount, CopyWorkerCount());
   for (std::int64_t k = 1; k <= copyCount;) {
     const CopyBatch batch = blocks.Next();
     for (; k <= batch.last; ++k) {
@@ -265,7 +253,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
         return RunOutcome::Cancelled;
       }
     }
-    if (!out.WriteBlocks(batch.text)) return EndWithFailedWrite(out, view);
+    if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
   }
   if (!out.Close()) return EndWithFailedWrite(out, view);
   return RunOutcome::EndedWithOutput;

@@ -115,7 +115,7 @@ WriteStatus WriteMessageFile(std::string_view record) {
     case OpenStatus::Taken: return WriteStatus::Taken;
     case OpenStatus::Failed: out.Discard(); return WriteStatus::Failed;
   }
-  if (out.WriteBlock(record) && out.Close()) return WriteStatus::Written;
+  if (out.Write(record) && out.Write(kBlockEnd) && out.Close()) return WriteStatus::Written;
   out.Discard();
   return WriteStatus::Failed;
 }
@@ -127,12 +127,6 @@ OpenStatus OutputFile::Open() {
   failed_ = false;
   return file_.Open(kWorkingName);
 }
-
-bool OutputFile::WriteBlock(std::string_view copyBlock) {
-  return Write(copyBlock) && Write(kBlockEnd);
-}
-
-bool OutputFile::WriteBlocks(std::string_view copyBlocks) { return Write(copyBlocks); }
 
 bool OutputFile::Write(std::string_view text) {
   if (!file_.IsOpen() || failed_) return false;

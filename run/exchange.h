@@ -61,14 +61,14 @@ WriteStatus WriteMessageFile(std::string_view record);
 // What follows every copy's block in temp.txt, so that an empty line ends it.
 inline constexpr std::string_view kBlockEnd = "\r\n";
 
-// The output of the copy loop. Open takes the working file, WriteBlock adds
-// one copy's block followed by kBlockEnd, WriteBlocks the blocks of several
-// copies in one write, each already followed by kBlockEnd, and Close puts the
-// whole file in place of temp.txt. Each reports failure. After a failure,
-// Discard removes the working file and empties temp.txt where it can, so that
-// the host finds no pattern at all; Abandon only removes the working file and
+// The output of the copy loop. Open takes the working file, Write adds text
+// (the copies' blocks, each followed by kBlockEnd) and Close puts the whole
+// file in place of temp.txt. Each reports failure. After a failure, Discard
+// removes the working file and empties temp.txt where it can, so that the
+// host finds no pattern at all; Abandon only removes the working file and
 // leaves temp.txt as it was. The destructor abandons a file that was not
-// closed.
+// closed. Text goes to the file as it comes, unbuffered: the copy loop hands
+// over batches of whole copies, which are large already.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -77,17 +77,12 @@ class OutputFile {
   ~OutputFile();
 
   OpenStatus Open();
-  bool WriteBlock(std::string_view copyBlock);
-  bool WriteBlocks(std::string_view copyBlocks);
+  bool Write(std::string_view text);
   bool Close();
   void Abandon();
   void Discard();
 
  private:
-  // Text goes to the file as it comes, unbuffered: the copy loop hands over
-  // batches of whole copies, which are large already.
-  bool Write(std::string_view text);
-
   ExclusiveFile file_;
   bool failed_ = false;  // a write failed: the output is spoilt
 };

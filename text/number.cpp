@@ -360,12 +360,6 @@ std::string FormatNumber(double value) {
   return std::string(text.begin, static_cast<std::size_t>(text.end - text.begin));
 }
 
-void AppendNumber(std::string& out, double value) {
-  char buf[kFormatBuffer];
-  const FormattedText text = FormatInto(buf, value);
-  out.append(text.begin, static_cast<std::size_t>(text.end - text.begin));
-}
-
 NumberText FormatNumberText(double value) {
   static_assert(kFormatBuffer - 1 <= NumberText::kCapacity, "every text fits");
   char buf[kFormatBuffer];

@@ -26,9 +26,6 @@ std::string FormatNumber(double value);
 // the point, "E", the exponent's sign and three digits ("-1.23456789012345E-308").
 inline constexpr std::size_t kWidestNumber = 22;
 
-// Appends FormatNumber(value) to out.
-void AppendNumber(std::string& out, double value);
-
 // FormatNumber's text held by value, for a number that is formatted once and
 // written into several records.
 struct NumberText {

@@ -55,8 +55,6 @@ void Append(std::string& copyBlock, const RecordLine& line) { copyBlock.append(l
 const std::string_view MessageRecord{kMessageBytes, sizeof kMessageBytes - 1};
 const std::string_view RangeMessageRecord{kRangeMessageBytes, sizeof kRangeMessageBytes - 1};
 
-PointText FormatPointText(Point p) { return {FormatNumberText(p.x), FormatNumberText(p.y)}; }
-
 void AppendSegmentRecord(std::string& copyBlock, const PointText& from, const PointText& to) {
   RecordLine line;
   Put(line, from);
@@ -90,38 +88,6 @@ void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const 
   Put(line, tilt);
   Put(line, "\r\n");
   Append(copyBlock, line);
-}
-
-void AppendSegmentRecord(std::string& copyBlock, Point from, Point to) {
-  AppendSegmentRecord(copyBlock, FormatPointText(from), FormatPointText(to));
-}
-
-void AppendCircleRecord(std::string& copyBlock, Point centre, double radius) {
-  AppendCircleRecord(copyBlock, FormatPointText(centre), FormatNumberText(radius));
-}
-
-void AppendEllipseRecord(std::string& copyBlock, Point centre, double radius, double flatness,
-                         double tilt) {
-  AppendEllipseRecord(copyBlock, FormatPointText(centre), FormatNumberText(radius),
-                      FormatNumberText(flatness), FormatNumberText(tilt));
-}
-
-std::string SegmentRecord(Point from, Point to) {
-  std::string record;
-  AppendSegmentRecord(record, from, to);
-  return record;
-}
-
-std::string CircleRecord(Point centre, double radius) {
-  std::string record;
-  AppendCircleRecord(record, centre, radius);
-  return record;
-}
-
-std::string EllipseRecord(Point centre, double radius, double flatness, double tilt) {
-  std::string record;
-  AppendEllipseRecord(record, centre, radius, flatness, tilt);
-  return record;
 }
 
 }  // namespace vyrel

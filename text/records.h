@@ -8,29 +8,15 @@
 
 namespace vyrel {
 
-// A point in drawing units (millimetres).
-struct Point {
-  double x = 0;
-  double y = 0;
-};
-
 // A point's coordinates as FormatNumber's texts.
 struct PointText {
   NumberText x;
   NumberText y;
 };
 
-PointText FormatPointText(Point p);
-
-// Each Append* adds one finished record, CR LF included, to a copy's block.
-// Every number goes through FormatNumber.
-void AppendSegmentRecord(std::string& copyBlock, Point from, Point to);
-void AppendCircleRecord(std::string& copyBlock, Point centre, double radius);
-void AppendEllipseRecord(std::string& copyBlock, Point centre, double radius,
-                         double flatness, double tilt);
-
-// The same records from numbers formatted already, so that a number shared by
-// several records is formatted once.
+// Each Append* adds one finished record, CR LF included, to a copy's block,
+// from numbers formatted already, so that a number shared by several records
+// is formatted once.
 void AppendSegmentRecord(std::string& copyBlock, const PointText& from, const PointText& to);
 void AppendCircleRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius);
 void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius,
@@ -43,11 +29,6 @@ void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const 
 constexpr std::size_t SegmentRecordSize(std::size_t number) { return 4 * number + 5; }
 constexpr std::size_t CircleRecordSize(std::size_t number) { return 3 * number + 7; }
 constexpr std::size_t EllipseRecordSize(std::size_t number) { return 5 * number + 13; }
-
-// The same records as texts of their own.
-std::string SegmentRecord(Point from, Point to);
-std::string CircleRecord(Point centre, double radius);
-std::string EllipseRecord(Point centre, double radius, double flatness, double tilt);
 
 // "he ▲▲基準点と方向点が同じです。やり直してください。▲▲" as the code page 932
 // bytes the host reads, whatever the code page of the system we run on. No line end.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
 
 #include "run/exchange.h"
+#include "tests/core/reference_records.h"
 
 namespace vyrel {
 namespace {
@@ -19,20 +22,17 @@ struct Drawing {
 
 // The default pattern on an oblique line, where no two coordinates are alike.
 Drawing ObliqueDrawing() {
-  Drawing r{BuildFramePoints(100, 50, 2), {95.78, 28.73}, {}, 100, 50, 16.7};
-  PointTable copy{};
-  PlaceFigure(r.frame, copy, 2, 12.5, -40, r.angle);
+  Drawing r{PlaceFigure(BuildFramePoints(100, 50, 2), 2, 12.5, -40, 16.7), {95.78, 28.73}, {}, 100,
+            50, 16.7};
   for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) r.switches[static_cast<std::size_t>(slot)] = 1;
   return r;
 }
 
-// temp.txt's text for copies 1 to count, copy by copy on the per-record path.
+// temp.txt's text for copies 1 to count, copy by copy by the reference writer.
 std::string CopyByCopy(const Drawing& r, std::int64_t count) {
   std::string text;
-  PointTable copy{};
   for (std::int64_t k = 1; k <= count; ++k) {
-    CopyFigure(r.frame, copy, k, r.step);
-    BuildCopyBlock(text, copy, r.switches, r.w, r.h, r.angle);
+    text += reference::CopyBlock(CopyFigure(r.frame, k, r.step), r.switches, r.w, r.h, r.angle);
     text.append(kBlockEnd);
   }
   return text;
@@ -64,14 +64,22 @@ TEST(CopyBlocks, BatchesInOrderHoldEveryCopyOnce) {
   }
 }
 
-// A run given up after its first batch, as after a failed write, ends at once:
-// the workers do not go on through the copies that are left.
-TEST(CopyBlocks, StopsWhenGivenUpHalfWay) {
+// A run given up after its first batch, as after a failed write or a cancel,
+// ends at once: the destructor stops the workers wherever they are and
+// returns, without building the 2^40 copies that are left. (A destructor that
+// waited for them would never return; the test gives it a minute.)
+TEST(CopyBlocks, GivenUpHalfWayTheDestructorReturns) {
   const Drawing r = ObliqueDrawing();
   const CopyPlan plan = PlanCopyBlock(r.switches, r.w, r.h, r.angle);
   for (unsigned workers : {1u, 4u}) {
-    CopyBlocks blocks(r.frame, r.step, plan, std::int64_t{1} << 40, workers);
-    EXPECT_LT(blocks.Next().last, 10000);
+    SCOPED_TRACE(::testing::Message() << workers << " workers");
+    auto givenUp = std::async(std::launch::async, [&] {
+      CopyBlocks blocks(r.frame, r.step, plan, std::int64_t{1} << 40, workers);
+      return blocks.Next().last;
+    });
+    ASSERT_EQ(givenUp.wait_for(std::chrono::minutes(1)), std::future_status::ready)
+        << "the destructor did not stop the workers";
+    EXPECT_LT(givenUp.get(), std::int64_t{1} << 40);
   }
 }
 

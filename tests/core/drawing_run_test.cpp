@@ -527,7 +527,7 @@ TEST_F(DrawingRunTest, SecondRunInTheFolderChangesNothing) {
     WriteFile("temp.txt", kSentinel);
     OutputFile firstRun;
     ASSERT_EQ(firstRun.Open(), OpenStatus::Opened);
-    ASSERT_TRUE(firstRun.WriteBlock("1 2 3 4\r\n"));
+    ASSERT_TRUE(firstRun.Write("1 2 3 4\r\n\r\n"));
     DialogEntries e = Entries({kAlongLine});
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
@@ -630,10 +630,11 @@ TEST(FreeSpaceBound, HoldsForTheWidestBlocks) {
       for (std::size_t s = 1; s <= 21; ++s) switches[s] = 1;
     }
     for (int s : c.slots) switches[static_cast<std::size_t>(s)] = 1;
+    const CopyPlan plan = PlanCopyBlock(switches, c.w, c.h, widest);
     std::string block;
-    BuildCopyBlock(block, points, switches, c.w, c.h, widest);
-    EXPECT_LE(block.size(), LongestCopyBlock(PlanCopyBlock(switches, c.w, c.h, widest), kWidestNumber))
-        << c.what;
+    NumberTextCache texts;
+    AppendCopyBlock(block, points, plan, texts);
+    EXPECT_LE(block.size(), LongestCopyBlock(plan, kWidestNumber)) << c.what;
   }
 }
 

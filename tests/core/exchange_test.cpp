@@ -130,12 +130,12 @@ TEST_F(ExchangeFiles, MessageFileHoldsTheRecordAndOneLineEnd) {
 }
 
 // temp.txt keeps the earlier output until the whole new one takes its place.
-TEST_F(ExchangeFiles, OutputFileWritesBlocksWithAnEmptyLineAfterEach) {
+TEST_F(ExchangeFiles, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   WriteFile("temp.txt", std::string(1000, 'x'));
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
-  EXPECT_TRUE(out.WriteBlock("0 0 10 -2.5\r\n"));
-  EXPECT_TRUE(out.WriteBlock("ci 5 5 5\r\n"));
+  EXPECT_TRUE(out.Write("0 0 10 -2.5\r\n\r\n"));
+  EXPECT_TRUE(out.Write("ci 5 5 5\r\n\r\n"));
   EXPECT_EQ(ReadFile("temp.txt"), std::string(1000, 'x'));
   EXPECT_TRUE(out.Close());
   EXPECT_EQ(ReadFile("temp.txt"), "0 0 10 -2.5\r\n\r\nci 5 5 5\r\n\r\n");
@@ -157,7 +157,7 @@ TEST_F(ExchangeFiles, ManyBlocksArriveWhole) {
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
   for (int k = 0; k < 20000; ++k) {
     const std::string block = "0 " + std::to_string(k) + " 100 " + std::to_string(k) + "\r\nci 50 25 25\r\n";
-    ASSERT_TRUE(out.WriteBlock(block));
+    ASSERT_TRUE(out.Write(block + "\r\n"));
     expected += block + "\r\n";
   }
   EXPECT_EQ(ReadFile("temp.txt"), std::nullopt);
@@ -175,7 +175,7 @@ TEST_F(ExchangeFiles, OutputNotClosedLeavesTheEarlierFile) {
     {
       OutputFile out;
       ASSERT_EQ(out.Open(), OpenStatus::Opened);
-      ASSERT_TRUE(out.WriteBlock(std::string(600000, '7') + "\r\n"));
+      ASSERT_TRUE(out.Write(std::string(600000, '7') + "\r\n\r\n"));
       ASSERT_TRUE(fs::exists(kWorkingName));
     }
     EXPECT_EQ(ReadFile("temp.txt"), earlier ? std::optional<std::string>("0 0 10 10\r\n\r\n") : std::nullopt);
@@ -183,9 +183,9 @@ TEST_F(ExchangeFiles, OutputNotClosedLeavesTheEarlierFile) {
 
     OutputFile abandoned;
     ASSERT_EQ(abandoned.Open(), OpenStatus::Opened);
-    ASSERT_TRUE(abandoned.WriteBlock("1 2 3 4\r\n"));
+    ASSERT_TRUE(abandoned.Write("1 2 3 4\r\n\r\n"));
     abandoned.Abandon();
-    EXPECT_FALSE(abandoned.WriteBlock("1 2 3 4\r\n"));
+    EXPECT_FALSE(abandoned.Write("1 2 3 4\r\n\r\n"));
     EXPECT_FALSE(abandoned.Close());
     EXPECT_EQ(ReadFile("temp.txt"), earlier ? std::optional<std::string>("0 0 10 10\r\n\r\n") : std::nullopt);
     EXPECT_FALSE(fs::exists(kWorkingName));
@@ -197,9 +197,9 @@ TEST_F(ExchangeFiles, DiscardLeavesNoPartialPattern) {
   {
     OutputFile out;
     ASSERT_EQ(out.Open(), OpenStatus::Opened);
-    ASSERT_TRUE(out.WriteBlock(std::string(600000, '7') + "\r\n"));
+    ASSERT_TRUE(out.Write(std::string(600000, '7') + "\r\n\r\n"));
     out.Discard();
-    EXPECT_FALSE(out.WriteBlock("1 2 3 4\r\n"));
+    EXPECT_FALSE(out.Write("1 2 3 4\r\n\r\n"));
   }
   EXPECT_EQ(ReadFile("temp.txt"), "");
   EXPECT_FALSE(fs::exists(kWorkingName));
@@ -207,7 +207,7 @@ TEST_F(ExchangeFiles, DiscardLeavesNoPartialPattern) {
   // After a completed Close as well (as when the close itself failed).
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
-  ASSERT_TRUE(out.WriteBlock("1 2 3 4\r\n"));
+  ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
   ASSERT_TRUE(out.Close());
   out.Discard();
   EXPECT_EQ(ReadFile("temp.txt"), "");
@@ -222,7 +222,7 @@ TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
   EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
-  EXPECT_TRUE(out.WriteBlock("1 2 3 4\r\n"));
+  EXPECT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
   EXPECT_FALSE(out.Close());
   out.Discard();
   EXPECT_TRUE(fs::is_directory("temp.txt"));
@@ -236,7 +236,7 @@ TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
   EXPECT_EQ(ReadFile("temp.txt"), "");
   OutputFile blocked;
   EXPECT_EQ(blocked.Open(), OpenStatus::Failed);
-  EXPECT_FALSE(blocked.WriteBlock("1 2 3 4\r\n"));
+  EXPECT_FALSE(blocked.Write("1 2 3 4\r\n\r\n"));
   EXPECT_FALSE(blocked.Close());
   EXPECT_TRUE(fs::is_directory(kWorkingName));
 }
@@ -249,10 +249,10 @@ TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
   {
     OutputFile first;
     ASSERT_EQ(first.Open(), OpenStatus::Opened);
-    ASSERT_TRUE(first.WriteBlock("1 1 2 2\r\n"));
+    ASSERT_TRUE(first.Write("1 1 2 2\r\n\r\n"));
     OutputFile second;
     EXPECT_EQ(second.Open(), OpenStatus::Taken);
-    EXPECT_FALSE(second.WriteBlock("3 3 4 4\r\n"));
+    EXPECT_FALSE(second.Write("3 3 4 4\r\n\r\n"));
     EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Taken);
     EXPECT_TRUE(first.Close());
   }
@@ -274,7 +274,7 @@ TEST_F(ExchangeFiles, WorkingFileOfAKilledRunIsTakenOver) {
   WriteFile(kWorkingName, std::string(100000, '9'));
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
-  ASSERT_TRUE(out.WriteBlock("1 2 3 4\r\n"));
+  ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
   EXPECT_FALSE(fs::exists(kWorkingName));
@@ -309,7 +309,7 @@ TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
     OutputFile out;
     ASSERT_EQ(out.Open(), OpenStatus::Opened);
     bool written = true;
-    for (std::size_t k = 0; k < c.blocks && written; ++k) written = out.WriteBlock(block);
+    for (std::size_t k = 0; k < c.blocks && written; ++k) written = out.Write(block + "\r\n");
     written = out.Close() && written;
     EXPECT_EQ(written, c.fits);
     if (!written) out.Discard();

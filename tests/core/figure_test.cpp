@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/reference_records.h"
+
 namespace vyrel {
 namespace {
 
@@ -19,21 +21,17 @@ SwitchStates DefaultSwitches() {
   return s;
 }
 
-struct Placed {
-  PointTable frame;
-  PointTable copy;
-};
-
-Placed Place(double w, double h, int choice, double x1, double y1, double angle) {
-  Placed p{BuildFramePoints(w, h, choice), {}};
-  PlaceFigure(p.frame, p.copy, choice, x1, y1, angle);
-  return p;
+// The first copy's points.
+PointTable Place(double w, double h, int choice, double x1, double y1, double angle) {
+  return PlaceFigure(BuildFramePoints(w, h, choice), choice, x1, y1, angle);
 }
 
+// One copy's block as the run builds it, from a plan and a cache of texts.
 std::string Block(const PointTable& points, const SwitchStates& switches, double w, double h,
                   double angle) {
   std::string block;
-  BuildCopyBlock(block, points, switches, w, h, angle);
+  NumberTextCache texts;
+  AppendCopyBlock(block, points, PlanCopyBlock(switches, w, h, angle), texts);
   return block;
 }
 
@@ -45,15 +43,14 @@ void ExpectPoint(const Point& actual, double x, double y, const char* what) {
 // W = 100, H = 50, base point choice 2 on (10, 20), direction 0, the dialog's
 // default switches.
 TEST(PatternFigure, WorkedExampleAlongPlusX) {
-  const Placed p = Place(100, 50, 2, 10, 20, 0);
+  const PointTable p = Place(100, 50, 2, 10, 20, 0);
   const Point expected[10] = {{},        {10, 45},  {10, 20}, {10, -5}, {60, 45},
                               {60, 20},  {60, -5},  {110, 45}, {110, 20}, {110, -5}};
   for (std::size_t i = 1; i <= 9; ++i) {
     SCOPED_TRACE(i);
-    ExpectPoint(p.frame[i], expected[i].x, expected[i].y, "frame");
-    ExpectPoint(p.copy[i], expected[i].x, expected[i].y, "copy");
+    ExpectPoint(p[i], expected[i].x, expected[i].y, "placed");
   }
-  EXPECT_EQ(Block(p.frame, DefaultSwitches(), 100, 50, 0),
+  EXPECT_EQ(Block(p, DefaultSwitches(), 100, 50, 0),
             "10 45 110 45\r\n"
             "10 45 10 -5\r\n"
             "10 -5 110 -5\r\n"
@@ -84,8 +81,8 @@ TEST(PatternFigure, CircleOrEllipseByComparingWidthAndHeight) {
   SwitchStates circleOnly{};
   circleOnly[21] = 1;
   for (const auto& c : cases) {
-    const Placed p = Place(c.w, c.h, 5, 10, 20, c.angle);
-    EXPECT_EQ(Block(p.frame, circleOnly, c.w, c.h, c.angle), c.record)
+    const PointTable p = Place(c.w, c.h, 5, 10, 20, c.angle);
+    EXPECT_EQ(Block(p, circleOnly, c.w, c.h, c.angle), c.record)
         << c.w << " x " << c.h << " at " << c.angle;
   }
 }
@@ -117,36 +114,37 @@ TEST(PatternFigure, EachSegmentSlotJoinsItsTwoGridPoints) {
       "2 -2 4 -1\r\n",  // 19 middle bottom to middle right
       "2 0 4 -1\r\n",   // 20 middle top to middle right
   };
-  const Placed p = Place(4, 2, 1, 0, 0, 0);
+  const PointTable p = Place(4, 2, 1, 0, 0, 0);
   for (std::size_t slot = 1; slot <= 20; ++slot) {
     SwitchStates one{};
     one[slot] = 1;
-    EXPECT_EQ(Block(p.frame, one, 4, 2, 0), expected[slot]) << "slot " << slot;
+    EXPECT_EQ(Block(p, one, 4, 2, 0), expected[slot]) << "slot " << slot;
   }
 }
 
 // Records come in ascending slot order with the circle last, whatever order
 // the switches were set in; a slot holding anything but 1 adds nothing.
 TEST(PatternFigure, RecordOrderAndOnlyOneCountsAsOn) {
-  const Placed p = Place(4, 2, 1, 0, 0, 0);
+  const PointTable p = Place(4, 2, 1, 0, 0, 0);
   SwitchStates s{};
   s[21] = 1;
   s[20] = 1;
   s[2] = 1;
   s[7] = 2;
   s[8] = -1;
-  EXPECT_EQ(Block(p.frame, s, 4, 2, 0), "0 0 0 -2\r\n2 0 4 -1\r\nci 2 -1 2 0 0 .5 0\r\n");
+  EXPECT_EQ(Block(p, s, 4, 2, 0), "0 0 0 -2\r\n2 0 4 -1\r\nci 2 -1 2 0 0 .5 0\r\n");
 
   s[21] = 2;
-  EXPECT_EQ(Block(p.frame, s, 4, 2, 0), "0 0 0 -2\r\n2 0 4 -1\r\n");
+  EXPECT_EQ(Block(p, s, 4, 2, 0), "0 0 0 -2\r\n2 0 4 -1\r\n");
 }
 
-TEST(PatternFigure, BuildCopyBlockAppendsToTheBlock) {
-  const Placed p = Place(4, 2, 1, 0, 0, 0);
+TEST(PatternFigure, AppendCopyBlockAddsToTheBlock) {
+  const PointTable p = Place(4, 2, 1, 0, 0, 0);
   SwitchStates s{};
   s[1] = 1;
   std::string block = "x\r\n";
-  BuildCopyBlock(block, p.frame, s, 4, 2, 0);
+  NumberTextCache texts;
+  AppendCopyBlock(block, p, PlanCopyBlock(s, 4, 2, 0), texts);
   EXPECT_EQ(block, "x\r\n0 0 4 0\r\n");
 }
 
@@ -169,8 +167,8 @@ TEST(PatternFigure, ChosenGridPointSitsOnTheBasePoint) {
     ExpectPoint(local[1], c.x0, c.y0, "base offset");
     ExpectPoint(local[9], c.x0 + w, c.y0 - h, "bottom right corner");
     for (double angle : {0.0, 37.5, 90.0, 180.0, 270.0, 333.3}) {
-      const Placed p = Place(w, h, c.choice, 12.34, -56.78, angle);
-      ExpectPoint(p.frame[chosen], 12.34, -56.78, "placed");
+      const PointTable p = Place(w, h, c.choice, 12.34, -56.78, angle);
+      ExpectPoint(p[chosen], 12.34, -56.78, "placed");
     }
   }
 }
@@ -178,71 +176,68 @@ TEST(PatternFigure, ChosenGridPointSitsOnTheBasePoint) {
 // At 90 degrees the cosine is not 0 but the double nearest to it, and its
 // residue travels into the coordinates unchanged.
 TEST(PatternFigure, StraightUpKeepsTheCosineResidue) {
-  const Placed p = Place(100, 50, 1, 0, 0, 90);
+  const PointTable p = Place(100, 50, 1, 0, 0, 90);
   // Volatile, so that the compiler cannot fold the cosine at build time and the
   // expectation comes from the same run-time library as the figure's.
   volatile double angle = 90;
   const double pi = 4 * std::atan(1.0);
   const double t = (angle * pi) / 180;
-  EXPECT_EQ(p.frame[4].x, std::cos(t) * 50);
-  EXPECT_GT(p.frame[4].x, 0);
-  EXPECT_LT(p.frame[4].x, 1e-14);
-  EXPECT_EQ(p.frame[4].y, 50);
-  EXPECT_EQ(p.frame[7].y, 100);
+  EXPECT_EQ(p[4].x, std::cos(t) * 50);
+  EXPECT_GT(p[4].x, 0);
+  EXPECT_LT(p[4].x, 1e-14);
+  EXPECT_EQ(p[4].y, 50);
+  EXPECT_EQ(p[7].y, 100);
 }
 
 // A half turn puts the top side below the line.
 TEST(PatternFigure, HalfTurnMirrorsTheWorkedExample) {
-  const Placed p = Place(100, 50, 2, 10, 20, 180);
+  const PointTable p = Place(100, 50, 2, 10, 20, 180);
   const struct {
     std::size_t point;
     double x, y;
   } cases[] = {{1, 10, -5}, {3, 10, 45}, {7, -90, -5}, {9, -90, 45}, {5, -40, 20}};
   for (const auto& c : cases) {
-    EXPECT_NEAR(p.frame[c.point].x, c.x, 1e-13) << c.point;
-    EXPECT_NEAR(p.frame[c.point].y, c.y, 1e-13) << c.point;
+    EXPECT_NEAR(p[c.point].x, c.x, 1e-13) << c.point;
+    EXPECT_NEAR(p[c.point].y, c.y, 1e-13) << c.point;
   }
   SwitchStates circleOnly{};
   circleOnly[21] = 1;
-  const std::string block = Block(p.frame, circleOnly, 100, 50, 180);
+  const std::string block = Block(p, circleOnly, 100, 50, 180);
   EXPECT_TRUE(block.ends_with(" 0 0 .5 180\r\n")) << block;
 }
 
 // Every copy is computed from the first: copy 1 is the placed figure itself,
 // and copy k is not the sum of k - 1 single steps (0.1 added ten times is not 1).
 TEST(PatternFigure, CopyKIsTheFirstCopyMovedByKMinusOneSteps) {
-  const Placed p = Place(100, 50, 2, 10, 20, 33);
+  const PointTable p = Place(100, 50, 2, 10, 20, 33);
   const Point step{0.1, -0.7};
-  PointTable copy{};
-  CopyFigure(p.frame, copy, 1, step);
-  for (std::size_t i = 1; i <= 9; ++i) ExpectPoint(copy[i], p.frame[i].x, p.frame[i].y, "k=1");
+  PointTable copy = CopyFigure(p, 1, step);
+  for (std::size_t i = 1; i <= 9; ++i) ExpectPoint(copy[i], p[i].x, p[i].y, "k=1");
 
   for (std::int64_t k : {2, 11, 1000001}) {
-    CopyFigure(p.frame, copy, k, step);
+    copy = CopyFigure(p, k, step);
     const double n = static_cast<double>(k - 1);
     for (std::size_t i = 1; i <= 9; ++i) {
       SCOPED_TRACE(k);
-      ExpectPoint(copy[i], p.frame[i].x + step.x * n, p.frame[i].y + step.y * n, "copy k");
+      ExpectPoint(copy[i], p[i].x + step.x * n, p[i].y + step.y * n, "copy k");
     }
   }
   // Grid point 1 on the origin: ten steps of 0.1 summed give 0.9999999999999999.
-  const Placed origin = Place(100, 50, 1, 0, 0, 0);
-  CopyFigure(origin.frame, copy, 11, step);
-  EXPECT_EQ(copy[1].x, 1);
+  EXPECT_EQ(CopyFigure(Place(100, 50, 1, 0, 0, 0), 11, step)[1].x, 1);
 }
 
-// A run's worth of copies, each block built both ways: per record from the
-// doubles, and from the plan and the texts cached over the copies before.
+// A run's worth of copies, each block built both ways: by the reference
+// writer from the doubles, and from the plan and the texts cached over the
+// copies before.
 void ExpectSameBlocks(const PointTable& frame, Point step, const std::vector<std::int64_t>& copies,
                       const SwitchStates& switches, double w, double h, double angle) {
   const CopyPlan plan = PlanCopyBlock(switches, w, h, angle);
   NumberTextCache texts;
-  PointTable copy{};
   for (std::int64_t k : copies) {
-    CopyFigure(frame, copy, k, step);
+    const PointTable copy = CopyFigure(frame, k, step);
     std::string fast;
-    BuildCopyBlock(fast, copy, plan, texts);
-    ASSERT_EQ(fast, Block(copy, switches, w, h, angle)) << "copy " << k;
+    AppendCopyBlock(fast, copy, plan, texts);
+    ASSERT_EQ(fast, reference::CopyBlock(copy, switches, w, h, angle)) << "copy " << k;
     ASSERT_LE(fast.size(), LongestCopyBlock(plan, kWidestNumber)) << "copy " << k;
   }
 }
@@ -262,7 +257,7 @@ std::vector<std::int64_t> CopyNumbers() {
 // Random drawings: any switch set (with values other than 1 that must count
 // as off), every base point choice, exact and arbitrary directions, sizes
 // from tiny to huge, and base points near the ends of the plain number form.
-TEST(PatternFigure, BlockFromTextsFormattedOnceMatchesThePerRecordBlock) {
+TEST(PatternFigure, BlockFromTextsFormattedOnceMatchesTheReference) {
   std::mt19937_64 random(11);
   std::uniform_int_distribution<int> coin(0, 1);
   std::uniform_int_distribution<int> anyChoice(1, 6);
@@ -289,8 +284,8 @@ TEST(PatternFigure, BlockFromTextsFormattedOnceMatchesThePerRecordBlock) {
     SCOPED_TRACE(::testing::Message() << "drawing " << drawing << ": " << w << " x " << h
                                       << ", choice " << choice << " on (" << x1 << ", " << y1
                                       << ") at " << angle);
-    const Placed p = Place(w, h, choice, x1, y1, angle);
-    ExpectSameBlocks(p.frame, step, CopyNumbers(), switches, w, h, angle);
+    const PointTable p = Place(w, h, choice, x1, y1, angle);
+    ExpectSameBlocks(p, step, CopyNumbers(), switches, w, h, angle);
   }
 }
 

@@ -155,15 +155,10 @@ TEST(FormatNumber, PlainAndExponentForms) {
       {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.in), c.out) << c.in;
-}
-
-TEST(FormatNumber, AppendAddsToWhatIsThere) {
-  std::string out = "ci ";
-  AppendNumber(out, 0.5);
-  out += ' ';
-  AppendNumber(out, -1.5e-16);
-  EXPECT_EQ(out, "ci .5 -1.5E-16");
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatNumber(c.in), c.out) << c.in;
+    EXPECT_EQ(FormatNumberText(c.in).View(), c.out) << c.in;
+  }
 }
 
 // Values where rounding to 15 digits is hardest: halfway and next to halfway

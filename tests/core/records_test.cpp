@@ -17,28 +17,61 @@ std::string FromHex(std::string_view hex) {
   return bytes;
 }
 
+PointText At(double x, double y) { return {FormatNumberText(x), FormatNumberText(y)}; }
+
+std::string Segment(PointText from, PointText to) {
+  std::string record;
+  AppendSegmentRecord(record, from, to);
+  return record;
+}
+
+std::string Circle(PointText centre, double radius) {
+  std::string record;
+  AppendCircleRecord(record, centre, FormatNumberText(radius));
+  return record;
+}
+
+std::string Ellipse(PointText centre, double radius, double flatness, double tilt) {
+  std::string record;
+  AppendEllipseRecord(record, centre, FormatNumberText(radius), FormatNumberText(flatness),
+                      FormatNumberText(tilt));
+  return record;
+}
+
 TEST(Records, SegmentCircleAndEllipseTexts) {
   const struct {
     std::string got;
     const char* expected;
   } cases[] = {
-      {SegmentRecord({0, 0}, {10, -2.5}), "0 0 10 -2.5\r\n"},
-      {SegmentRecord({-0.25, -0.0}, {1e15, 1.5e-16}), "-.25 0 1E+15 1.5E-16\r\n"},
-      {CircleRecord({5, 5}, 5), "ci 5 5 5\r\n"},
-      {CircleRecord({-0.5, 12.345}, 0.25), "ci -.5 12.345 .25\r\n"},
-      {EllipseRecord({0, 0}, 50, 0.5, 30), "ci 0 0 50 0 0 .5 30\r\n"},
-      {EllipseRecord({0, 0}, 50, 0.5, -60), "ci 0 0 50 0 0 .5 -60\r\n"},
-      {EllipseRecord({1.0 / 3, 2}, 50, 0.25, 0), "ci .333333333333333 2 50 0 0 .25 0\r\n"},
+      {Segment(At(0, 0), At(10, -2.5)), "0 0 10 -2.5\r\n"},
+      {Segment(At(-0.25, -0.0), At(1e15, 1.5e-16)), "-.25 0 1E+15 1.5E-16\r\n"},
+      {Circle(At(5, 5), 5), "ci 5 5 5\r\n"},
+      {Circle(At(-0.5, 12.345), 0.25), "ci -.5 12.345 .25\r\n"},
+      {Ellipse(At(0, 0), 50, 0.5, 30), "ci 0 0 50 0 0 .5 30\r\n"},
+      {Ellipse(At(0, 0), 50, 0.5, -60), "ci 0 0 50 0 0 .5 -60\r\n"},
+      {Ellipse(At(1.0 / 3, 2), 50, 0.25, 0), "ci .333333333333333 2 50 0 0 .25 0\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
 TEST(Records, AppendKeepsTheBlockSoFar) {
-  std::string block;
-  AppendSegmentRecord(block, {0, 0}, {100, 0});
-  AppendCircleRecord(block, {50, 25}, 25);
-  AppendEllipseRecord(block, {50, 25}, 50, 0.5, 90);
+  std::string block = "0 0 100 0\r\n";
+  AppendCircleRecord(block, At(50, 25), FormatNumberText(25));
+  AppendEllipseRecord(block, At(50, 25), FormatNumberText(50), FormatNumberText(0.5),
+                      FormatNumberText(90));
   EXPECT_EQ(block, "0 0 100 0\r\nci 50 25 25\r\nci 50 25 50 0 0 .5 90\r\n");
+}
+
+// The room that the look-ahead of the free space and the buffers count on:
+// each record with every number at FormatNumber's widest is exactly as long
+// as its formula says.
+TEST(Records, TheWidestRecordsAreAsLongAsTheirFormula) {
+  const double widest = -1.23456789012345e-300;
+  ASSERT_EQ(FormatNumber(widest).size(), kWidestNumber);
+  const PointText p = At(widest, widest);
+  EXPECT_EQ(Segment(p, p).size(), SegmentRecordSize(kWidestNumber));
+  EXPECT_EQ(Circle(p, widest).size(), CircleRecordSize(kWidestNumber));
+  EXPECT_EQ(Ellipse(p, widest, widest, widest).size(), EllipseRecordSize(kWidestNumber));
 }
 
 TEST(Records, MessagesAreCodePage932Bytes) {
