@@ -1,6 +1,6 @@
 // The few file operations of the output that the standard library cannot
-// give: a file that only one writer at a time can hold, and a replacement of
-// another file in one step.
+// give: a file that only one writer at a time can hold, a replacement of
+// another file in one step, and the free space of a disk.
 // They are declared here in plain C++ and defined once per system, in
 // platform/files_posix.cpp and platform/files_windows.cpp; the build links
 // the one for its target, so that run/ itself never sees a system header.
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vyrel {
@@ -54,5 +55,9 @@ class ExclusiveFile {
   std::intptr_t handle_ = kNoHandle;  // a file descriptor or a HANDLE
   std::string name_;
 };
+
+// The bytes this process may still write on the disk of the folder; nothing
+// when the system cannot tell.
+std::optional<std::uint64_t> FreeSpace(const char* folder);
 
 }  // namespace vyrel

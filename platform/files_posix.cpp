@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,12 @@ void ExclusiveFile::Remove() {
   unlink(name_.c_str());
   close(static_cast<int>(handle_));
   handle_ = kNoHandle;
+}
+
+std::optional<std::uint64_t> FreeSpace(const char* folder) {
+  struct statvfs disk {};
+  if (statvfs(folder, &disk) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 }  // namespace vyrel

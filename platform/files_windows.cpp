@@ -70,4 +70,12 @@ void ExclusiveFile::Remove() {
   DeleteFileW(Wide(name_.c_str()).c_str());
 }
 
+// Not std::filesystem::space: linked statically, it brings the whole
+// filesystem library with it, some forty more imports and 900 KB.
+std::optional<std::uint64_t> FreeSpace(const char* folder) {
+  ULARGE_INTEGER available{};
+  if (!GetDiskFreeSpaceExW(Wide(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
+}
+
 }  // namespace vyrel

@@ -1,12 +1,12 @@
 #include "run/drawing_run.h"
 
 #include <cmath>
-#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 
 #include "run/copy_blocks.h"
+#include "platform/files.h"
 #include "run/exchange.h"
 #include "text/number.h"
 #include "text/records.h"
@@ -80,10 +80,9 @@ RunOutcome BackToDialog(std::string_view message, RunView& view) {
 // The warning when the output may take more than the free space of the
 // working folder's disk; none when it fits or the free space is not known.
 std::optional<std::string> NoRoomFor(double outputBytes) {
-  std::error_code error;
-  const std::filesystem::space_info disk = std::filesystem::space(".", error);
-  if (error || outputBytes <= static_cast<double>(disk.available)) return std::nullopt;
-  return NoRoomWarning(outputBytes, disk.available);
+  const std::optional<std::uint64_t> free = FreeSpace(".");
+  if (!free || outputBytes <= static_cast<double>(*free)) return std::nullopt;
+  return NoRoomWarning(outputBytes, *free);
 }
 
 // The step (sx, sy) between neighbouring copies W apart, both parts 0 or more:

@@ -36,7 +36,7 @@ class OnSmallDisk : public InFreshWorkingDirectory {
   // Fills the disk with a file of its own until `bytes` are left free, and
   // checks that the disk now says so.
   static void LeaveFree(std::uint64_t bytes) {
-    const std::optional<std::uint64_t> free = Free();
+    const std::optional<std::uint64_t> free = FreeSpace(".");
     ASSERT_TRUE(free);
     ASSERT_GE(*free, bytes) << "the small disk is fuller than the case needs";
     std::ofstream filler("filler", std::ios::binary | std::ios::trunc);
@@ -48,14 +48,7 @@ class OnSmallDisk : public InFreshWorkingDirectory {
     }
     filler.close();
     ASSERT_TRUE(filler.good());
-    ASSERT_EQ(Free(), bytes);
-  }
-
-  static std::optional<std::uint64_t> Free() {
-    std::error_code error;
-    const std::filesystem::space_info disk = std::filesystem::space(".", error);
-    if (error) return std::nullopt;
-    return disk.available;
+    ASSERT_EQ(FreeSpace("."), bytes);
   }
 };
 
