@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -127,6 +128,74 @@ TEST(ExchangeText, HqFirstAndThePointsInFieldsThreeAndFour) {
   }
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_EQ(text.find('\n', 0), text.find("\r\n") + 1);
+}
+
+// "REM #99#" after the numbered points: the host goes on asking, numbering
+// on from the last point with its temporary line, and the user may end after
+// any point; a continuation needs points before it and stops at 99.
+TEST(ParseBatch, AContinuationGoesOnFromTheLastPoint) {
+  BatchFile b;
+  std::string error;
+  ASSERT_TRUE(ParseBatch(Cp932("REM m\r\nREM #jww\r\nREM #1始点\r\nREM #2-次\r\nREM #99#\r\nREM #e\r\n"), b,
+                         error))
+      << error;
+  EXPECT_EQ(b.continuesTo, 99);
+  const struct {
+    std::size_t count;
+    std::vector<int> numbers;  // empty: the host cannot pick that many
+  } cases[] = {{0, {}}, {1, {1}}, {2, {1, 2}}, {4, {1, 2, 3, 4}}, {12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+               {99, {}}, {100, {}}};
+  for (const auto& c : cases) {
+    const std::vector<PointPrompt> prompts = PickPrompts(b, c.count);
+    if (c.count == 99) {
+      ASSERT_EQ(prompts.size(), 99u);
+      EXPECT_EQ(prompts.back().number, 99);
+      continue;
+    }
+    std::vector<int> numbers;
+    for (const PointPrompt& p : prompts) {
+      numbers.push_back(p.number);
+      EXPECT_EQ(p.temporaryLine, p.number > 1) << p.number;
+      EXPECT_EQ(p.prompt, p.number == 1 ? "始点" : "次") << p.number;
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.count << " points";
+  }
+
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } wrong[] = {
+      {"REM m\r\nREM #jww\r\nREM #99#\r\nREM #e\r\n", "does not follow the points"},
+      {"REM m\r\nREM #jww\r\nREM #1a\r\nREM #100#\r\nREM #e\r\n", "does not follow the points"},
+      {"REM m\r\nREM #jww\r\nREM #1a\r\nREM #99#\r\nREM #2b\r\nREM #e\r\n", "after the continuation"},
+  };
+  for (const auto& c : wrong) {
+    BatchFile w;
+    EXPECT_FALSE(ParseBatch(c.bytes, w, error)) << c.bytes;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// Without a continuation the host picks exactly the numbered points.
+TEST(ParseBatch, WithoutAContinuationEveryNumberedPoint) {
+  BatchFile b;
+  b.points = {{1, false, "a"}, {2, true, "b"}};
+  EXPECT_EQ(PickPrompts(b, 2).size(), 2u);
+  EXPECT_TRUE(PickPrompts(b, 1).empty());
+  EXPECT_TRUE(PickPrompts(b, 3).empty());
+}
+
+// Along a path the tags go on past 9 with their "-": hp10- is point 10.
+TEST(ExchangeText, APathTagsEveryPointByItsNumber) {
+  BatchFile b;
+  b.points = {{1, false, "a"}, {2, true, "b"}};
+  b.continuesTo = 99;
+  std::vector<Pt> path;
+  for (int i = 0; i < 11; ++i) path.push_back({10.0 * i, i % 2 == 0 ? 0.0 : 5.0});
+  const std::string text = ExchangeText(b, path);
+  EXPECT_NE(text.find("\r\nhp1   0 0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nhp2-   10 5\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nhp10-   90 5\r\nhp11-   100 0\r\n"), std::string::npos) << text;
 }
 
 }  // namespace
