@@ -115,6 +115,31 @@ class FormTest : public ::testing::Test {
 // The segment and circle switches that start on.
 const std::set<int> kOnAtStart = {1, 2, 3, 4, 5, 6, 15, 16, 21};
 
+// What the dialog shows apart from the preview: the ticked check boxes, which
+// of the controls that the copy switch locks are greyed, the three texts and
+// the selected option button. As at start unless changed.
+struct Shown {
+  std::set<int> on = kOnAtStart;  // numbers of the ticked boxes, Check1..Check24
+  std::set<int> disabled = {Text(3)};  // among Text3 and Check22..Check24
+  std::wstring text1 = L"100", text2 = L"100", text3 = L"1";
+  int option = 2;
+};
+
+void ExpectDialog(const Shown& e, const std::string& where) {
+  SCOPED_TRACE(where);
+  for (int n = 1; n <= 24; ++n) EXPECT_EQ(Checked(Check(n)), e.on.count(n) == 1) << "Check" << n;
+  for (int n = 1; n <= 21; ++n) EXPECT_TRUE(Enabled(Check(n))) << "Check" << n;
+  for (int id : {Text(3), Check(22), Check(23), Check(24)}) {
+    EXPECT_EQ(Enabled(id), e.disabled.count(id) == 0) << "enabled state of control " << id;
+  }
+  EXPECT_EQ(TextOf(Text(1)), e.text1);
+  EXPECT_EQ(TextOf(Text(2)), e.text2);
+  EXPECT_EQ(TextOf(Text(3)), e.text3);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
+  EXPECT_EQ(FormSwitchStates()[24], Checked(Check(24)) ? 1 : 0) << "slot 24 follows its box";
+  EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
+}
+
 // ---------------------------------------------------------------------------
 // The table.
 
@@ -271,16 +296,15 @@ TEST_F(FormTest, OnlyTheAcrossLabelHasATooltipAndItHearsTheMouse) {
 // ---------------------------------------------------------------------------
 // The keyboard.
 
-std::vector<int> TabCycle() {
-  std::vector<int> order;
-  HWND first = GetNextDlgTabItem(g_form, nullptr, FALSE);
-  HWND start = GetFocus();
-  HWND at = start;
+// The controls that Tab gives the focus to, pressed as the message loop
+// passes the key on, from the focused control round to it again.
+std::vector<int> TabRound() {
+  const HWND start = GetFocus();
+  std::vector<int> order = {GetDlgCtrlID(start)};
   do {
-    order.push_back(GetDlgCtrlID(at));
-    at = GetNextDlgTabItem(g_form, at, FALSE);
-  } while (at && at != start && order.size() < 60);
-  (void)first;
+    PressKey(GetFocus(), VK_TAB);
+    order.push_back(GetDlgCtrlID(GetFocus()));
+  } while (GetFocus() != start && order.size() < 60);
   return order;
 }
 
@@ -298,18 +322,19 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
 
 TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   ASSERT_EQ(GetFocus(), Item(Option(2))) << "the first tab stop has the focus at start";
-  EXPECT_EQ(TabCycle(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
+  EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24)}}));
+                                 Check(24), Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
   Click(Option(5));
   SetFocus(Item(Text(1)));
-  EXPECT_EQ(TabCycle(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
+  EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
                                 Checks(1, 17),
-                                {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22)}}));
+                                {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
+                                 Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
@@ -350,14 +375,26 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   // touches any file.
   SetWindowTextW(Item(Text(1)), L"0");
   WarningBoxWatcher watcher;
-  for (int id : {Text(1), Text(2), Check(1), Option(2)}) {
-    SetFocus(Item(id));
-    PressKey(Item(id), VK_RETURN);
-    PressKey(Item(id), VK_ESCAPE);
+  const struct {
+    int focus;
+    WPARAM key;
+  } cases[] = {
+      {Text(1), VK_RETURN},   {Text(2), VK_RETURN},   {Check(1), VK_RETURN},  {Check(7), VK_RETURN},
+      {Option(2), VK_RETURN}, {Text(1), VK_ESCAPE},   {Text(2), VK_ESCAPE},   {Check(1), VK_ESCAPE},
+      {Check(22), VK_ESCAPE}, {Option(2), VK_ESCAPE}, {Command(1), VK_ESCAPE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("control " + std::to_string(c.focus) + (c.key == VK_RETURN ? ", Enter" : ", Esc"));
+    SetFocus(Item(c.focus));
+    PressKey(Item(c.focus), c.key);
     PumpMessages();
-    ASSERT_TRUE(IsWindow(g_form)) << id;
-    EXPECT_TRUE(WarningBoxWatcher::Boxes().empty()) << id;
+    ASSERT_TRUE(IsWindow(g_form));
+    EXPECT_TRUE(WarningBoxWatcher::Boxes().empty());
   }
+  Shown zeroWidth;
+  zeroWidth.text1 = L"0";
+  ExpectDialog(zeroWidth, "after the keys");
+  for (int slot = 0; slot <= 24; ++slot) EXPECT_EQ(FormSwitchStates()[slot], 0) << "no handler ran: " << slot;
 
   SetFocus(Item(Command(1)));
   PressKey(Item(Command(1)), VK_RETURN);
