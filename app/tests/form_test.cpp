@@ -41,6 +41,13 @@ std::wstring WindowText(HWND hwnd) {
 }
 std::wstring TextOf(int id) { return WindowText(Item(id)); }
 
+// Selects the whole text of an edit and types text into it, one WM_CHAR per
+// character, so that the edit's own limit applies.
+void Type(int id, const std::wstring& text) {
+  SendMessageW(Item(id), EM_SETSEL, 0, -1);
+  for (wchar_t c : text) SendMessageW(Item(id), WM_CHAR, c, 1);
+}
+
 // Feeds a key press to the window's keyboard as the message loop would.
 void PressKey(HWND target, WPARAM key) {
   for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
@@ -258,6 +265,25 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_FALSE(preview.shapeShown[2]);
   EXPECT_TRUE(preview.shapeShown[3]);
   EXPECT_FALSE(preview.shapeShown[4]);
+}
+
+// A ninth character in the width or height field, or a third in the copy
+// count field, is refused: the field keeps what fits.
+TEST_F(FormTest, TextBoxesRefuseCharactersBeyondTheirLimit) {
+  Click(Check(22));  // the copy count field takes text only while copying
+  const struct {
+    int id;
+    const wchar_t* typed;
+    const wchar_t* kept;
+  } cases[] = {
+      {Text(1), L"123456789", L"12345678"},
+      {Text(2), L"abcdefghi", L"abcdefgh"},
+      {Text(3), L"123", L"12"},
+  };
+  for (const auto& c : cases) {
+    Type(c.id, c.typed);
+    EXPECT_EQ(TextOf(c.id), c.kept) << "control " << c.id;
+  }
 }
 
 struct ToolFinder {

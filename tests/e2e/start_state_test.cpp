@@ -1,9 +1,9 @@
-// The dialog as it comes up: window, control places and start states, the
-// default pattern in the preview, the limits of the text boxes and the one
-// tooltip.
+// The dialog as it comes up, as only the running program shows it: the default
+// pattern in the preview on the screen, and the one tooltip under the pointer.
+// The window's style and the controls' start states are the in-process tests'
+// (app/tests/form_test.cpp), the places of the controls the Dpi group's.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 
 #include "app/control_ids.h"
@@ -23,73 +23,12 @@ class Startup : public VyrelTest {
   }
 };
 
-TEST_F(Startup, WindowIsAFixedCaptionedWindowWithoutControlBox) {
-  VYREL_REQUIRE_STARTED(*vyrel_);
-  HWND w = vyrel_->window();
-  LONG style = GetWindowLongW(w, GWL_STYLE);
-  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
-  EXPECT_EQ(style & WS_SYSMENU, 0) << "no system menu and no close button";
-  EXPECT_EQ(style & WS_MINIMIZEBOX, 0);
-  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
-  EXPECT_EQ(style & WS_THICKFRAME, 0) << "the window cannot be resized";
-  wchar_t caption[64] = {};
-  GetWindowTextW(w, caption, 64);
-  EXPECT_STREQ(caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
-  EXPECT_EQ(vyrel_->Dpi(), 96u);
-  RECT client{};
-  GetClientRect(w, &client);
-  EXPECT_EQ(client.right - client.left, 408);
-  EXPECT_EQ(client.bottom - client.top, 328);
-}
-
-TEST_F(Startup, ControlsShowTheirStartValues) {
-  VYREL_REQUIRE_STARTED(*vyrel_);
-  ExpectControls(*vyrel_, StartState(), "fresh start");
-  for (int n = 22; n <= 24; ++n) EXPECT_TRUE(vyrel_->Enabled(Check(n))) << "Check" << n;
-}
-
-TEST_F(Startup, ControlsSitWhereTheyAreDesigned) {
-  VYREL_REQUIRE_STARTED(*vyrel_);
-  for (const ControlPlace& c : ControlPlaces()) {
-    HWND control = vyrel_->Control(c.id);
-    if (!control) {
-      ADD_FAILURE() << c.name << " has no window";
-      continue;
-    }
-    RECT r = ClientRectOf(vyrel_->window(), control);
-    const RECT want{c.box.left / 15, c.box.top / 15, (c.box.left + c.box.width) / 15,
-                    (c.box.top + c.box.height) / 15};
-    EXPECT_LE(std::abs(r.left - want.left), 1) << c.name;
-    EXPECT_LE(std::abs(r.top - want.top), 1) << c.name;
-    EXPECT_LE(std::abs(r.right - want.right), 1) << c.name;
-    EXPECT_LE(std::abs(r.bottom - want.bottom), 1) << c.name;
-  }
-}
-
 TEST_F(Startup, PreviewShowsTheDefaultPattern) {
   VYREL_REQUIRE_STARTED(*vyrel_);
   Screenshot shot = ExpectPreview(*vyrel_, StartState(), "fresh start");
   auto file = ArtifactDir() / "vyrel-dialog.png";
   shot.SavePng(file);
   std::printf("screenshot of the start state: %s\n", Narrow(file.wstring()).c_str());
-}
-
-TEST_F(Startup, TextBoxesRefuseCharactersBeyondTheirLimit) {
-  VYREL_REQUIRE_STARTED(*vyrel_);
-  vyrel_->Click(Check(22));  // the copy count field takes text only while copying
-  const struct {
-    int id;
-    const wchar_t* typed;
-    const wchar_t* kept;
-  } cases[] = {
-      {Text(1), L"123456789", L"12345678"},
-      {Text(2), L"abcdefghi", L"abcdefgh"},
-      {Text(3), L"123", L"12"},
-  };
-  for (const auto& c : cases) {
-    vyrel_->Type(c.id, c.typed);
-    EXPECT_EQ(vyrel_->Text(c.id), c.kept) << "control " << c.id;
-  }
 }
 
 TEST_F(Startup, OnlyTheAcrossLabelShowsATooltip) {
