@@ -286,39 +286,6 @@ TEST_F(FormTest, TextBoxesRefuseCharactersBeyondTheirLimit) {
   }
 }
 
-struct ToolFinder {
-  HWND owner;
-  std::vector<HWND> found;
-  static BOOL CALLBACK Visit(HWND hwnd, LPARAM self) {
-    auto* finder = reinterpret_cast<ToolFinder*>(self);
-    wchar_t className[64] = {};
-    GetClassNameW(hwnd, className, 64);
-    if (std::wstring(className) == TOOLTIPS_CLASSW && GetWindow(hwnd, GW_OWNER) == finder->owner) {
-      finder->found.push_back(hwnd);
-    }
-    return TRUE;
-  }
-};
-
-TEST_F(FormTest, OnlyTheAcrossLabelHasATooltipAndItHearsTheMouse) {
-  ToolFinder finder{g_form, {}};
-  EnumThreadWindows(GetCurrentThreadId(), &ToolFinder::Visit, reinterpret_cast<LPARAM>(&finder));
-  ASSERT_EQ(finder.found.size(), 1u);
-  HWND tooltip = finder.found[0];
-  ASSERT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
-
-  wchar_t text[128] = {};
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.lpszText = text;
-  ASSERT_TRUE(SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
-  EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), Item(Label(6)));
-  EXPECT_EQ(tool.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), UINT{TTF_IDISHWND | TTF_SUBCLASS});
-  EXPECT_STREQ(text, L"直行方向単独では指定できません。");
-  // Without SS_NOTIFY the label would pass the mouse through to the window.
-  EXPECT_NE(GetWindowLongPtrW(Item(Label(6)), GWL_STYLE) & SS_NOTIFY, 0);
-}
-
 // ---------------------------------------------------------------------------
 // The keyboard.
 

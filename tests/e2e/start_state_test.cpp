@@ -2,9 +2,14 @@
 // pattern in the preview on the screen, and the one tooltip under the pointer.
 // The window's style and the controls' start states are the in-process tests'
 // (app/tests/form_test.cpp), the places of the controls the Dpi group's.
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "tests/e2e/state.h"
@@ -14,6 +19,35 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
+
+struct Tooltips {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTooltip(HWND hwnd, LPARAM param) {
+  auto* tips = reinterpret_cast<Tooltips*>(param);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(hwnd, &processId);
+  wchar_t className[64] = {};
+  GetClassNameW(hwnd, className, 64);
+  if (processId == tips->processId && std::wstring(className) == TOOLTIPS_CLASSW) tips->found.push_back(hwnd);
+  return TRUE;
+}
+
+// The tools of all the tooltip windows of a process, shown or not. The count
+// is a message's result, so it can be asked from outside.
+int ToolCount(DWORD processId) {
+  Tooltips tips{processId, {}};
+  EnumWindows(CollectTooltip, reinterpret_cast<LPARAM>(&tips));
+  int tools = 0;
+  for (HWND tip : tips.found) {
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(tip, TTM_GETTOOLCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count);
+    tools += static_cast<int>(count);
+  }
+  return tools;
+}
 
 class Startup : public VyrelTest {
  protected:
@@ -50,6 +84,8 @@ TEST_F(Startup, OnlyTheAcrossLabelShowsATooltip) {
   ASSERT_TRUE(tip.has_value()) << "no tooltip over Label6";
   EXPECT_EQ(*tip, L"直行方向単独では指定できません。");
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  // And the program knows no other tool than that one, on any control.
+  EXPECT_EQ(ToolCount(vyrel_->processId()), 1);
 }
 
 }  // namespace
