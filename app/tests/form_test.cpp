@@ -117,6 +117,11 @@ class FormTest : public ::testing::Test {
     PumpMessages();
     g_form = nullptr;
   }
+  // A fresh window in its start state, for the next case of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
 };
 
 // The segment and circle switches that start on.
@@ -132,6 +137,21 @@ struct Shown {
   int option = 2;
 };
 
+Shown With(const std::set<int>& added, const std::set<int>& removed = {}) {
+  Shown s;
+  for (int n : removed) s.on.erase(n);
+  s.on.insert(added.begin(), added.end());
+  return s;
+}
+
+// The copy switch on: both uniform switches greyed, the count field open.
+Shown Copying(const wchar_t* text3 = L"1") {
+  Shown s = With({22});
+  s.disabled = {Check(23), Check(24)};
+  s.text3 = text3;
+  return s;
+}
+
 void ExpectDialog(const Shown& e, const std::string& where) {
   SCOPED_TRACE(where);
   for (int n = 1; n <= 24; ++n) EXPECT_EQ(Checked(Check(n)), e.on.count(n) == 1) << "Check" << n;
@@ -145,6 +165,26 @@ void ExpectDialog(const Shown& e, const std::string& where) {
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
   EXPECT_EQ(FormSwitchStates()[24], Checked(Check(24)) ? 1 : 0) << "slot 24 follows its box";
   EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
+}
+
+bool SamePreview(const PreviewState& a, const PreviewState& b) {
+  return a.lineColour == b.lineColour && a.circleColour == b.circleColour && a.shapeShown == b.shapeShown;
+}
+
+// A step that sets up a case: a click, or some typing into a text box.
+struct Input {
+  int id;
+  const wchar_t* typed = nullptr;  // nullptr: click
+};
+
+void Apply(const std::vector<Input>& inputs) {
+  for (const Input& in : inputs) {
+    if (in.typed) {
+      Type(in.id, in.typed);
+    } else {
+      Click(in.id);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -402,6 +442,7 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
 // The switch handlers.
 
 TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
+  Shown shown;
   for (int n = 1; n <= 21; ++n) {
     const int start = kOnAtStart.count(n) == 1 ? 1 : 0;
     const COLORREF onColour = n == 21 ? 0x00000000 : 0x00000008;
@@ -410,48 +451,57 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
       Click(Check(n));
       EXPECT_EQ(FormSwitchStates()[n], value) << "Check" << n;
       EXPECT_EQ(colour(), value ? onColour : 0x00E0E0E0u) << "Check" << n;
+      if (value) {
+        shown.on.insert(n);
+      } else {
+        shown.on.erase(n);
+      }
+      ExpectDialog(shown, "Check" + std::to_string(n) + " clicked");
     }
   }
   for (int n = 22; n <= 24; ++n) EXPECT_EQ(FormSwitchStates()[n], 0) << "untouched slot " << n;
 }
 
+// The copy switch and the uniform switches, click by click: what the dialog
+// shows after each step and the slots that the handlers keep. None of them
+// touches the preview.
 TEST_F(FormTest, CopySwitchClearsAndLocksTheUniformSwitches) {
-  auto expectAcrossSlotFollowsBox = [] {
-    EXPECT_EQ(FormSwitchStates()[24], Checked(Check(24)) ? 1 : 0);
+  struct Step {
+    Input input;
+    Shown after;
+    std::int16_t copy, along, across;  // slots 22, 23, 24
   };
-  Click(Check(23));
-  Click(Check(24));
-  EXPECT_EQ(FormSwitchStates()[23], 1);
-  EXPECT_EQ(FormSwitchStates()[24], 1);
-
-  Click(Check(22));
-  EXPECT_EQ(FormSwitchStates()[22], 1);
-  for (int n : {23, 24}) {
-    EXPECT_FALSE(Checked(Check(n))) << n;
-    EXPECT_FALSE(Enabled(Check(n))) << n;
-    EXPECT_EQ(FormSwitchStates()[n], 0) << n;
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } sequences[] = {
+      {"both uniform switches on, then the copy switch",
+       {{{Check(23)}, With({23}), 0, 1, 0},
+        {{Check(24)}, With({23, 24}), 0, 1, 1},
+        {{Check(22)}, Copying(), 1, 0, 0}}},
+      {"copy switch on, 5 typed, copy switch off",
+       {{{Check(22)}, Copying(), 1, 0, 0},
+        {{Text(3), L"5"}, Copying(L"5"), 1, 0, 0},
+        {{Check(22)}, Shown{}, 0, 0, 0}}},
+      {"uniform-along on, then off: the copy switch stays as it was",
+       {{{Check(23)}, With({23}), 0, 1, 0},
+        {{Check(23)}, Shown{}, 0, 0, 0}}},
+  };
+  const PreviewState start = StartPreview();
+  for (const auto& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    Restart();
+    int index = 0;
+    for (const Step& step : sequence.steps) {
+      const std::string where = "step " + std::to_string(++index);
+      Apply({step.input});
+      ExpectDialog(step.after, where);
+      EXPECT_EQ(FormSwitchStates()[22], step.copy) << where;
+      EXPECT_EQ(FormSwitchStates()[23], step.along) << where;
+      EXPECT_EQ(FormSwitchStates()[24], step.across) << where;
+      EXPECT_TRUE(SamePreview(FormPreview(), start)) << where;
+    }
   }
-  EXPECT_TRUE(Enabled(Text(3)));
-  EXPECT_EQ(TextOf(Text(3)), L"1");
-  expectAcrossSlotFollowsBox();
-
-  SetWindowTextW(Item(Text(3)), L"5");
-  Click(Check(22));
-  EXPECT_EQ(FormSwitchStates()[22], 0);
-  EXPECT_FALSE(Enabled(Text(3)));
-  EXPECT_EQ(TextOf(Text(3)), L"1");
-  for (int n : {23, 24}) {
-    EXPECT_TRUE(Enabled(Check(n))) << n;
-    EXPECT_FALSE(Checked(Check(n))) << n;
-  }
-  expectAcrossSlotFollowsBox();
-
-  // The uniform-along switch leaves the copy switch as it was.
-  Click(Check(23));
-  Click(Check(23));
-  EXPECT_EQ(FormSwitchStates()[23], 0);
-  EXPECT_TRUE(Enabled(Check(22)));
-  EXPECT_FALSE(Checked(Check(22)));
 }
 
 TEST_F(FormTest, BasePointShowsOneMarkerOnTheRowsRightEnd) {
@@ -462,7 +512,9 @@ TEST_F(FormTest, BasePointShowsOneMarkerOnTheRowsRightEnd) {
       EXPECT_EQ(FormPreview().shapeShown[shape], shape == markerOfChoice[choice])
           << "Option" << choice << " Shape" << shape;
     }
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == choice) << choice;
+    Shown shown;
+    shown.option = choice;
+    ExpectDialog(shown, "Option" + std::to_string(choice) + " clicked");
   }
 }
 
