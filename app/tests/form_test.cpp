@@ -518,6 +518,55 @@ TEST_F(FormTest, BasePointShowsOneMarkerOnTheRowsRightEnd) {
   }
 }
 
+// The draw command reads the dialog's entries: each fault found in them is a
+// warning over the open window, with the window's caption, after which every
+// entry is still there as it was. (Which entries give which warning, and that
+// nothing is read or written then, the tests of the drawing run show.)
+TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
+  std::vector<Input> allOff;
+  for (int n : kOnAtStart) allOff.push_back({Check(n)});
+  auto plus = [](std::vector<Input> a, const std::vector<Input>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  Shown zeroWidth;
+  zeroWidth.text1 = L"0";
+  Shown negativeHeight;
+  negativeHeight.text2 = L"-5";
+  Shown nothingOn;
+  nothingOn.on = {};
+  Shown zeroWidthNothingOn = nothingOn;
+  zeroWidthNothingOn.text1 = L"0";
+
+  const struct {
+    const char* name;
+    std::vector<Input> inputs;
+    const wchar_t* warning;
+    Shown after;
+  } cases[] = {
+      {"zero width", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidth},
+      {"negative height", {{Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
+      {"no switch on", allOff, L"線が選択されていません。", nothingOn},
+      {"uniform-across alone", {{Check(24)}}, L"直行方向のみは選択できません。", With({24})},
+      {"copy count 0", {{Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。", Copying(L"0")},
+      {"zero width before no switch", plus({{Text(1), L"0"}}, allOff), L"幅または高さが0以下です",
+       zeroWidthNothingOn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Apply(c.inputs);
+    WarningBoxWatcher watcher;
+    Click(Command(1));
+    PumpMessages();
+    ASSERT_TRUE(IsWindow(g_form));
+    ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u) << "one warning, and only one";
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, c.warning);
+    ExpectDialog(c.after, "after the warning");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The picture.
 
