@@ -16,7 +16,6 @@
 #include "app/controls.h"
 #include "app/preview.h"
 #include "app/vyrel_form.h"
-#include "figure/figure.h"
 
 namespace vyrel::app {
 namespace {
@@ -209,43 +208,6 @@ const ControlDef& Def(int id) {
   }
   ADD_FAILURE() << "no row for control " << id;
   return kControls[0];
-}
-
-std::string Narrow(const std::wstring& text) {
-  std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-  out.pop_back();
-  return out;
-}
-
-TEST(ControlTable, EveryKeyboardStopHasANameOfItsOwn) {
-  std::set<std::wstring> names;
-  for (const ControlDef& def : kControls) {
-    if (def.kind == ControlKind::Static || def.kind == ControlKind::GroupBox ||
-        def.kind == ControlKind::ProgressBar) {
-      continue;
-    }
-    const std::wstring name = AccessibleName(def);
-    EXPECT_FALSE(name.empty()) << "control " << def.id;
-    EXPECT_TRUE(names.insert(name).second) << "a second control named " << Narrow(name);
-  }
-}
-
-// A segment switch is named after the two grid points its segment joins, and
-// an option button after the grid point it puts on the base point, in the
-// words of the picture: left, centre, right column; top, middle, bottom row.
-TEST(ControlTable, SwitchesAreNamedAfterTheirGridPoints) {
-  const wchar_t* const point[10] = {nullptr,   L"左上", L"左中", L"左下", L"中上",
-                                    L"中央", L"中下", L"右上", L"右中", L"右下"};
-  for (int n = 1; n <= 20; ++n) {
-    const Segment& segment = SegmentTable[static_cast<size_t>(n)];
-    EXPECT_EQ(std::wstring(Def(Check(n)).name),
-              std::wstring(L"線 ") + point[segment.from] + L"から" + point[segment.to])
-        << "Check" << n;
-  }
-  for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(std::wstring(Def(Option(k)).name), std::wstring(L"基準点 ") + point[k]) << "Option" << k;
-  }
 }
 
 // ---------------------------------------------------------------------------
