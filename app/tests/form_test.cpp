@@ -1,5 +1,9 @@
-// VyrelForm in the test process: its start state, its keyboard order, the
-// switch handlers and the picture of the preview.
+// VyrelForm in the test process: its start state, its keyboard (Tab, the
+// arrows, Space, Enter and Esc), the switch handlers and their interlocks, the
+// draw command's warnings over the open window, and the picture of the
+// preview. What only the real program shows (its pixels on the screen, real
+// input, the hover tooltip, the process ending, the files it writes) the
+// tests in tests/e2e/ drive from outside.
 #include <gtest/gtest.h>
 #include <windows.h>
 
