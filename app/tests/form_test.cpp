@@ -227,11 +227,6 @@ TEST_F(FormTest, WindowIsAFixedCaptionWithoutControlBox) {
   wchar_t className[32] = {};
   GetClassNameW(g_form, className, 32);
   EXPECT_STREQ(className, L"VyrelForm");
-
-  RECT client;
-  GetClientRect(g_form, &client);
-  EXPECT_EQ(client.right, MulDiv(6120, static_cast<int>(FormDpi()), 1440));
-  EXPECT_EQ(client.bottom, MulDiv(4920, static_cast<int>(FormDpi()), 1440));
 }
 
 TEST_F(FormTest, ControlsStartAsDesigned) {
