@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,8 +31,15 @@ using namespace vyrel::ids;
 // Helpers.
 
 HWND g_form = nullptr;
+// The controls of g_form by id, each looked up once: under wine GetDlgItem
+// asks the server for the list of children every time.
+std::map<int, HWND> g_items;
 
-HWND Item(int id) { return GetDlgItem(g_form, id); }
+HWND Item(int id) {
+  auto [at, added] = g_items.try_emplace(id, nullptr);
+  if (added) at->second = GetDlgItem(g_form, id);
+  return at->second;
+}
 bool Checked(int id) { return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
 bool TabStop(int id) { return (GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_TABSTOP) != 0; }
@@ -110,6 +118,7 @@ void PumpMessages() {
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_items.clear();
     g_form = CreateVyrelForm(GetModuleHandleW(nullptr));
     ASSERT_NE(g_form, nullptr);
     ShowVyrelForm(g_form, SW_SHOW);
@@ -119,11 +128,7 @@ class FormTest : public ::testing::Test {
     DestroyWindow(g_form);
     PumpMessages();
     g_form = nullptr;
-  }
-  // A fresh window in its start state, for the next case of a table.
-  void Restart() {
-    TearDown();
-    SetUp();
+    g_items.clear();
   }
 };
 
@@ -423,45 +428,34 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
   for (int n = 22; n <= 24; ++n) EXPECT_EQ(FormSwitchStates()[n], 0) << "untouched slot " << n;
 }
 
-// The copy switch and the uniform switches, click by click: what the dialog
-// shows after each step and the slots that the handlers keep. None of them
-// touches the preview.
+// The copy switch and the uniform switches, click by click, each step from
+// where the one before left the dialog: what the dialog shows and the slots
+// that the handlers keep. None of them touches the preview.
 TEST_F(FormTest, CopySwitchClearsAndLocksTheUniformSwitches) {
-  struct Step {
+  const struct {
+    const char* what;
     Input input;
     Shown after;
     std::int16_t copy, along, across;  // slots 22, 23, 24
-  };
-  const struct {
-    const char* name;
-    std::vector<Step> steps;
-  } sequences[] = {
-      {"both uniform switches on, then the copy switch",
-       {{{Check(23)}, With({23}), 0, 1, 0},
-        {{Check(24)}, With({23, 24}), 0, 1, 1},
-        {{Check(22)}, Copying(), 1, 0, 0}}},
-      {"copy switch on, 5 typed, copy switch off",
-       {{{Check(22)}, Copying(), 1, 0, 0},
-        {{Text(3), L"5"}, Copying(L"5"), 1, 0, 0},
-        {{Check(22)}, Shown{}, 0, 0, 0}}},
-      {"uniform-along on, then off: the copy switch stays as it was",
-       {{{Check(23)}, With({23}), 0, 1, 0},
-        {{Check(23)}, Shown{}, 0, 0, 0}}},
+  } steps[] = {
+      {"uniform-along on", {Check(23)}, With({23}), 0, 1, 0},
+      {"uniform-across on", {Check(24)}, With({23, 24}), 0, 1, 1},
+      {"copy on: both uniform switches cleared and greyed", {Check(22)}, Copying(), 1, 0, 0},
+      {"5 typed", {Text(3), L"5"}, Copying(L"5"), 1, 0, 0},
+      {"copy off: the count back to 1", {Check(22)}, Shown{}, 0, 0, 0},
+      {"copy on with the uniform switches off", {Check(22)}, Copying(), 1, 0, 0},
+      {"copy off", {Check(22)}, Shown{}, 0, 0, 0},
+      {"uniform-along on: the copy switch stays as it was", {Check(23)}, With({23}), 0, 1, 0},
+      {"uniform-along off", {Check(23)}, Shown{}, 0, 0, 0},
   };
   const PreviewState start = StartPreview();
-  for (const auto& sequence : sequences) {
-    SCOPED_TRACE(sequence.name);
-    Restart();
-    int index = 0;
-    for (const Step& step : sequence.steps) {
-      const std::string where = "step " + std::to_string(++index);
-      Apply({step.input});
-      ExpectDialog(step.after, where);
-      EXPECT_EQ(FormSwitchStates()[22], step.copy) << where;
-      EXPECT_EQ(FormSwitchStates()[23], step.along) << where;
-      EXPECT_EQ(FormSwitchStates()[24], step.across) << where;
-      EXPECT_TRUE(SamePreview(FormPreview(), start)) << where;
-    }
+  for (const auto& step : steps) {
+    Apply({step.input});
+    ExpectDialog(step.after, step.what);
+    EXPECT_EQ(FormSwitchStates()[22], step.copy) << step.what;
+    EXPECT_EQ(FormSwitchStates()[23], step.along) << step.what;
+    EXPECT_EQ(FormSwitchStates()[24], step.across) << step.what;
+    EXPECT_TRUE(SamePreview(FormPreview(), start)) << step.what;
   }
 }
 
@@ -481,50 +475,50 @@ TEST_F(FormTest, BasePointShowsOneMarkerOnTheRowsRightEnd) {
 
 // The draw command reads the dialog's entries: each fault found in them is a
 // warning over the open window, with the window's caption, after which every
-// entry is still there as it was. (Which entries give which warning, and that
+// entry is still there as it was, for the user to correct; each step starts
+// from what the one before left. (Which entries give which warning, and that
 // nothing is read or written then, the tests of the drawing run show.)
 TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
-  std::vector<Input> allOff;
-  for (int n : kOnAtStart) allOff.push_back({Check(n)});
+  std::vector<Input> defaults;  // a click on each switch that starts on
+  for (int n : kOnAtStart) defaults.push_back({Check(n)});
   auto plus = [](std::vector<Input> a, const std::vector<Input>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
-  Shown zeroWidth;
-  zeroWidth.text1 = L"0";
-  Shown negativeHeight;
-  negativeHeight.text2 = L"-5";
   Shown nothingOn;
   nothingOn.on = {};
   Shown zeroWidthNothingOn = nothingOn;
   zeroWidthNothingOn.text1 = L"0";
+  Shown zeroWidth;
+  zeroWidth.text1 = L"0";
+  Shown negativeHeight;
+  negativeHeight.text2 = L"-5";
 
   const struct {
-    const char* name;
+    const char* what;
     std::vector<Input> inputs;
     const wchar_t* warning;
     Shown after;
-  } cases[] = {
-      {"zero width", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidth},
-      {"negative height", {{Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
-      {"no switch on", allOff, L"線が選択されていません。", nothingOn},
+  } steps[] = {
       {"uniform-across alone", {{Check(24)}}, L"直行方向のみは選択できません。", With({24})},
-      {"copy count 0", {{Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。", Copying(L"0")},
-      {"zero width before no switch", plus({{Text(1), L"0"}}, allOff), L"幅または高さが0以下です",
-       zeroWidthNothingOn},
+      {"no switch on", plus({{Check(24)}}, defaults), L"線が選択されていません。", nothingOn},
+      {"zero width before no switch", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidthNothingOn},
+      {"zero width", defaults, L"幅または高さが0以下です", zeroWidth},
+      {"negative height", {{Text(1), L"100"}, {Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
+      {"copy count 0", {{Text(2), L"100"}, {Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。",
+       Copying(L"0")},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Restart();
-    Apply(c.inputs);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    Apply(step.inputs);
     WarningBoxWatcher watcher;
     Click(Command(1));
     PumpMessages();
     ASSERT_TRUE(IsWindow(g_form));
     ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u) << "one warning, and only one";
     EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
-    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, c.warning);
-    ExpectDialog(c.after, "after the warning");
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, step.warning);
+    ExpectDialog(step.after, "after the warning");
   }
 }
 
