@@ -95,6 +95,7 @@ TEST_F(Interlocks, ThePreviewOnTheScreenFollowsEveryClick) {
         std::printf("screenshot after clicks: %s\n", Narrow(file.wstring()).c_str());
       }
     }
+    EXPECT_FALSE(dir.Exists("temp.txt")) << "a click wrote the output";
   }
 }
 
