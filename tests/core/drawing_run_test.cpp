@@ -121,6 +121,7 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
       {"width not a number", "abc", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
       {"empty width", "", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
       {"zero height", "100", "0", "1", {kAlongLine}, warning::kSizeNotPositive},
+      {"negative height", "100", "-5", "1", {kAlongLine}, warning::kSizeNotPositive},
       {"zero width, nothing on", "0", "50", "0", {kAcross}, warning::kSizeNotPositive},
       {"width beyond a double", "1E999", "50", "1", {kAlongLine}, warning::kSizeTooLarge},
       {"height beyond a double", "100", "1e400", "1", {kAlongLine}, warning::kSizeTooLarge},
