@@ -5,8 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <semaphore>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,36 @@ struct CopyBatch {
 // As many workers as keep ahead of the writes, leaving a core to the writer;
 // none on a single core.
 unsigned CopyWorkerCount();
+
+// A counting semaphore on a mutex and a condition variable of its own.
+// Where the system has no futex (Windows), GCC 12's std::counting_semaphore
+// waits on condition variables that it shares among many addresses and
+// wakes a single waiter of them, which may be one of another semaphore: the
+// one it was meant for then sleeps on, and the copies wait for ever.
+class Semaphore {
+ public:
+  explicit Semaphore(int count) : count_(count) {}
+  Semaphore(const Semaphore&) = delete;
+  Semaphore& operator=(const Semaphore&) = delete;
+
+  void acquire() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [this] { return count_ > 0; });
+    --count_;
+  }
+  void release() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      ++count_;
+    }
+    released_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  int count_;
+};
 
 class CopyBlocks {
  public:
@@ -47,10 +78,10 @@ class CopyBlocks {
   //   worker:  free.acquire(); build the batch into text; full.release();
   //   caller:  full.acquire(); write text; free.release() at the next call.
   // The stop releases free once more, so that a waiting worker wakes and
-  // sees it; the slot may be free already, hence room for two.
+  // sees it.
   struct alignas(64) Slot {
-    std::counting_semaphore<2> free{1};
-    std::binary_semaphore full{0};
+    Semaphore free{1};
+    Semaphore full{0};
     std::string text;
   };
 
