@@ -53,41 +53,66 @@ std::string Visible(std::string_view text) {
   return out;
 }
 
+struct ParseCase {
+  const char* content;
+  ReadStatus status;
+  PickedPoints points;
+};
+
+const ParseCase kParseCases[] = {
+    {"", ReadStatus::NoLines, {}},
+    {"\r\n", ReadStatus::NoBasePoint, {}},  // a file of empty lines has lines
+    {"\r\n\r\n\n\r", ReadStatus::NoBasePoint, {}},
+    {"hp1 a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {12.5, -3, 1, 2}},
+    {"hp1 a b 1 2\r\nhp2 a b 3 4", ReadStatus::Points, {1, 2, 3, 4}},  // last line without an end
+    {"hp2 a b 3 4\r\nhp1 a b 1 2\r\n", ReadStatus::Points, {1, 2, 3, 4}},
+    {"hp1 a b 1 2\nhp2 a b 3 4\n", ReadStatus::Points, {1, 2, 3, 4}},  // lone LF ends a line
+    {"hp1 a b 1 2\rhp2 a b 3 4\r", ReadStatus::Points, {1, 2, 3, 4}},  // lone CR too
+    {"hp1 a b 1 2\r\r\nhp2 a b 3 4", ReadStatus::Points, {1, 2, 3, 4}},
+    {"hp1 a b 1 2\n\rhp2 a b 3 4", ReadStatus::Points, {1, 2, 3, 4}},  // LF CR is two line ends
+    {"hp1 a b 1 2\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\nhp2 a b 7 8\r\n", ReadStatus::Points, {5, 6, 7, 8}},
+    {"hp1 a b 1\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\n", ReadStatus::Points, {5, 6, 3, 4}},
+    {"hp1 a b 5 6\r\nhp2 a b 3 4\r\nhp1 a b 5\r\n", ReadStatus::ShortBasePoint, {}},  // the last line counts
+    {"hp1 a b 5 6\r\nhp2 a b 3 4\r\nhp1", ReadStatus::ShortBasePoint, {}},  // even without its end
+    {"hp12 a b 1 2\r\nhp2x a b 3 4\r\n", ReadStatus::Points, {1, 2, 3, 4}},  // only the first three characters
+    {"HP1 a b 1 2\r\n hp1 a b 1 2\r\nhp2 a b 3 4\r\n", ReadStatus::NoBasePoint, {}},
+    {"hp\r\nh\r\nhp2 a b 3 4\r\n", ReadStatus::NoBasePoint, {}},
+    {"h\rp1 a b 1 2\r\nhp2 a b 3 4\r\n", ReadStatus::NoBasePoint, {}},  // a tag split by a line end
+    {"hp1  a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {0, 12.5, 1, 2}},  // two blanks: an empty field
+    {"hp1\ta b 1 2 3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {2, 3, 1, 2}},  // a tab does not separate
+    {"hp1 a b 1 \r\nhp2 a b 3 4 5 6\r\n", ReadStatus::Points, {1, 0, 3, 4}},  // a trailing blank ends an empty field
+    {"hp1 a b x1 y2\r\nhp2 a b 12.5mm 3,5\r\n", ReadStatus::Points, {0, 0, 12.5, 3}},
+    {"hp1 0 0 -1E999 1E-999\r\nhp2 0 0 0 0\r\n", ReadStatus::Points, {-HUGE_VAL, 0, 0, 0}},
+    {"hp1 a b 1 2\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp2 a b 1 2\r\n", ReadStatus::NoBasePoint, {}},
+    {"hp1 a b 1\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp1 a b 1\r\nhp2 a b\r\n", ReadStatus::ShortBasePoint, {}},
+    {"hp1 a b 1 2\r\nhp2 a b 3\r\n", ReadStatus::ShortDirectionPoint, {}},
+    {"hp1\r\nhp2 a b 3 4\r\n", ReadStatus::ShortBasePoint, {}},
+};
+
 TEST(ParsePickedPoints, LinesTagsAndFields) {
-  using S = ReadStatus;
-  const struct {
-    const char* content;
-    ReadStatus status;
-    PickedPoints points;
-  } cases[] = {
-      {"", S::NoLines, {}},
-      {"\r\n", S::NoBasePoint, {}},  // a file of empty lines has lines
-      {"\r\n\r\n\n\r", S::NoBasePoint, {}},
-      {"hp1 a b 12.5 -3\r\nhp2 a b 1 2\r\n", S::Points, {12.5, -3, 1, 2}},
-      {"hp1 a b 1 2\r\nhp2 a b 3 4", S::Points, {1, 2, 3, 4}},  // last line without an end
-      {"hp2 a b 3 4\r\nhp1 a b 1 2\r\n", S::Points, {1, 2, 3, 4}},
-      {"hp1 a b 1 2\nhp2 a b 3 4\n", S::Points, {1, 2, 3, 4}},  // lone LF ends a line
-      {"hp1 a b 1 2\rhp2 a b 3 4\r", S::Points, {1, 2, 3, 4}},  // lone CR too
-      {"hp1 a b 1 2\r\r\nhp2 a b 3 4", S::Points, {1, 2, 3, 4}},
-      {"hp1 a b 1 2\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\nhp2 a b 7 8\r\n", S::Points, {5, 6, 7, 8}},
-      {"hp1 a b 1\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\n", S::Points, {5, 6, 3, 4}},
-      {"hp1 a b 5 6\r\nhp2 a b 3 4\r\nhp1 a b 5\r\n", S::ShortBasePoint, {}},  // the last line counts
-      {"hp12 a b 1 2\r\nhp2x a b 3 4\r\n", S::Points, {1, 2, 3, 4}},  // only the first three characters
-      {"HP1 a b 1 2\r\n hp1 a b 1 2\r\nhp2 a b 3 4\r\n", S::NoBasePoint, {}},
-      {"hp\r\nh\r\nhp2 a b 3 4\r\n", S::NoBasePoint, {}},
-      {"hp1  a b 12.5 -3\r\nhp2 a b 1 2\r\n", S::Points, {0, 12.5, 1, 2}},  // two blanks: an empty field
-      {"hp1\ta b 1 2 3\r\nhp2 a b 1 2\r\n", S::Points, {2, 3, 1, 2}},  // a tab does not separate
-      {"hp1 a b 1 \r\nhp2 a b 3 4 5 6\r\n", S::Points, {1, 0, 3, 4}},  // a trailing blank ends an empty field
-      {"hp1 a b x1 y2\r\nhp2 a b 12.5mm 3,5\r\n", S::Points, {0, 0, 12.5, 3}},
-      {"hp1 0 0 -1E999 1E-999\r\nhp2 0 0 0 0\r\n", S::Points, {-HUGE_VAL, 0, 0, 0}},
-      {"hp1 a b 1 2\r\n", S::NoDirectionPoint, {}},
-      {"hp2 a b 1 2\r\n", S::NoBasePoint, {}},
-      {"hp1 a b 1\r\n", S::NoDirectionPoint, {}},
-      {"hp1 a b 1\r\nhp2 a b\r\n", S::ShortBasePoint, {}},
-      {"hp1 a b 1 2\r\nhp2 a b 3\r\n", S::ShortDirectionPoint, {}},
-      {"hp1\r\nhp2 a b 3 4\r\n", S::ShortBasePoint, {}},
-  };
-  for (const auto& c : cases) ExpectResult(ParsePickedPoints(c.content), c.status, c.points, Visible(c.content));
+  for (const ParseCase& c : kParseCases) {
+    ExpectResult(ParsePickedPoints(c.content), c.status, c.points, Visible(c.content));
+  }
+}
+
+// The reader keeps no more than its state between two pieces of the file:
+// wherever a piece ends, in a tag, a field or between the CR and the LF of
+// a line end, the points come out the same.
+TEST(PickedPointsReader, TheSameWhereverThePiecesEnd) {
+  for (const ParseCase& c : kParseCases) {
+    const std::string_view content = c.content;
+    for (std::size_t cut = 0; cut <= content.size(); ++cut) {
+      PickedPointsReader reader;
+      reader.Add(content.substr(0, cut));
+      reader.Add(content.substr(cut));
+      ExpectResult(reader.Result(), c.status, c.points, Visible(content) + " cut at " + std::to_string(cut));
+    }
+    PickedPointsReader byteByByte;
+    for (char ch : content) byteByByte.Add({&ch, 1});
+    ExpectResult(byteByByte.Result(), c.status, c.points, Visible(content) + " byte by byte");
+  }
 }
 
 TEST(ParsePickedPoints, ManyLines) {
@@ -95,6 +120,22 @@ TEST(ParsePickedPoints, ManyLines) {
   for (int i = 0; i < 200000; ++i) content += "hp1 x y " + std::to_string(i) + " 1\r\nother line\n";
   content += "hp2 x y 0 0";
   ExpectResult(ParsePickedPoints(content), ReadStatus::Points, {199999, 1, 0, 0}, "many lines");
+}
+
+// More than 2 GiB of records, as a very large earlier output leaves in a
+// shared folder, with the points at the end: the reader takes them in
+// pieces as ReadPickedPoints does, keeping the last points and nothing else.
+TEST(PickedPointsReader, MoreThanTwoGigabytesWithThePointsAtTheEnd) {
+  std::string piece;
+  while (piece.size() < (std::size_t{1} << 20)) {
+    piece += "12.5 -40 112.5 -40 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+  }
+  PickedPointsReader reader;
+  reader.Add("hq\r\nhp1 0 0 1 1\r\nhp2 0 0 2 2\r\n");
+  std::uint64_t total = 0;
+  for (; total <= (std::uint64_t{1} << 31); total += piece.size()) reader.Add(piece);
+  reader.Add("hp1 0 0 12.5 -3\r\nhp2- 0 0 100 2E3\r\n");
+  ExpectResult(reader.Result(), ReadStatus::Points, {12.5, -3, 100, 2000}, std::to_string(total) + " bytes");
 }
 
 // File tests, each in a fresh working directory.
