@@ -148,7 +148,7 @@ class SilentView final : public vyrel::RunView {
 bool WholeRun(const Line&, std::int64_t copies) {
   vyrel::SwitchStates switchStates{};
   SilentView view;
-  return vyrel::DrawingRun(PatternEntries(copies), switchStates, view) ==
+  return vyrel::DrawingRun(PatternEntries(copies), vyrel::ReadPickedPoints(), switchStates, view) ==
          vyrel::RunOutcome::EndedWithOutput;
 }
 
@@ -165,7 +165,7 @@ bool OneThreadRun(const Line& line, std::int64_t copies) {
     k = batch.last + 1;
     if (!out.Write(batch.text)) return false;
   }
-  return out.Close();
+  return out.Close() == vyrel::ReplaceStatus::Replaced;
 }
 
 // A stdio buffer of a few batches of the run's.

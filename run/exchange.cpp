@@ -22,11 +22,6 @@ const char* FindLineEnd(const char* p, const char* end) {
   return cr ? static_cast<const char*>(cr) : limit;
 }
 
-// Empties temp.txt in place, if it can be written at all.
-void EmptyOutputFile() {
-  if (std::FILE* file = std::fopen(kOutputName, "wb")) std::fclose(file);
-}
-
 }  // namespace
 
 void PickedPointsReader::Add(std::string_view piece) {
@@ -139,18 +134,6 @@ ReadResult ReadPickedPoints() {
   return reader.Result();
 }
 
-WriteStatus WriteMessageFile(std::string_view record) {
-  OutputFile out;
-  switch (out.Open()) {
-    case OpenStatus::Opened: break;
-    case OpenStatus::Taken: return WriteStatus::Taken;
-    case OpenStatus::Failed: out.Discard(); return WriteStatus::Failed;
-  }
-  if (out.Write(record) && out.Write(kBlockEnd) && out.Close()) return WriteStatus::Written;
-  out.Discard();
-  return WriteStatus::Failed;
-}
-
 OutputFile::~OutputFile() { Abandon(); }
 
 OpenStatus OutputFile::Open() {
@@ -165,11 +148,11 @@ bool OutputFile::Write(std::string_view text) {
   return !failed_;
 }
 
-bool OutputFile::Close() {
-  if (!file_.IsOpen()) return false;
+ReplaceStatus OutputFile::Close() {
+  if (!file_.IsOpen()) return ReplaceStatus::Failed;
   if (failed_) {
     file_.Remove();
-    return false;
+    return ReplaceStatus::Failed;
   }
   return file_.MoveOver(kOutputName);
 }
@@ -178,7 +161,7 @@ void OutputFile::Abandon() { file_.Remove(); }
 
 void OutputFile::Discard() {
   Abandon();
-  EmptyOutputFile();
+  EmptyFile(kOutputName);
 }
 
 }  // namespace vyrel

@@ -87,26 +87,24 @@ ReadResult ParsePickedPoints(std::string_view content);
 inline constexpr const char* kOutputName = "temp.txt";
 inline constexpr const char* kWorkingName = "temp.txt.tmp";
 
-enum class WriteStatus {
-  Written,
-  Taken,   // another run is writing in this folder; nothing was changed
-  Failed,  // temp.txt is then empty where it could be written, else as it was
-};
-
-// temp.txt then holds record and CR LF and nothing else.
-WriteStatus WriteMessageFile(std::string_view record);
+// Every host window that runs the launcher shares its folder. The program
+// holds this lock of the folder (a FolderLock) from its start to its end, so
+// that a second one started there leaves the first one's files alone.
+inline constexpr const char* kLockName = "vyrel.lock";
 
 // What follows every copy's block in temp.txt, so that an empty line ends it.
 inline constexpr std::string_view kBlockEnd = "\r\n";
 
-// The output of the copy loop. Open takes the working file, Write adds text
-// (the copies' blocks, each followed by kBlockEnd) and Close puts the whole
-// file in place of temp.txt. Each reports failure. After a failure, Discard
-// removes the working file and empties temp.txt where it can, so that the
-// host finds no pattern at all; Abandon only removes the working file and
-// leaves temp.txt as it was. The destructor abandons a file that was not
-// closed. Text goes to the file as it comes, unbuffered: the copy loop hands
-// over batches of whole copies, which are large already.
+// The output of a run. Open takes the working file, Write adds text (the
+// message record, or the copies' blocks, each followed by kBlockEnd) and
+// Close puts the whole file in place of temp.txt, waiting a while for
+// another program that holds temp.txt (Held: the output is kept whole and
+// open, and Close may be called again). Each reports failure. After a
+// failure, Discard removes the working file and empties temp.txt where it
+// can, so that the host finds no pattern at all; Abandon only removes the
+// working file and leaves temp.txt as it was. The destructor abandons a file
+// that was not closed. Text goes to the file as it comes, unbuffered: the
+// copy loop hands over batches of whole copies, which are large already.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -116,7 +114,7 @@ class OutputFile {
 
   OpenStatus Open();
   bool Write(std::string_view text);
-  bool Close();
+  ReplaceStatus Close();
   void Abandon();
   void Discard();
 

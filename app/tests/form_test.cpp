@@ -100,7 +100,7 @@ void PumpMessages() {
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_form = CreateVyrelForm(GetModuleHandleW(nullptr));
+    g_form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{});
     ASSERT_NE(g_form, nullptr);
     ShowVyrelForm(g_form, SW_SHOW);
     PumpMessages();

@@ -2,17 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "text/records.h"
 #include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vyrel {
 namespace {
@@ -161,15 +170,6 @@ TEST_F(ExchangeFiles, ExchangeFileThatCannotBeRead) {
   ExpectResult(ReadPickedPoints(), ReadStatus::CannotOpen, {}, "a directory");
 }
 
-TEST_F(ExchangeFiles, MessageFileHoldsTheRecordAndOneLineEnd) {
-  WriteFile("temp.txt", std::string(1000, 'x'));
-  ASSERT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Written);
-  const std::string bytes = ReadFile("temp.txt").value_or("");
-  EXPECT_EQ(bytes, std::string(MessageRecord) + "\r\n");
-  EXPECT_EQ(bytes.size(), 59u);
-  EXPECT_FALSE(fs::exists(kWorkingName));
-}
-
 // temp.txt keeps the earlier output until the whole new one takes its place.
 TEST_F(ExchangeFiles, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   WriteFile("temp.txt", std::string(1000, 'x'));
@@ -178,7 +178,7 @@ TEST_F(ExchangeFiles, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   EXPECT_TRUE(out.Write("0 0 10 -2.5\r\n\r\n"));
   EXPECT_TRUE(out.Write("ci 5 5 5\r\n\r\n"));
   EXPECT_EQ(ReadFile("temp.txt"), std::string(1000, 'x'));
-  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
   EXPECT_EQ(ReadFile("temp.txt"), "0 0 10 -2.5\r\n\r\nci 5 5 5\r\n\r\n");
   EXPECT_FALSE(fs::exists(kWorkingName));
 }
@@ -187,7 +187,7 @@ TEST_F(ExchangeFiles, ZeroCopiesLeaveAnEmptyFile) {
   WriteFile("temp.txt", "old pattern\r\n\r\n");
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
-  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
   ASSERT_TRUE(fs::exists("temp.txt"));
   EXPECT_EQ(ReadFile("temp.txt"), "");
 }
@@ -202,7 +202,7 @@ TEST_F(ExchangeFiles, ManyBlocksArriveWhole) {
     expected += block + "\r\n";
   }
   EXPECT_EQ(ReadFile("temp.txt"), std::nullopt);
-  ASSERT_TRUE(out.Close());
+  ASSERT_EQ(out.Close(), ReplaceStatus::Replaced);
   EXPECT_EQ(ReadFile("temp.txt"), expected);
 }
 
@@ -227,7 +227,7 @@ TEST_F(ExchangeFiles, OutputNotClosedLeavesTheEarlierFile) {
     ASSERT_TRUE(abandoned.Write("1 2 3 4\r\n\r\n"));
     abandoned.Abandon();
     EXPECT_FALSE(abandoned.Write("1 2 3 4\r\n\r\n"));
-    EXPECT_FALSE(abandoned.Close());
+    EXPECT_EQ(abandoned.Close(), ReplaceStatus::Failed);
     EXPECT_EQ(ReadFile("temp.txt"), earlier ? std::optional<std::string>("0 0 10 10\r\n\r\n") : std::nullopt);
     EXPECT_FALSE(fs::exists(kWorkingName));
   }
@@ -249,7 +249,7 @@ TEST_F(ExchangeFiles, DiscardLeavesNoPartialPattern) {
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
   ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
-  ASSERT_TRUE(out.Close());
+  ASSERT_EQ(out.Close(), ReplaceStatus::Replaced);
   out.Discard();
   EXPECT_EQ(ReadFile("temp.txt"), "");
 }
@@ -260,11 +260,10 @@ TEST_F(ExchangeFiles, DiscardLeavesNoPartialPattern) {
 TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
   fs::create_directory("temp.txt");
   WriteFile("temp.txt/keep", "kept");
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
   EXPECT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
-  EXPECT_FALSE(out.Close());
+  EXPECT_EQ(out.Close(), ReplaceStatus::Failed);
   out.Discard();
   EXPECT_TRUE(fs::is_directory("temp.txt"));
   EXPECT_EQ(ReadFile("temp.txt/keep"), "kept");
@@ -273,18 +272,18 @@ TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
   ClearDirectory();
   WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
   fs::create_directory(kWorkingName);
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
-  EXPECT_EQ(ReadFile("temp.txt"), "");
   OutputFile blocked;
   EXPECT_EQ(blocked.Open(), OpenStatus::Failed);
+  blocked.Discard();
+  EXPECT_EQ(ReadFile("temp.txt"), "");
   EXPECT_FALSE(blocked.Write("1 2 3 4\r\n\r\n"));
-  EXPECT_FALSE(blocked.Close());
+  EXPECT_EQ(blocked.Close(), ReplaceStatus::Failed);
   EXPECT_TRUE(fs::is_directory(kWorkingName));
 }
 
 // One writer per folder: while the working file is held, by another output
-// or anything else that opened it exclusively, neither the pattern nor the
-// message can begin, and nothing on disk changes.
+// or anything else that opened it exclusively, no output can begin, and
+// nothing on disk changes.
 TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
   WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
   {
@@ -294,8 +293,7 @@ TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
     OutputFile second;
     EXPECT_EQ(second.Open(), OpenStatus::Taken);
     EXPECT_FALSE(second.Write("3 3 4 4\r\n\r\n"));
-    EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Taken);
-    EXPECT_TRUE(first.Close());
+    EXPECT_EQ(first.Close(), ReplaceStatus::Replaced);
   }
   EXPECT_EQ(ReadFile("temp.txt"), "1 1 2 2\r\n\r\n");
 
@@ -304,10 +302,75 @@ TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
   ASSERT_TRUE(holder.Write("held", 4));
   OutputFile out;
   EXPECT_EQ(out.Open(), OpenStatus::Taken);
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Taken);
   holder.Remove();
   EXPECT_EQ(ReadFile("temp.txt"), "1 1 2 2\r\n\r\n");
 }
+
+// A brief hold of temp.txt, as a virus scanner or an indexer takes on a file
+// that changed (sharing reading and writing, as std::ifstream does on
+// Windows), is waited out: the whole output takes its place once the holder
+// lets go. POSIX knows no such holds.
+TEST_F(ExchangeFiles, ABriefHoldOfTemptxtIsWaitedOut) {
+  for (const int holdMilliseconds : {20, 500}) {
+    SCOPED_TRACE(std::to_string(holdMilliseconds) + " ms");
+    ClearDirectory();
+    WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
+    OutputFile out;
+    ASSERT_EQ(out.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
+    auto scanner = std::make_unique<std::ifstream>("temp.txt", std::ios::binary);
+    ASSERT_TRUE(scanner->is_open());
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMilliseconds));
+      scanner.reset();
+    });
+    const ReplaceStatus status = out.Close();
+    letGo.join();
+    EXPECT_EQ(status, ReplaceStatus::Replaced);
+    EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
+    EXPECT_FALSE(fs::exists(kWorkingName));
+  }
+}
+
+// One program per folder: the lock is the first one's until it lets go, and
+// its file goes with it; a lock file left behind (by a power failure) is
+// taken over.
+TEST_F(ExchangeFiles, OneFolderLockAtATime) {
+  for (bool leftBehind : {false, true}) {
+    SCOPED_TRACE(leftBehind ? "a lock file left behind" : "no lock file");
+    ClearDirectory();
+    if (leftBehind) WriteFile(kLockName, "");
+    {
+      FolderLock first;
+      ASSERT_EQ(first.Take(kLockName), OpenStatus::Opened);
+      FolderLock second;
+      EXPECT_EQ(second.Take(kLockName), OpenStatus::Taken);
+    }
+    EXPECT_FALSE(fs::exists(kLockName));
+    FolderLock next;
+    EXPECT_EQ(next.Take(kLockName), OpenStatus::Opened);
+  }
+}
+
+#ifndef _WIN32
+// A program killed while it holds the lock (no chance to clean up) leaves the
+// lock file behind, free: the next one takes it.
+TEST_F(ExchangeFiles, FolderLockOfAKilledProgramIsTakenOver) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FolderLock lock;
+    if (lock.Take(kLockName) == OpenStatus::Opened) kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(fs::exists(kLockName));
+  FolderLock next;
+  EXPECT_EQ(next.Take(kLockName), OpenStatus::Opened);
+}
+#endif
 
 // A run that was killed leaves its working file behind, held by no one: the
 // next output takes it over, and none of it reaches temp.txt.
@@ -316,7 +379,7 @@ TEST_F(ExchangeFiles, WorkingFileOfAKilledRunIsTakenOver) {
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
   ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
-  ASSERT_TRUE(out.Close());
+  ASSERT_EQ(out.Close(), ReplaceStatus::Replaced);
   EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
   EXPECT_FALSE(fs::exists(kWorkingName));
 }
@@ -351,7 +414,7 @@ TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
     ASSERT_EQ(out.Open(), OpenStatus::Opened);
     bool written = true;
     for (std::size_t k = 0; k < c.blocks && written; ++k) written = out.Write(block + "\r\n");
-    written = out.Close() && written;
+    written = out.Close() == ReplaceStatus::Replaced && written;
     EXPECT_EQ(written, c.fits);
     if (!written) out.Discard();
     EXPECT_FALSE(fs::exists(kWorkingName));
@@ -359,14 +422,6 @@ TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
     ASSERT_TRUE(left);
     EXPECT_EQ(left->size(), c.fits ? c.blocks * (block.size() + 2) : 0u);
   }
-}
-
-TEST_F(SmallDisk, MessageOnAFullDiskIsReported) {
-  WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
-  LeaveFree(0);
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
-  EXPECT_EQ(ReadFile("temp.txt"), "");
-  EXPECT_FALSE(fs::exists(kWorkingName));
 }
 
 }  // namespace
