@@ -17,9 +17,11 @@ setlocal
 if exist "temp.txt" del "temp.txt"
 if exist "temp.txt.tmp" del "temp.txt.tmp"
 start "" /w "%~dp0vyrel.exe"
-rem Exit code 2: another host window's Vyrel is open in this folder; its
-rem files are its own.
-if errorlevel 2 if not errorlevel 3 goto :eof
+rem Exit code 2: another host window's Vyrel is open in this folder. Its
+rem files are its own, and its launcher may have copied its drawing over the
+rem folder's one JWC_TEMP.TXT meanwhile: this host is told that nothing
+rem changed.
+if errorlevel 2 if not errorlevel 3 goto taken
 if not exist "temp.txt" goto done
 rem A virus scanner or a sync client may hold JWC_TEMP.TXT for a moment: the
 rem copy is tried again after a pause of about a second (ping waits, in every
@@ -44,3 +46,6 @@ goto copy
 del "temp.txt"
 :done
 if exist "temp.txt.tmp" del "temp.txt.tmp"
+goto :eof
+:taken
+echo hq>"JWC_TEMP.TXT"

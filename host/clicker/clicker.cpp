@@ -7,8 +7,9 @@
 // showed a warning box instead, which it then closes before it cancels the
 // program. draw-later prints "shown" once the window is there and clicks the
 // draw command only when a line comes on its input. answer waits instead for
-// a message box of a program started after it that has no window, prints
-// "box: TEXT", presses its OK and waits for that program to end.
+// a message box of a program that has no window, prints "box: TEXT", presses
+// its OK once a line or the end comes on its input and waits for that
+// program to end.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -96,7 +97,7 @@ BOOL CALLBACK FindNewBoxIn(HWND hwnd, LPARAM arg) {
 }
 
 // A message box (#32770) of a process that had no VyrelForm window when the
-// clicker started.
+// clicker started: a program that showed the box instead of its window.
 HWND FindNewBox(const std::set<DWORD>& old) {
   Search s;
   s.old = &old;
@@ -156,6 +157,8 @@ int Answer(const std::set<DWORD>& old, const std::function<bool()>& late) {
   const DWORD pid = ProcessOf(box);
   std::printf("box: %s\n", BoxText(box).c_str());
   std::fflush(stdout);
+  char line[16];
+  std::fgets(line, sizeof line, stdin);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   std::printf("exit %d\n", ExitCodeOf(pid, 10000));
   std::fflush(stdout);

@@ -23,7 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kWindowsBuild = VYREL_WINDOWS_BUILD;
-const fs::path kLauncher = fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYREL.BAT";
+
+// The program and the launcher that get installed; another pair (an older
+// release, say) through the environment.
+fs::path FromEnvOr(const char* name, const fs::path& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? fs::path(value) : fallback;
+}
+const fs::path kProgram = FromEnvOr("VYREL_EXE", kWindowsBuild / "app" / "vyrel.exe");
+const fs::path kLauncher = FromEnvOr("VYREL_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYREL.BAT");
 
 // A program of the Windows build running in the background under wine: its
 // output read as it comes, its input a pipe. clicker.exe plays the user,
@@ -33,9 +41,11 @@ class Helper {
   // Starts it and waits for its first line: "ready" once it has seen what
   // was there before it.
   Helper(const char* exe, std::vector<std::string> args) {
+    // Not inherited by the other programs the test starts meanwhile, so
+    // that closing the input ends it.
     int out[2];
     int in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) return;
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], 1);
@@ -124,7 +134,7 @@ class RoundTrip : public testing::Test {
   fs::path Install(const std::string& name) {
     const fs::path dir = root_ / name;
     fs::create_directories(dir);
-    fs::copy_file(kWindowsBuild / "app" / "vyrel.exe", dir / "vyrel.exe");
+    fs::copy_file(kProgram, dir / "vyrel.exe");
     fs::copy_file(kLauncher, dir / "VYREL.BAT");
     return dir;
   }
@@ -229,36 +239,45 @@ TEST_F(RoundTrip, CoincidentPointsMakeTheHostShowTheMessage) {
 
 // Two host windows on one folder: the second runs the launcher while the
 // first one's dialog is open, writing its own JWC_TEMP.TXT over the first
-// one's. The second program gives way (its host draws nothing and reads back
-// its own file); the first draws at its own points, read when it started,
-// and its host gets exactly its records.
+// one's. The second program gives way, and its host draws nothing, whether
+// its message is answered at once or only once the first has drawn (and its
+// launcher copied the drawing over the folder's one JWC_TEMP.TXT); the
+// first draws at its own points, read when it started, and its host gets
+// exactly its records.
 TEST_F(RoundTrip, TwoHostWindowsOnOneFolder) {
-  const fs::path dir = Install("two host windows");
   const Pt base1{0, 0}, direction1{300, 0};
   const Pt base2{1000, 500}, direction2{1000, 800};
-  HostRun run1;
-  std::jthread host1;  // joined last, once the first clicker is done
-  Helper first("clicker", {"draw-later", "90"});
-  ASSERT_TRUE(first.Ready());
-  host1 = std::jthread([&] { run1 = RunHost(Options(dir, base1, direction1)); });
-  ASSERT_TRUE(first.WaitFor("shown\n"));
-
-  Helper second("clicker", {"answer", "60"});
-  ASSERT_TRUE(second.Ready());
-  const HostRun run2 = RunHost(Options(dir, base2, direction2));
-  EXPECT_EQ(second.Finish(),
-            "ready\nbox: このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。\n"
-            "exit 2\n");
-  ASSERT_TRUE(run2.ran) << run2.error << "\n" << run2.batchOutput;
-  EXPECT_EQ(run2.reading.outcome, Outcome::NothingDrawn) << Report(run2.reading);
-  EXPECT_EQ(run2.exchangeText, ExchangeText(run2.batch, {base2, direction2}));
-
-  first.Send("go\n");
-  host1.join();
-  EXPECT_EQ(first.Finish(), "ready\nshown\nexit 0\n");
-  ASSERT_TRUE(run1.ran) << run1.error << "\n" << run1.batchOutput;
-  ExpectThreeCopies(run1, base1, direction1);
-  EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  for (bool answeredAtOnce : {true, false}) {
+    SCOPED_TRACE(answeredAtOnce ? "answered at once" : "answered once the first has drawn");
+    const fs::path dir = Install(answeredAtOnce ? "two host windows" : "two host windows, one waits");
+    HostRun run1, run2;
+    std::jthread host1, host2;  // joined last, once the clickers are done
+    Helper first("clicker", {"draw-later", "90"});
+    ASSERT_TRUE(first.Ready());
+    host1 = std::jthread([&] { run1 = RunHost(Options(dir, base1, direction1)); });
+    ASSERT_TRUE(first.WaitFor("shown\n"));
+    host2 = std::jthread([&] { run2 = RunHost(Options(dir, base2, direction2)); });
+    Helper second("clicker", {"answer", "60"});
+    ASSERT_TRUE(second.WaitFor("\nbox: ")) << "no message";
+    if (answeredAtOnce) {
+      EXPECT_EQ(second.Finish(),
+                "ready\nbox: このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。\n"
+                "exit 2\n");
+      host2.join();
+    }
+    first.Send("go\n");
+    host1.join();
+    EXPECT_EQ(first.Finish(), "ready\nshown\nexit 0\n");
+    if (!answeredAtOnce) {
+      EXPECT_NE(second.Finish().find("\nexit 2\n"), std::string::npos);
+      host2.join();
+    }
+    ASSERT_TRUE(run2.ran) << run2.error << "\n" << run2.batchOutput;
+    EXPECT_EQ(run2.reading.outcome, Outcome::NothingDrawn) << Report(run2.reading);
+    ASSERT_TRUE(run1.ran) << run1.error << "\n" << run1.batchOutput;
+    ExpectThreeCopies(run1, base1, direction1);
+    EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
 }
 
 // Another program holds JWC_TEMP.TXT, sharing only reading, from the moment
