@@ -124,6 +124,26 @@ std::optional<WarningBox> WaitForExitOrBox(const Vyrel& v, std::chrono::millisec
   return box;
 }
 
+// A drawing of `copies` copies while holder.exe holds the file `held` for
+// `milliseconds` on each change of the folder: it arrives whole, with no box.
+void DrawBesideAScanner(const char* held, int milliseconds, int copies) {
+  TempDir dir;
+  PrepareCopies(dir, copies);
+  Holder scanner(dir.path(), held, milliseconds);
+  Vyrel v(dir.path());
+  VYREL_REQUIRE_STARTED(v);
+  v.PostClick(Command(1));
+  const std::optional<WarningBox> box = WaitForExitOrBox(v, 60s);
+  ASSERT_FALSE(box.has_value()) << Narrow(box->text);
+  ASSERT_EQ(v.WaitForExit(0ms), 0u);
+  const int holds = scanner.Stop();
+  if (held == std::string("temp.txt")) {
+    EXPECT_GT(holds, 0) << "the scanner never held temp.txt";
+  }
+  EXPECT_TRUE(dir.Read("temp.txt") == DefaultCopies(copies)) << "not the whole drawing";
+  EXPECT_FALSE(dir.Exists(kWorkingFile));
+}
+
 // A scanner's hold of 20 to 500 ms, on the working file or on temp.txt,
 // costs the drawing nothing: the replace waits for it. The working file is
 // held without sharing from its creation to its rename, so no scanner gets
@@ -135,21 +155,7 @@ TEST(BusyDesk, AScannersBriefHoldIsWaitedOut) {
       for (int copies : {3, 100000}) {
         SCOPED_TRACE(std::string(held) + " held " + std::to_string(milliseconds) + " ms, " +
                      std::to_string(copies) + " copies");
-        TempDir dir;
-        PrepareCopies(dir, copies);
-        Holder scanner(dir.path(), held, milliseconds);
-        Vyrel v(dir.path());
-        VYREL_REQUIRE_STARTED(v);
-        v.PostClick(Command(1));
-        const std::optional<WarningBox> box = WaitForExitOrBox(v, 60s);
-        ASSERT_FALSE(box.has_value()) << Narrow(box->text);
-        ASSERT_EQ(v.WaitForExit(0ms), 0u);
-        const int holds = scanner.Stop();
-        if (held == std::string("temp.txt")) {
-          EXPECT_GT(holds, 0) << "the scanner never held temp.txt";
-        }
-        EXPECT_TRUE(dir.Read("temp.txt") == DefaultCopies(copies)) << "not the whole drawing";
-        EXPECT_FALSE(dir.Exists(kWorkingFile));
+        DrawBesideAScanner(held, milliseconds, copies);
       }
     }
   }
