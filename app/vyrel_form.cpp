@@ -25,6 +25,7 @@ struct FormState {
   HWND form = nullptr;
   UINT dpi = 96;
   SwitchStates switches{};  // all 0 at creation; stored by the handlers and the draw command
+  ReadResult picked;        // jwc_temp.txt as read at start
   PreviewState preview;
   int selectedOption = 2;
   std::array<Font, 3> fonts;  // by FontKind
@@ -532,6 +533,11 @@ class FormRunView final : public RunView {
     MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
   }
 
+  bool AskRetry(std::string_view message) override {
+    return MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
+           IDRETRY;
+  }
+
   void ShowProgress(float maximum) override {
     maximum_ = maximum;
     HWND bar = Control(ids::kProgressBar1);
@@ -635,7 +641,7 @@ DialogEntries ReadEntries() {
 void OnDrawCommand() {
   FormRunView view;
   g.drawing = true;
-  const RunOutcome outcome = DrawingRun(ReadEntries(), g.switches, view);
+  const RunOutcome outcome = DrawingRun(ReadEntries(), g.picked, g.switches, view);
   g.drawing = false;
   if (outcome == RunOutcome::BackToDialog) return;
   ExitProcess(0);
@@ -787,7 +793,8 @@ constexpr int kIconId = 1;
 
 }  // namespace
 
-HWND CreateVyrelForm(HINSTANCE instance) {
+HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked) {
+  g.picked = picked;
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;

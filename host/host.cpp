@@ -145,7 +145,7 @@ HostRun RunHost(const HostOptions& options) {
   }
 
   int out[2];
-  if (pipe(out) != 0) {
+  if (pipe2(out, O_CLOEXEC) != 0) {
     run.error = "cannot make a pipe";
     return run;
   }
@@ -155,6 +155,9 @@ HostRun RunHost(const HostOptions& options) {
     return run;
   }
   if (pid == 0) {
+    // The host gives the batch file no input: a "pause" in it returns at once.
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0) dup2(nothing, 0);
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);

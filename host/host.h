@@ -43,8 +43,9 @@ struct HostRun {
 };
 
 // Writes the exchange file, runs "wine cmd /c" on the batch file in the
-// exchange folder (the batch file's own folder with "REM #cd") and reads the
-// file back. wine finds its prefix and display in the environment.
+// exchange folder (the batch file's own folder with "REM #cd"), with no
+// input, and reads the file back. wine finds its prefix and display in the
+// environment.
 HostRun RunHost(const HostOptions& options);
 
 // The file in dir whose name equals name but for ASCII case (wine may leave

@@ -99,19 +99,36 @@ RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
   return RunOutcome::EndedWithoutOutput;
 }
 
-// The message file in place of a pattern.
+// Puts the whole output in place of temp.txt. While another program keeps
+// temp.txt open beyond the platform's own retries, the user is asked to let
+// it go and try again; キャンセル ends the run as a failed write does, the
+// question having said so already.
+RunOutcome PutInPlace(OutputFile& out, RunView& view) {
+  for (;;) {
+    switch (out.Close()) {
+      case ReplaceStatus::Replaced: return RunOutcome::EndedWithOutput;
+      case ReplaceStatus::Held:
+        if (view.AskRetry(warning::kOutputHeld)) continue;
+        out.Discard();
+        return RunOutcome::EndedWithoutOutput;
+      case ReplaceStatus::Failed: return EndWithFailedWrite(out, view);
+    }
+  }
+}
+
+// The message file in place of a pattern: the record and the CR LF after it.
 RunOutcome EndWithMessage(std::string_view record, RunView& view) {
-  // The record and the CR LF after it.
-  if (const auto noRoom = NoRoomFor(static_cast<double>(record.size() + 2))) {
+  if (const auto noRoom = NoRoomFor(static_cast<double>(record.size() + kBlockEnd.size()))) {
     return BackToDialog(*noRoom, view);
   }
-  switch (WriteMessageFile(record)) {
-    case WriteStatus::Written: return RunOutcome::EndedWithOutput;
-    case WriteStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
-    case WriteStatus::Failed: break;
+  OutputFile out;
+  switch (out.Open()) {
+    case OpenStatus::Opened: break;
+    case OpenStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
+    case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
-  view.ShowWarning(warning::kCannotWrite);
-  return RunOutcome::EndedWithoutOutput;
+  if (!out.Write(record) || !out.Write(kBlockEnd)) return EndWithFailedWrite(out, view);
+  return PutInPlace(out, view);
 }
 
 // A size in MB or GB with one decimal, the tenths rounded up or down.
@@ -144,7 +161,8 @@ Direction ComputeDirection(double dx, double dy, double sx, double sy, double w)
   return {nan, {nan, nan}};
 }
 
-RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, RunView& view) {
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
+                      SwitchStates& switchStates, RunView& view) {
   // 1. The entered size.
   double w = TextToNumber(entries.widthText);
   double h = TextToNumber(entries.heightText);
@@ -164,13 +182,13 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   }
   if (TextToNumber(entries.copyCountText) < 1) return BackToDialog(warning::kBadCopyCount, view);
 
-  // 3. The picked points. From here on the run never returns to the dialog.
-  const ReadResult read = ReadPickedPoints();
-  if (read.status != ReadStatus::Points) {
-    if (read.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(read.status));
+  // 3. The picked points, as read at start. From here on the run never
+  // returns to the dialog.
+  if (picked.status != ReadStatus::Points) {
+    if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status));
     return RunOutcome::EndedWithoutOutput;
   }
-  const PickedPoints& p = read.points;
+  const PickedPoints& p = picked.points;
   const double dx = p.x2 - p.x1;
   const double dy = p.y2 - p.y1;
 
@@ -254,8 +272,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
     }
     if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
   }
-  if (!out.Close()) return EndWithFailedWrite(out, view);
-  return RunOutcome::EndedWithOutput;
+  return PutInPlace(out, view);
 }
 
 }  // namespace vyrel

@@ -119,7 +119,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_items.clear();
-    g_form = CreateVyrelForm(GetModuleHandleW(nullptr));
+    g_form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{});
     ASSERT_NE(g_form, nullptr);
     ShowVyrelForm(g_form, SW_SHOW);
     PumpMessages();

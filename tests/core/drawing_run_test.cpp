@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -39,11 +40,17 @@ class RecordingView final : public RunView {
   void ShowProgress(float maximum) override { maxima.push_back(maximum); }
   void SetProgressValue(float value) override { values.push_back(value); }
   bool CancelRequested() override { return cancelAtCopy != 0 && values.size() >= cancelAtCopy; }
+  bool AskRetry(std::string_view message) override {
+    questions.emplace_back(message);
+    return answer && answer();
+  }
 
   std::vector<std::string> warnings;
   std::vector<float> maxima;
   std::vector<float> values;
+  std::vector<std::string> questions;
   std::size_t cancelAtCopy = 0;  // the user stops the run once this copy is written; 0: never
+  std::function<bool()> answer;  // to a question: true for 再試行; none: キャンセル
 };
 
 // The switches as the dialog keeps them: its handlers store every slot, 24 included.
@@ -80,7 +87,7 @@ class DrawingRunTest : public InFreshWorkingDirectory {
     WriteExchange("100", "100", x2, y2);
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     return ReadFile("temp.txt");
   }
 
@@ -106,7 +113,8 @@ constexpr int kAlong = 23;
 constexpr int kAcross = 24;
 
 // Each check sends the user back to the dialog with its own warning, the first
-// failing check only, before anything is read or written.
+// failing check only, before anything is written. What the exchange file
+// lacks is told only after them.
 TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
   const struct {
     const char* what;
@@ -135,25 +143,27 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
       {"count not a number", "100", "50", "abc", {kAlongLine}, warning::kBadCopyCount},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClearDirectory();
-    WriteExchange("0", "0", "205", "0");
-    WriteFile("temp.txt", kSentinel);
-    DialogEntries e = Entries(c.slots);
-    e.widthText = c.width;
-    e.heightText = c.height;
-    e.copyCountText = c.copies;
-    SwitchStates switches{};
-    switches.fill(1);
-    switches[kAcross] = e.checks[kAcross];
-    RecordingView view;
+    for (bool exchange : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (exchange ? "" : ", no jwc_temp.txt"));
+      ClearDirectory();
+      if (exchange) WriteExchange("0", "0", "205", "0");
+      WriteFile("temp.txt", kSentinel);
+      DialogEntries e = Entries(c.slots);
+      e.widthText = c.width;
+      e.heightText = c.height;
+      e.copyCountText = c.copies;
+      SwitchStates switches{};
+      switches.fill(1);
+      switches[kAcross] = e.checks[kAcross];
+      RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
-    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
-    EXPECT_TRUE(view.maxima.empty());
-    EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
-    if (c.warning != warning::kSizeNotPositive && c.warning != warning::kSizeTooLarge) {
-      for (std::size_t s = 1; s <= 21; ++s) EXPECT_EQ(switches[s], e.checks[s]) << "slot " << s;
+      EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
+      EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
+      EXPECT_TRUE(view.maxima.empty());
+      EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+      if (c.warning != warning::kSizeNotPositive && c.warning != warning::kSizeTooLarge) {
+        for (std::size_t s = 1; s <= 21; ++s) EXPECT_EQ(switches[s], e.checks[s]) << "slot " << s;
+      }
     }
   }
 }
@@ -180,7 +190,7 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.copies});
   }
@@ -212,7 +222,7 @@ TEST_F(DrawingRunTest, ExchangeFileWithoutBothPoints) {
       SwitchStates switches = DialogSwitches(e);
       RecordingView view;
 
-      EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
+      EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithoutOutput);
       if (c.warning.empty()) {
         EXPECT_TRUE(view.warnings.empty());
       } else {
@@ -235,11 +245,12 @@ TEST_F(DrawingRunTest, CoincidentPointsGiveTheMessageAlone) {
   SwitchStates switches = DialogSwitches(e);
   RecordingView view;
 
-  EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+  EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
   const std::optional<std::string> written = ReadFile("temp.txt");
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, std::string(MessageRecord) + "\r\n");
   EXPECT_EQ(written->size(), 59u);
+  EXPECT_FALSE(fs::exists(kWorkingName));
   EXPECT_TRUE(view.warnings.empty());
   EXPECT_TRUE(view.maxima.empty());
 }
@@ -309,7 +320,7 @@ TEST_F(DrawingRunTest, CopiesAlongTheLineInEveryMode) {
     switches[kAcross] = c.acrossInDialog;
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     EXPECT_EQ(ReadFile("temp.txt"), c.file);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.maximum});
@@ -445,7 +456,7 @@ TEST_F(DrawingRunTest, OverflowGivesTheRangeMessage) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     EXPECT_EQ(ReadFile("temp.txt"), std::string(RangeMessageRecord) + "\r\n");
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_TRUE(view.maxima.empty());
@@ -476,7 +487,7 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithoutOutput);
     EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
     EXPECT_TRUE(fs::is_directory(c.directory));
     if (c.emptied) {
@@ -487,31 +498,63 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
   }
 }
 
-// temp.txt held open without sharing by another program (the host, a viewer)
-// cannot be replaced on Windows: that is reported, and temp.txt keeps what it
-// held. POSIX has no such lock, and the output takes its place.
-TEST_F(DrawingRunTest, OutputHeldOpenWithoutSharing) {
-  WriteExchange("0", "0", "205", "0");
-  DialogEntries e = Entries({kAlongLine});
-  SwitchStates switches = DialogSwitches(e);
-  RecordingView view;
-  RunOutcome outcome;
-  {
-    ExclusiveFile holder;
-    ASSERT_EQ(holder.Open("temp.txt"), OpenStatus::Opened);
-    ASSERT_TRUE(holder.Write(kSentinel.data(), kSentinel.size()));
-    outcome = DrawingRun(e, switches, view);
-  }
-  EXPECT_FALSE(fs::exists(kWorkingName));
+// temp.txt held open by another program: a virus scanner or an indexer
+// shares reading and writing (as std::ifstream does on Windows), a viewer
+// may share nothing. On Windows the output waits a while for it to let go,
+// then asks; 再試行 once it has let go draws, キャンセル ends without output,
+// temp.txt emptied where it can be written. POSIX knows no such holds.
+TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
+  const std::string drawing = "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n";
+  const struct {
+    const char* what;
+    bool shares;         // the holder shares writing, as a scanner does
+    bool retryReleased;  // the answer: 再試行 once the holder has let go, else キャンセル
+    RunOutcome outcome;
+    std::optional<std::string> left;  // temp.txt afterwards on Windows
+  } cases[] = {
+      {"a scanner, 再試行 after it let go", true, true, RunOutcome::EndedWithOutput, drawing},
+      {"a scanner, キャンセル", true, false, RunOutcome::EndedWithoutOutput, ""},
+      {"a viewer sharing nothing, キャンセル", false, false, RunOutcome::EndedWithoutOutput,
+       std::string(kSentinel)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", "205", "0");
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries({kAlongLine});
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    RunOutcome outcome;
+    {
+      std::optional<std::ifstream> scanner;
+      ExclusiveFile viewer;
+      if (c.shares) {
+        scanner.emplace("temp.txt", std::ios::binary);
+        ASSERT_TRUE(scanner->is_open());
+      } else {
+        ASSERT_EQ(viewer.Open("temp.txt"), OpenStatus::Opened);
+        ASSERT_TRUE(viewer.Write(kSentinel.data(), kSentinel.size()));
+      }
+      view.answer = [&] {
+        if (!c.retryReleased) return false;
+        scanner.reset();
+        return true;
+      };
+      outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+    }
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_FALSE(fs::exists(kWorkingName));
 #ifdef _WIN32
-  EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
-  EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
-  EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(view.questions, std::vector<std::string>{std::string(warning::kOutputHeld)});
+    EXPECT_EQ(ReadFile("temp.txt"), c.left);
 #else
-  EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
-  EXPECT_TRUE(view.warnings.empty());
-  EXPECT_EQ(ReadFile("temp.txt"), "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n");
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(ReadFile("temp.txt"), drawing);
 #endif
+  }
 }
 
 // A second run in the same folder while the first still writes: it says so
@@ -533,11 +576,11 @@ TEST_F(DrawingRunTest, SecondRunInTheFolderChangesNothing) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
     EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kOtherRunWriting)});
     EXPECT_TRUE(view.maxima.empty());
     EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
-    ASSERT_TRUE(firstRun.Close());
+    ASSERT_EQ(firstRun.Close(), ReplaceStatus::Replaced);
     EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n") << "the first run's output";
   }
 }
@@ -555,7 +598,7 @@ TEST_F(DrawingRunTest, CancelDuringTheCopiesLeavesTheEarlierOutput) {
     RecordingView view;
     view.cancelAtCopy = 5000;  // several pieces of the output written by then
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::Cancelled);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::Cancelled);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.values.size(), 5000u);
     if (earlier) {
@@ -578,7 +621,7 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
   SwitchStates switches = DialogSwitches(e);
   RecordingView view;
 
-  EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+  EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_EQ(view.warnings[0].rfind("出力（最大 ", 0), 0u) << view.warnings[0];
   EXPECT_TRUE(view.maxima.empty());
@@ -650,7 +693,7 @@ TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
   SwitchStates switches = DialogSwitches(e);
   {
     RecordingView view;
-    ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
   }
   const auto whole = static_cast<rlim_t>(fs::file_size("temp.txt"));
   ASSERT_GT(whole, rlim_t{1} << 20);
@@ -677,7 +720,7 @@ TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
     rlimit small = previous;
     small.rlim_cur = c.limit;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const RunOutcome outcome = DrawingRun(e, switches, view);
+    const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
 
@@ -699,7 +742,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
-    ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     whole = ReadFile("temp.txt");
   }
   WriteFile("temp.txt", kSentinel);
@@ -718,7 +761,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   if (child == 0) {
     SwitchStates switches = DialogSwitches(e);
     KilledView view;
-    DrawingRun(e, switches, view);
+    DrawingRun(e, ReadPickedPoints(), switches, view);
     _exit(0);
   }
   int status = 0;
@@ -730,7 +773,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
 
   SwitchStates switches = DialogSwitches(e);
   RecordingView view;
-  ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+  ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
   EXPECT_FALSE(fs::exists(kWorkingName));
   EXPECT_TRUE(ReadFile("temp.txt") == whole) << "not the whole output of the next run";
 }
@@ -754,7 +797,7 @@ TEST_F(SmallDiskRun, FullDiskGoesBackToTheDialog) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
     ASSERT_EQ(view.warnings.size(), 1u);
     EXPECT_EQ(view.warnings[0].rfind("出力（最大 0.1 MB）がディスクの空き容量（0.0 MB）", 0), 0u)
         << view.warnings[0];
