@@ -524,12 +524,40 @@ bool HandleOptionArrowKey(const MSG& msg) {
 // ---------------------------------------------------------------------------
 // The commands.
 
-// The window's side of a drawing run: the warning box, the progress bar and
-// the cancel command.
+// The field of an entry the run warns about.
+int EntryId(Entry entry) {
+  switch (entry) {
+    case Entry::Width: return ids::Text(1);
+    case Entry::Height: return ids::Text(2);
+    case Entry::CopyCount: return ids::Text(3);
+    case Entry::None: break;
+  }
+  return 0;
+}
+
+// The focus on a field with its whole text selected, as Tab leaves it, so
+// that the user types the correction over it; kept there when the window is
+// activated again (RestoreFocus).
+void FocusEntry(int id) {
+  HWND edit = Control(id);
+  if (!edit || !IsWindowEnabled(edit)) return;
+  g.focusWhenInactive = edit;
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+// The window's side of a drawing run: the warning box, the question, the
+// progress bar and the cancel command.
 class FormRunView final : public RunView {
  public:
-  void ShowWarning(std::string_view message) override {
+  void ShowWarning(std::string_view message, Entry atFault) override {
     MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    if (atFault != Entry::None) FocusEntry(EntryId(atFault));
+  }
+
+  bool Confirm(std::string_view question) override {
+    return MessageBoxW(g.form, Utf16(question).c_str(), kCaption,
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
   }
 
   void ShowProgress(float maximum) override {

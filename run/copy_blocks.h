@@ -25,6 +25,12 @@ struct CopyBatch {
 // none on a single core.
 unsigned CopyWorkerCount();
 
+// About how many bytes the blocks of copies 1 to copyCount take, each with its
+// kBlockEnd: the mean size of a thousand or so blocks spread over the run,
+// times the number of copies; up to 1024 copies the exact size.
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
+                            std::int64_t copyCount);
+
 class CopyBlocks {
  public:
   // Copies 1 to copyCount of the placed figure, each repeatStep from the last,

@@ -365,7 +365,7 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, L"幅または高さが0以下です");
   EXPECT_EQ(TextOf(Text(1)), L"0") << "the entries are kept";
-  EXPECT_EQ(GetFocus(), Item(Command(1))) << "the focus is back where it was";
+  EXPECT_EQ(GetFocus(), Item(Text(1))) << "the focus is on the width to correct";
 }
 
 // ---------------------------------------------------------------------------
