@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "run/exchange.h"
 #include "tests/core/reference_records.h"
@@ -81,6 +82,35 @@ TEST(CopyBlocks, GivenUpHalfWayTheDestructorReturns) {
         << "the destructor did not stop the workers";
     EXPECT_LT(givenUp.get(), std::int64_t{1} << 40);
   }
+}
+
+// Two threads handing a buffer to and fro, as a worker and the writer do,
+// never both wait: std::binary_semaphore of GCC 12 does, now and then, under
+// wine (the test gives the hand-offs a minute).
+TEST(Semaphore, HandOffsNeverStall) {
+  constexpr int kHandOffs = 3000;
+  auto handOffs = std::async(std::launch::async, [] {
+    Semaphore free(1);
+    Semaphore full(0);
+    int built = 0;
+    std::thread worker([&] {
+      for (int i = 0; i < kHandOffs; ++i) {
+        free.acquire();
+        ++built;
+        full.release();
+      }
+    });
+    int taken = 0;
+    for (int i = 0; i < kHandOffs; ++i) {
+      full.acquire();
+      taken = built;
+      free.release();
+    }
+    worker.join();
+    return taken;
+  });
+  ASSERT_EQ(handOffs.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "the hand-offs stalled";
+  EXPECT_EQ(handOffs.get(), kHandOffs);
 }
 
 // The size a run's question gives comes close to the bytes then written, also
