@@ -1,6 +1,7 @@
 #include "app/vyrel_form.h"
 
 #include <commctrl.h>
+#include <imm.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -232,7 +233,10 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_GETOBJECT:
       // lParam carries a 32-bit object id, whatever the width of LPARAM.
       if (def.name && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        if (const LRESULT object = NamedAccessibleObject(hwnd, wParam, def.name)) return object;
+        if (const LRESULT object =
+                NamedAccessibleObject(hwnd, wParam, def.name, AccessibleDescription(def))) {
+          return object;
+        }
       }
       break;
     // A button repaints only its focus rectangle when the focus comes or
@@ -332,6 +336,10 @@ void CreateControls(HWND hwnd, UINT dpi) {
         break;
       case ControlKind::TextBox:
         SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(def->start), 0);
+        // No input method in the number fields: a Japanese input method left
+        // on would type full-width digits and open its composition window.
+        // Text pasted in full-width still reads as typed (FoldFullWidth).
+        ImmAssociateContextEx(control, nullptr, 0);
         break;
       case ControlKind::ProgressBar:
         SendMessageW(control, PBM_SETRANGE32, 0, 100);
@@ -499,6 +507,16 @@ void OnOptionClick(int n) {
   OnBasePoint(n);
 }
 
+// A click on Label5 or Label6, the caption of Check23 or Check24: a click on
+// the box, as on a check box that draws its own caption. A disabled box
+// takes none.
+void OnCaptionClick(std::size_t n) {
+  HWND box = Control(CheckId(n));
+  if (!IsWindowEnabled(box)) return;
+  SetFocus(box);
+  SetCheckValue(n, 1 - CheckValue(n));
+}
+
 // Up and Left select the previous option button, Down and Right the next, in
 // the order Option1..Option6 and round, as the mouse would.
 bool HandleOptionArrowKey(const MSG& msg) {
@@ -583,18 +601,21 @@ class FormRunView final : public RunView {
     SetPosition(position);
   }
 
-  // The one input the copies listen to: a press and release of the left
-  // button on the cancel command, looked for as often as the bar is
-  // repainted. Every other mouse message is taken from the queue and dropped
-  // undispatched, so that a click on a switch changes nothing; keys stay in
-  // the queue, unread, so that Esc cancels nothing. The button looks pressed
-  // while it is held, as it would outside a run.
+  // The two inputs the copies listen to: a press and release of the left
+  // button on the cancel command, and Esc, looked for as often as the bar is
+  // repainted. Every other mouse and key message is taken from the queue and
+  // dropped undispatched, so that a click on a switch or a key changes
+  // nothing. The button looks pressed while it is held, as it would outside
+  // a run.
   bool CancelRequested() override {
     const ULONGLONG now = GetTickCount64();
     if (now - lastInputCheck_ < kPaintInterval) return false;
     lastInputCheck_ = now;
     HWND cancel = Control(ids::Command(2));
     MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return true;
+    }
     while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
       const bool onCancel = msg.hwnd == cancel;
       switch (msg.message) {
@@ -712,6 +733,11 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (g.drawing) return;
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
+  for (const Caption& caption : kCaptions) {
+    if (id == caption.label && (code == STN_CLICKED || code == STN_DBLCLK)) {
+      return OnCaptionClick(static_cast<std::size_t>(caption.check));
+    }
+  }
   if (code != BN_CLICKED) return;
   if (id > ids::kCheckBase && id <= CheckId(kAcrossSlot)) {
     return RunCheckHandler(static_cast<std::size_t>(id - ids::kCheckBase));
