@@ -139,7 +139,9 @@ PlacedPattern Place(const Line& line) {
 
 class SilentView final : public vyrel::RunView {
  public:
-  void ShowWarning(std::string_view) override {}
+  void ShowWarning(std::string_view, vyrel::Entry) override {}
+  // The benchmark's runs are far beyond the question: they draw.
+  bool Confirm(std::string_view) override { return true; }
   void ShowProgress(float) override {}
   void SetProgressValue(float) override {}
 };

@@ -52,9 +52,11 @@ HostRun RunHost(const HostOptions& options);
 // either), or "" when there is none.
 std::string FindNoCase(const std::string& dir, const std::string& name);
 
-// Renders an SVG file to PNG with ImageMagick's convert, started without a
-// shell. False with a reason when there is no converter or it fails.
-bool ConvertToPng(const std::string& svgPath, const std::string& pngPath, std::string& error);
+// Renders an SVG file to PNG with librsvg's rsvg-convert or, without it,
+// ImageMagick's convert, started without a shell; `used` names the one that
+// made it. False with a reason when there is no converter or it fails.
+bool ConvertToPng(const std::string& svgPath, const std::string& pngPath, std::string& error,
+                  std::string* used = nullptr);
 
 bool ReadFile(const std::string& path, std::string& bytes);
 bool WriteFile(const std::string& path, const std::string& bytes);

@@ -26,11 +26,17 @@ struct CopyBatch {
 // none on a single core.
 unsigned CopyWorkerCount();
 
-// A counting semaphore on a mutex and a condition variable of its own.
-// Where the system has no futex (Windows), GCC 12's std::counting_semaphore
-// waits on condition variables that it shares among many addresses and
-// wakes a single waiter of them, which may be one of another semaphore: the
-// one it was meant for then sleeps on, and the copies wait for ever.
+// About how many bytes the blocks of copies 1 to copyCount take, each with its
+// kBlockEnd: the mean size of a thousand or so blocks spread over the run,
+// times the number of copies; up to 1024 copies the exact size.
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
+                            std::int64_t copyCount);
+
+// A counting semaphore, for the hand-off of a buffer between two threads.
+// Not std::counting_semaphore: the one of GCC 12's libstdc++, which the
+// Windows build links, can miss a release and wait for ever (GCC bug 104928;
+// under wine it does so within a few thousand hand-offs). A mutex and a
+// condition variable cannot.
 class Semaphore {
  public:
   explicit Semaphore(int count) : count_(count) {}
@@ -38,13 +44,13 @@ class Semaphore {
   Semaphore& operator=(const Semaphore&) = delete;
 
   void acquire() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock lock(mutex_);
     released_.wait(lock, [this] { return count_ > 0; });
     --count_;
   }
   void release() {
     {
-      const std::lock_guard<std::mutex> lock(mutex_);
+      const std::lock_guard lock(mutex_);
       ++count_;
     }
     released_.notify_one();
@@ -78,7 +84,7 @@ class CopyBlocks {
   //   worker:  free.acquire(); build the batch into text; full.release();
   //   caller:  full.acquire(); write text; free.release() at the next call.
   // The stop releases free once more, so that a waiting worker wakes and
-  // sees it.
+  // sees it; the slot may be free already, so free may count two.
   struct alignas(64) Slot {
     Semaphore free{1};
     Semaphore full{0};

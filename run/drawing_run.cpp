@@ -8,6 +8,7 @@
 #include "run/copy_blocks.h"
 #include "platform/files.h"
 #include "run/exchange.h"
+#include "text/full_width.h"
 #include "text/number.h"
 #include "text/records.h"
 
@@ -71,9 +72,10 @@ bool PatternInRange(const PointTable& placed, double repeatCount, Point step,
 }
 
 // A reason not to write at all, told before the first byte: the dialog comes
-// back with every entry kept, so that the user can correct a typo.
-RunOutcome BackToDialog(std::string_view message, RunView& view) {
-  view.ShowWarning(message);
+// back with every entry kept, so that the user can correct a typo, in the
+// entry at fault if there is one.
+RunOutcome BackToDialog(std::string_view message, RunView& view, Entry atFault = Entry::None) {
+  view.ShowWarning(message, atFault);
   return RunOutcome::BackToDialog;
 }
 
@@ -95,7 +97,7 @@ Point UnsignedStep(double dx, double dy, double w) {
 
 RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
   out.Discard();
-  view.ShowWarning(warning::kCannotWrite);
+  view.ShowWarning(warning::kCannotWrite, Entry::None);
   return RunOutcome::EndedWithoutOutput;
 }
 
@@ -140,12 +142,26 @@ std::string MegaOrGiga(double bytes, bool roundUp) {
   return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + (giga ? " GB" : " MB");
 }
 
+// A count with a comma between each three digits: "1,000,000".
+std::string Grouped(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
 }  // namespace
 
 std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
   return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）がディスクの空き容量（" +
          MegaOrGiga(static_cast<double>(freeBytes), false) +
          "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
+}
+
+std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes) {
+  return "コピー " + Grouped(copies) + " 個、線・円 " + Grouped(records) + " 個、\n約 " +
+         MegaOrGiga(outputBytes, true) +
+         " を出力します。\njww はそのすべてを図面に読み込むことになります。\n\n"
+         "作図しますか？（［いいえ］で設定に戻ります）";
 }
 
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
@@ -163,13 +179,20 @@ Direction ComputeDirection(double dx, double dy, double sx, double sy, double w)
 
 RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
                       SwitchStates& switchStates, RunView& view) {
-  // 1. The entered size.
-  double w = TextToNumber(entries.widthText);
-  double h = TextToNumber(entries.heightText);
+  // 1. The entered size. The dialog's texts are read as typed: a digit that
+  // the input method made full-width is the digit.
+  double w = TextToNumber(FoldFullWidth(entries.widthText));
+  double h = TextToNumber(FoldFullWidth(entries.heightText));
+  const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
 
-  // 2. The four checks of the entries, in this order; each sends the user back.
-  if (w <= 0 || h <= 0) return BackToDialog(warning::kSizeNotPositive, view);
-  if (!std::isfinite(w) || !std::isfinite(h)) return BackToDialog(warning::kSizeTooLarge, view);
+  // 2. The four checks of the entries, in this order; each sends the user back,
+  // to the width, or to the height when only the height is wrong.
+  if (w <= 0 || h <= 0) {
+    return BackToDialog(warning::kSizeNotPositive, view, w <= 0 ? Entry::Width : Entry::Height);
+  }
+  if (!std::isfinite(w) || !std::isfinite(h)) {
+    return BackToDialog(warning::kSizeTooLarge, view, !std::isfinite(w) ? Entry::Width : Entry::Height);
+  }
   bool anyOn = false;
   for (std::size_t s = 1; s <= kCircleSlot; ++s) {
     switchStates[s] = entries.checks[s];
@@ -180,12 +203,12 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
       entries.checks[kCopySlot] == 0) {
     return BackToDialog(warning::kAcrossAlone, view);
   }
-  if (TextToNumber(entries.copyCountText) < 1) return BackToDialog(warning::kBadCopyCount, view);
+  if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
 
   // 3. The picked points, as read at start. From here on the run never
   // returns to the dialog.
   if (picked.status != ReadStatus::Points) {
-    if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status));
+    if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
     return RunOutcome::EndedWithoutOutput;
   }
   const PickedPoints& p = picked.points;
@@ -219,7 +242,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
   // width as typed (the uniform modes are off).
   switchStates[kCopySlot] = entries.checks[kCopySlot];
   if (switchStates[kCopySlot] == 1) {
-    repeatCount = TextToNumber(entries.copyCountText);
+    repeatCount = typedCopies;
     step = UnsignedStep(dx, dy, w);
   }
 
@@ -246,6 +269,14 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
                            static_cast<double>(LongestCopyBlock(plan, kWidestNumber) + kBlockEnd.size());
   if (const auto noRoom = NoRoomFor(mostBytes)) {
     return BackToDialog(*noRoom, view);
+  }
+  // Then a question before an output that would flood the host (a width
+  // typed as 0.001 instead of 10): the user may go back to the dialog.
+  const auto records =
+      copyCount * static_cast<std::int64_t>(plan.segmentCount + (plan.shape != CopyPlan::Shape::None));
+  if (records > kRecordsWithoutQuestion) {
+    const double bytes = EstimatedOutputBytes(placed, direction.step, plan, copyCount);
+    if (!view.Confirm(FloodQuestion(copyCount, records, bytes))) return RunOutcome::BackToDialog;
   }
   OutputFile out;
   switch (out.Open()) {

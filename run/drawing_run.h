@@ -21,11 +21,19 @@ struct DialogEntries {
   int basePointChoice = 2;                // the selected option button, 1..6
 };
 
+// The entry of the dialog that a warning is about, for the window to put the
+// focus there.
+enum class Entry { None, Width, Height, CopyCount };
+
 // The window's side of a run.
 class RunView {
  public:
   // A modal warning box with the message (UTF-8); returns once it is closed.
-  virtual void ShowWarning(std::string_view message) = 0;
+  // atFault is the entry the user has to correct, if the warning is about one.
+  virtual void ShowWarning(std::string_view message, Entry atFault) = 0;
+  // A modal question (UTF-8) that the user answers yes or no, no being the
+  // default; true for yes.
+  virtual bool Confirm(std::string_view question) = 0;
   // Shows the progress bar with its minimum 0 and this maximum.
   virtual void ShowProgress(float maximum) = 0;
   virtual void SetProgressValue(float value) = 0;
@@ -73,6 +81,14 @@ inline constexpr std::string_view kOutputHeld =
 inline constexpr std::string_view kOtherRunWriting =
     "このフォルダでは別の Vyrel が作図中です。しばらくしてからやり直してください。";
 }  // namespace warning
+
+// A run that would write more records than this asks first (FloodQuestion):
+// jww has to load every one of them into the open drawing.
+inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
+
+// The question before such a run: the copies, the records and about how many
+// MB (or GB) the output takes.
+std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes);
 
 // The warning when the output may not fit on the disk: the most it can take
 // (rounded up) and the free space (rounded down), each in MB or, from 1024 MB

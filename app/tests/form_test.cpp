@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <imm.h>
 #include <oleacc.h>
 
 #include <algorithm>
@@ -401,7 +402,21 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, L"幅または高さが0以下です");
   EXPECT_EQ(TextOf(Text(1)), L"0") << "the entries are kept";
-  EXPECT_EQ(GetFocus(), Item(Command(1))) << "the focus is back where it was";
+  EXPECT_EQ(GetFocus(), Item(Text(1))) << "the focus is on the width to correct";
+}
+
+// No input method in the number fields, where one left on would type
+// full-width digits; the window itself keeps the thread's default context.
+TEST_F(FormTest, NumberFieldsHaveNoInputMethod) {
+  Click(Check(22));  // Text3 enabled, as when the user types into it
+  for (int n = 1; n <= 3; ++n) {
+    HIMC context = ImmGetContext(Item(Text(n)));
+    EXPECT_EQ(context, nullptr) << "Text" << n;
+    if (context) ImmReleaseContext(Item(Text(n)), context);
+  }
+  HIMC context = ImmGetContext(g_form);
+  EXPECT_NE(context, nullptr) << "no context anywhere: the check above proves nothing";
+  if (context) ImmReleaseContext(g_form, context);
 }
 
 // ---------------------------------------------------------------------------

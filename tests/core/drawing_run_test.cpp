@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -36,21 +37,31 @@ namespace fs = std::filesystem;
 // The window's side of a run, recorded.
 class RecordingView final : public RunView {
  public:
-  void ShowWarning(std::string_view message) override { warnings.emplace_back(message); }
+  void ShowWarning(std::string_view message, Entry atFault) override {
+    warnings.emplace_back(message);
+    entries.push_back(atFault);
+  }
+  bool Confirm(std::string_view question) override {
+    questions.emplace_back(question);
+    return answer;
+  }
   void ShowProgress(float maximum) override { maxima.push_back(maximum); }
   void SetProgressValue(float value) override { values.push_back(value); }
   bool CancelRequested() override { return cancelAtCopy != 0 && values.size() >= cancelAtCopy; }
   bool AskRetry(std::string_view message) override {
-    questions.emplace_back(message);
-    return answer && answer();
+    retryQuestions.emplace_back(message);
+    return retry && retry();
   }
 
   std::vector<std::string> warnings;
+  std::vector<Entry> entries;  // the entry at fault of each warning
+  std::vector<std::string> questions;  // asked before a large output
+  bool answer = true;                  // to each of them
   std::vector<float> maxima;
   std::vector<float> values;
-  std::vector<std::string> questions;
   std::size_t cancelAtCopy = 0;  // the user stops the run once this copy is written; 0: never
-  std::function<bool()> answer;  // to a question: true for 再試行; none: キャンセル
+  std::vector<std::string> retryQuestions;  // asked while temp.txt is held
+  std::function<bool()> retry;              // the answer: true for 再試行; none: キャンセル
 };
 
 // The switches as the dialog keeps them: its handlers store every slot, 24 included.
@@ -113,9 +124,12 @@ constexpr int kAlong = 23;
 constexpr int kAcross = 24;
 
 // Each check sends the user back to the dialog with its own warning, the first
-// failing check only, before anything is written. What the exchange file
-// lacks is told only after them.
+// failing check only, before anything is written, and names the entry to
+// correct where the warning is about one: the width, the height when only the
+// height is wrong, the copy count. What the exchange file lacks is told only
+// after them.
 TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
+  using enum Entry;
   const struct {
     const char* what;
     const char* width;
@@ -123,24 +137,30 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
     const char* copies;
     std::initializer_list<int> slots;
     std::string_view warning;
+    Entry atFault;
   } cases[] = {
-      {"zero width", "0", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"negative width", "-5", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"width not a number", "abc", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"empty width", "", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"zero height", "100", "0", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"negative height", "100", "-5", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"zero width, nothing on", "0", "50", "0", {kAcross}, warning::kSizeNotPositive},
-      {"width beyond a double", "1E999", "50", "1", {kAlongLine}, warning::kSizeTooLarge},
-      {"height beyond a double", "100", "1e400", "1", {kAlongLine}, warning::kSizeTooLarge},
-      {"nothing on", "100", "50", "1", {}, warning::kNoLineSelected},
-      {"only the mode switches", "100", "50", "1", {kAlong, kAcross}, warning::kNoLineSelected},
-      {"across alone", "100", "50", "1", {kAlongLine, kAcross}, warning::kAcrossAlone},
-      {"across alone, bad count", "100", "50", "0", {kAlongLine, kAcross}, warning::kAcrossAlone},
-      {"count 0, copy switch off", "100", "50", "0", {kAlongLine}, warning::kBadCopyCount},
-      {"count 0, copy switch on", "100", "50", "0", {kAlongLine, kCopy}, warning::kBadCopyCount},
-      {"count below 1", "100", "50", ".99", {kAlongLine, kCopy}, warning::kBadCopyCount},
-      {"count not a number", "100", "50", "abc", {kAlongLine}, warning::kBadCopyCount},
+      {"zero width", "0", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"negative width", "-5", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"width not a number", "abc", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"empty width", "", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"zero height", "100", "0", "1", {kAlongLine}, warning::kSizeNotPositive, Height},
+      {"zero width and height", "0", "0", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"zero width, nothing on", "0", "50", "0", {kAcross}, warning::kSizeNotPositive, Width},
+      {"full-width zero height", "１００", "０", "1", {kAlongLine}, warning::kSizeNotPositive, Height},
+      {"width beyond a double", "1E999", "50", "1", {kAlongLine}, warning::kSizeTooLarge, Width},
+      {"height beyond a double", "100", "1e400", "1", {kAlongLine}, warning::kSizeTooLarge, Height},
+      {"width beyond a double, zero height", "1E999", "0", "1", {kAlongLine},
+       warning::kSizeNotPositive, Height},
+      {"nothing on", "100", "50", "1", {}, warning::kNoLineSelected, None},
+      {"only the mode switches", "100", "50", "1", {kAlong, kAcross}, warning::kNoLineSelected, None},
+      {"across alone", "100", "50", "1", {kAlongLine, kAcross}, warning::kAcrossAlone, None},
+      {"across alone, bad count", "100", "50", "0", {kAlongLine, kAcross}, warning::kAcrossAlone, None},
+      {"count 0, copy switch off", "100", "50", "0", {kAlongLine}, warning::kBadCopyCount, CopyCount},
+      {"count 0, copy switch on", "100", "50", "0", {kAlongLine, kCopy}, warning::kBadCopyCount,
+       CopyCount},
+      {"count below 1", "100", "50", ".99", {kAlongLine, kCopy}, warning::kBadCopyCount, CopyCount},
+      {"count not a number", "100", "50", "abc", {kAlongLine}, warning::kBadCopyCount, CopyCount},
+      {"full-width count 0", "100", "50", "０", {kAlongLine, kCopy}, warning::kBadCopyCount, CopyCount},
   };
   for (const auto& c : cases) {
     for (bool exchange : {true, false}) {
@@ -159,6 +179,7 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
 
       EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
       EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
+      EXPECT_EQ(view.entries, std::vector<Entry>{c.atFault});
       EXPECT_TRUE(view.maxima.empty());
       EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
       if (c.warning != warning::kSizeNotPositive && c.warning != warning::kSizeTooLarge) {
@@ -178,6 +199,11 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
   } cases[] = {
       {"a unit after the width", "100mm", {kAlongLine}, 2},
       {"a comma ends the width", "1,5", {kAlongLine}, 205},
+      // What an input method types: the full-width forms read as their
+      // digits, also after an ASCII digit (not 10, which would make 21 copies).
+      {"a full-width width", "１００", {kAlongLine}, 2},
+      {"a full-width digit after ASCII ones", "10０", {kAlongLine}, 2},
+      {"a full-width point and blank", "１　０２．５", {kAlongLine}, 2},
       {"the circle alone", "100", {kCircle}, 2},
       {"across together with along", "100", {kCircle, kAlong, kAcross}, 2},
   };
@@ -194,6 +220,34 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.copies});
   }
+}
+
+// Entries typed full-width draw exactly what the same entries in ASCII draw;
+// the exchange file, which the host writes, is read as it is.
+TEST_F(DrawingRunTest, FullWidthEntriesDrawAsTyped) {
+  const auto draw = [](const char* width, const char* height, const char* copies, const char* x2) {
+    ClearDirectory();
+    WriteExchange("0", "0", x2, "0");
+    DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle, kCopy});
+    e.widthText = width;
+    e.heightText = height;
+    e.copyCountText = copies;
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_TRUE(view.warnings.empty());
+    return ReadFile("temp.txt").value_or("no temp.txt");
+  };
+  const std::string ascii = draw("12.5", "7.5E1", "3", "205");
+  // Three copies of 12.5 x 75, the first beginning with its top side.
+  EXPECT_EQ(ascii.rfind("0 37.5 12.5 37.5\r\n", 0), 0u) << ascii;
+  EXPECT_NE(ascii.find("\r\n\r\n25 37.5 37.5 37.5\r\n"), std::string::npos) << ascii;
+  EXPECT_EQ(ascii.find("37.5 37.5 50 37.5"), std::string::npos) << ascii;
+  EXPECT_EQ(draw("１２．５", "７．５Ｅ１", "３", "205"), ascii);
+  EXPECT_EQ(draw("１２.5", "7５", "　3", "205"), ascii);
+  // A full-width field in jwc_temp.txt reads as 0: the direction point is the
+  // base point, and the host is told so.
+  EXPECT_EQ(draw("12.5", "75", "3", "２０５"), std::string(MessageRecord) + "\r\n");
 }
 
 // Without both points the run ends at once and leaves temp.txt as it was; only
@@ -536,7 +590,7 @@ TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
         ASSERT_EQ(viewer.Open("temp.txt"), OpenStatus::Opened);
         ASSERT_TRUE(viewer.Write(kSentinel.data(), kSentinel.size()));
       }
-      view.answer = [&] {
+      view.retry = [&] {
         if (!c.retryReleased) return false;
         scanner.reset();
         return true;
@@ -547,11 +601,11 @@ TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
     EXPECT_FALSE(fs::exists(kWorkingName));
 #ifdef _WIN32
     EXPECT_EQ(outcome, c.outcome);
-    EXPECT_EQ(view.questions, std::vector<std::string>{std::string(warning::kOutputHeld)});
+    EXPECT_EQ(view.retryQuestions, std::vector<std::string>{std::string(warning::kOutputHeld)});
     EXPECT_EQ(ReadFile("temp.txt"), c.left);
 #else
     EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
-    EXPECT_TRUE(view.questions.empty());
+    EXPECT_TRUE(view.retryQuestions.empty());
     EXPECT_EQ(ReadFile("temp.txt"), drawing);
 #endif
   }
@@ -624,9 +678,107 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
   EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_EQ(view.warnings[0].rfind("出力（最大 ", 0), 0u) << view.warnings[0];
+  EXPECT_TRUE(view.questions.empty()) << "asked before the look at the free space";
   EXPECT_TRUE(view.maxima.empty());
   EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
   EXPECT_FALSE(fs::exists(kWorkingName));
+}
+
+// Before more than kRecordsWithoutQuestion records (each switched-on segment
+// of a copy is one, its circle another) the run asks, before the first byte.
+// No leaves everything as it was, for the dialog; yes draws. The size the
+// question gives is close to what is then written.
+TEST_F(DrawingRunTest, AQuestionBeforeAFlood) {
+  const std::initializer_list<int> kDefault = {1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle};
+  const struct {
+    const char* what;
+    std::initializer_list<int> slots;
+    const char* copies;  // of W = 1 along +x, as long as the line
+    const char* words;   // what the question says of them
+    bool asked;
+  } cases[] = {
+      {"one segment, at the limit", {kAlongLine}, "100000", "", false},
+      {"one segment, one more", {kAlongLine}, "100001", "コピー 100,001 個、線・円 100,001 個", true},
+      {"the circle alone, one more", {kCircle}, "100001", "コピー 100,001 個、線・円 100,001 個", true},
+      {"eight segments and the circle, just under", kDefault, "11111", "", false},
+      {"eight segments and the circle, just over", kDefault, "11112",
+       "コピー 11,112 個、線・円 100,008 個", true},
+  };
+  for (const auto& c : cases) {
+    for (bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (yes ? ", yes" : ", no"));
+      ClearDirectory();
+      WriteExchange("0", "0", c.copies, "0");
+      WriteFile("temp.txt", kSentinel);
+      DialogEntries e = Entries(c.slots);
+      e.widthText = "1";
+      SwitchStates switches = DialogSwitches(e);
+      RecordingView view;
+      view.answer = yes;
+
+      const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+      EXPECT_TRUE(view.warnings.empty());
+      if (!c.asked) {
+        EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+        EXPECT_TRUE(view.questions.empty());
+        EXPECT_NE(ReadFile("temp.txt"), kSentinel);
+        continue;
+      }
+      ASSERT_EQ(view.questions.size(), 1u);
+      const std::string& question = view.questions[0];
+      EXPECT_NE(question.find(c.words), std::string::npos) << question;
+      if (!yes) {
+        EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+        EXPECT_TRUE(view.maxima.empty());
+        EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+        EXPECT_FALSE(fs::exists(kWorkingName));
+        continue;
+      }
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_EQ(view.maxima, std::vector<float>{std::stof(c.copies)});
+      const double mb = static_cast<double>(fs::file_size("temp.txt")) / (1024 * 1024);
+      const double asked = std::stod(question.substr(question.find("\n約 ") + std::strlen("\n約 ")));
+      EXPECT_GE(asked, mb) << question;
+      EXPECT_LE(asked, mb * 1.02 + 0.1) << question;
+    }
+  }
+}
+
+// Yes to the question draws what the same run draws without one.
+TEST_F(DrawingRunTest, YesToTheQuestionDrawsEveryCopy) {
+  WriteExchange("0", "0", "100001", "0");
+  DialogEntries e = Entries({kAlongLine});
+  e.widthText = "1";
+  SwitchStates switches = DialogSwitches(e);
+  RecordingView view;
+
+  ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+  ASSERT_EQ(view.questions.size(), 1u);
+  std::string expected;
+  for (int k = 1; k <= 100001; ++k) {
+    expected += std::to_string(k - 1) + " 0 " + std::to_string(k) + " 0\r\n\r\n";
+  }
+  EXPECT_TRUE(ReadFile("temp.txt") == expected);
+}
+
+TEST(FloodQuestion, CopiesRecordsAndSize) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const struct {
+    std::int64_t copies, records;
+    double bytes;
+    const char* text;
+  } cases[] = {
+      {1000000, 9000000, 221.25 * kMiB,
+       "コピー 1,000,000 個、線・円 9,000,000 個、\n約 221.3 MB を出力します。\n"
+       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
+      {100001, 100001, 1.2e6,
+       "コピー 100,001 個、線・円 100,001 個、\n約 1.2 MB を出力します。\n"
+       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
+      {12345678, 259259238, 3.5 * 1024 * kMiB,
+       "コピー 12,345,678 個、線・円 259,259,238 個、\n約 3.5 GB を出力します。\n"
+       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloodQuestion(c.copies, c.records, c.bytes), c.text) << c.copies;
 }
 
 TEST(NoRoomWarning, SizesInMegaOrGigabytes) {
@@ -750,7 +902,8 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   // The child kills itself once half of the copies are written.
   class KilledView final : public RunView {
    public:
-    void ShowWarning(std::string_view) override {}
+    void ShowWarning(std::string_view, Entry) override {}
+    bool Confirm(std::string_view) override { return true; }
     void ShowProgress(float) override {}
     void SetProgressValue(float value) override {
       if (value == 5000) kill(getpid(), SIGKILL);

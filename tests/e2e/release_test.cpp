@@ -59,6 +59,7 @@ TEST(Release, TheVersionResourceCarriesTheVersionInJapanese) {
       {L"ProductVersion", version},
       {L"OriginalFilename", L"vyrel.exe"},
       {L"LegalCopyright", Wide(VYREL_COPYRIGHT)},
+      {L"CompanyName", Wide(VYREL_COMPANY)},
   };
   for (const auto& s : strings) {
     SCOPED_TRACE(Narrow(s.name));
