@@ -9,9 +9,10 @@
 namespace vyrel::app {
 namespace {
 
-// The system's standard accessible object of a control, with one answer of
-// its own: the control's name. Role, state, place, focus, navigation and
-// default action all come from the standard object.
+// The system's standard accessible object of a control, with answers of its
+// own for the control's name and, where it has one, its description. Role,
+// state, place, focus, navigation and default action all come from the
+// standard object.
 //
 // This is the one mechanism that screen readers, UI Automation (through its
 // MSAA proxy) and wine all read. Dynamic Annotation (IAccPropServices) would
@@ -19,12 +20,13 @@ namespace {
 // tests could not prove the names.
 //
 // The object lives as long as its clients hold it, which may be longer than
-// the control: its name points into the control table, which lives as long
-// as the program, and the standard object answers for a destroyed window.
+// the control: its name and description point to texts that live as long as
+// the program, and the standard object answers for a destroyed window.
 class NamedAccessible final : public IAccessible, public IOleWindow {
  public:
-  NamedAccessible(IAccessible* standard, HWND control, const wchar_t* name)
-      : standard_(standard), control_(control), name_(name) {
+  NamedAccessible(IAccessible* standard, HWND control, const wchar_t* name,
+                  const wchar_t* description)
+      : standard_(standard), control_(control), name_(name), description_(description) {
     standard_->AddRef();
   }
   NamedAccessible(const NamedAccessible&) = delete;
@@ -105,7 +107,12 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    return standard_->get_accDescription(child, description);
+    if (!description_ || child.vt != VT_I4 || child.lVal != CHILDID_SELF) {
+      return standard_->get_accDescription(child, description);
+    }
+    if (!description) return E_POINTER;
+    *description = SysAllocString(description_);
+    return *description ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     return standard_->get_accRole(child, role);
@@ -161,11 +168,13 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
   IAccessible* standard_;
   HWND control_;
   const wchar_t* name_;
+  const wchar_t* description_;  // nullptr: the standard object's
 };
 
 }  // namespace
 
-LRESULT NamedAccessibleObject(HWND control, WPARAM wParam, const wchar_t* name) {
+LRESULT NamedAccessibleObject(HWND control, WPARAM wParam, const wchar_t* name,
+                              const wchar_t* description) {
   // LresultFromObject marshals the object for the asking process, which needs
   // COM on this thread. The window's thread starts it when it is first asked,
   // so that a start without a screen reader pays nothing for it.
@@ -179,7 +188,7 @@ LRESULT NamedAccessibleObject(HWND control, WPARAM wParam, const wchar_t* name) 
                                        reinterpret_cast<void**>(&standard)))) {
     return 0;
   }
-  auto* named = new (std::nothrow) NamedAccessible(standard, control, name);
+  auto* named = new (std::nothrow) NamedAccessible(standard, control, name, description);
   standard->Release();
   if (!named) return 0;
   const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(named));

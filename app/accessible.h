@@ -9,7 +9,9 @@ namespace vyrel::app {
 
 // The answer to WM_GETOBJECT (wParam as received) for a control's client
 // object: the system's standard accessible object of `control`, named
-// `name`. 0 when no object could be made; the control then answers itself.
-LRESULT NamedAccessibleObject(HWND control, WPARAM wParam, const wchar_t* name);
+// `name`, and described by `description` unless that is nullptr. 0 when no
+// object could be made; the control then answers itself.
+LRESULT NamedAccessibleObject(HWND control, WPARAM wParam, const wchar_t* name,
+                              const wchar_t* description);
 
 }  // namespace vyrel::app

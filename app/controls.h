@@ -95,10 +95,12 @@ inline constexpr ControlDef kControls[] = {
     {Text(3), TextBox, L"1", L"コピー回数", {5040, 2280, 630, 375}, 30, 2, ES_CENTER | WS_DISABLED, LargeBold},
     {Frame(2), GroupBox, L"均等変形", nullptr, {4560, 2880, 1230, 1095}, 38, 0, 0, Default},
     {Check(23), CheckBox, L"", L"均等変形 作図方向", {4680, 3240, 195, 180}, 39, 0, 0, Default},
-    {Label(5), Static, L"作図方向", nullptr, {4950, 3240, 735, 255}, 41, 0, 0, Default},
+    // SS_NOTIFY on both captions: a click on the words ticks the box (kCaptions).
+    {Label(5), Static, L"作図方向", nullptr, {4950, 3240, 735, 255}, 41, 0, SS_NOTIFY, Default},
     {Check(24), CheckBox, L"", L"均等変形 直行方向", {4680, 3600, 195, 180}, 40, 0, 0, Default},
-    // SS_NOTIFY: a plain static answers WM_NCHITTEST with HTTRANSPARENT, so the
-    // mouse messages would go to the window and its tooltip would never show.
+    // A plain static answers WM_NCHITTEST with HTTRANSPARENT, so without
+    // SS_NOTIFY the mouse messages would go to the window and the tooltip
+    // would never show.
     {Label(6), Static, L"直行方向", nullptr, {4950, 3600, 735, 255}, 42, 0, SS_NOTIFY, Default},
 
     // The commands and the progress bar (hidden until the draw command shows it).
@@ -113,6 +115,20 @@ using table::kControls;
 inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
 
 inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
+
+// What a screen reader reads after a control's name: for Check24 the hint
+// that Label6's tooltip shows the mouse, which the keyboard never sees.
+inline const wchar_t* AccessibleDescription(const ControlDef& def) {
+  return def.id == ids::Check(24) ? kLabel6Tooltip : nullptr;
+}
+
+// The labels that are the captions of the uniform switches: a click on one
+// is a click on its check box, CheckN for check = N.
+struct Caption {
+  int label;
+  int check;
+};
+inline constexpr Caption kCaptions[] = {{ids::Label(5), 23}, {ids::Label(6), 24}};
 
 // The window's caption, which is the program's title on its warning boxes too.
 inline constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";

@@ -4,7 +4,21 @@
 
 #include <commctrl.h>
 
+#include "app/controls.h"
 #include "app/vyrel_form.h"
+#include "platform/files.h"
+#include "run/exchange.h"
+
+namespace {
+
+// The exit code when another Vyrel holds the folder; the launcher then
+// leaves temp.txt to that one.
+constexpr int kExitFolderTaken = 2;
+
+constexpr wchar_t kFolderTaken[] =
+    L"このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。";
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // The draw command keeps the thread until it is done and pumps no messages;
@@ -12,12 +26,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // ghost during a long run.
   DisableProcessWindowsGhosting();
 
+  // One program per folder, until the process ends (the commands end it
+  // with ExitProcess, which closes the lock with every other handle). A
+  // folder that takes no lock file at all cannot take the output either;
+  // the run will say so.
+  vyrel::FolderLock lock;
+  if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {
+    MessageBoxW(nullptr, kFolderTaken, vyrel::app::kCaption, MB_OK | MB_ICONEXCLAMATION);
+    return kExitFolderTaken;
+  }
+  // The host's points as they are now: another host window on the same
+  // folder may write its own jwc_temp.txt over them while the dialog is open.
+  const vyrel::ReadResult picked = vyrel::ReadPickedPoints();
+
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS;
   InitCommonControlsEx(&controls);
 
-  HWND form = vyrel::app::CreateVyrelForm(instance);
+  HWND form = vyrel::app::CreateVyrelForm(instance, picked);
   if (!form) return 1;
   vyrel::app::ShowVyrelForm(form, showCommand);
   return vyrel::app::RunMessageLoop(form);

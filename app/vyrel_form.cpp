@@ -1,6 +1,7 @@
 #include "app/vyrel_form.h"
 
 #include <commctrl.h>
+#include <imm.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -25,6 +26,7 @@ struct FormState {
   HWND form = nullptr;
   UINT dpi = 96;
   SwitchStates switches{};  // all 0 at creation; stored by the handlers and the draw command
+  ReadResult picked;        // jwc_temp.txt as read at start
   PreviewState preview;
   int selectedOption = 2;
   std::array<Font, 3> fonts;  // by FontKind
@@ -232,7 +234,10 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_GETOBJECT:
       // lParam carries a 32-bit object id, whatever the width of LPARAM.
       if (def.name && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        if (const LRESULT object = NamedAccessibleObject(hwnd, wParam, def.name)) return object;
+        if (const LRESULT object =
+                NamedAccessibleObject(hwnd, wParam, def.name, AccessibleDescription(def))) {
+          return object;
+        }
       }
       break;
     // A button repaints only its focus rectangle when the focus comes or
@@ -332,6 +337,10 @@ void CreateControls(HWND hwnd, UINT dpi) {
         break;
       case ControlKind::TextBox:
         SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(def->start), 0);
+        // No input method in the number fields: a Japanese input method left
+        // on would type full-width digits and open its composition window.
+        // Text pasted in full-width still reads as typed (FoldFullWidth).
+        ImmAssociateContextEx(control, nullptr, 0);
         break;
       case ControlKind::ProgressBar:
         SendMessageW(control, PBM_SETRANGE32, 0, 100);
@@ -499,6 +508,16 @@ void OnOptionClick(int n) {
   OnBasePoint(n);
 }
 
+// A click on Label5 or Label6, the caption of Check23 or Check24: a click on
+// the box, as on a check box that draws its own caption. A disabled box
+// takes none.
+void OnCaptionClick(std::size_t n) {
+  HWND box = Control(CheckId(n));
+  if (!IsWindowEnabled(box)) return;
+  SetFocus(box);
+  SetCheckValue(n, 1 - CheckValue(n));
+}
+
 // Up and Left select the previous option button, Down and Right the next, in
 // the order Option1..Option6 and round, as the mouse would.
 bool HandleOptionArrowKey(const MSG& msg) {
@@ -524,12 +543,45 @@ bool HandleOptionArrowKey(const MSG& msg) {
 // ---------------------------------------------------------------------------
 // The commands.
 
-// The window's side of a drawing run: the warning box, the progress bar and
-// the cancel command.
+// The field of an entry the run warns about.
+int EntryId(Entry entry) {
+  switch (entry) {
+    case Entry::Width: return ids::Text(1);
+    case Entry::Height: return ids::Text(2);
+    case Entry::CopyCount: return ids::Text(3);
+    case Entry::None: break;
+  }
+  return 0;
+}
+
+// The focus on a field with its whole text selected, as Tab leaves it, so
+// that the user types the correction over it; kept there when the window is
+// activated again (RestoreFocus).
+void FocusEntry(int id) {
+  HWND edit = Control(id);
+  if (!edit || !IsWindowEnabled(edit)) return;
+  g.focusWhenInactive = edit;
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+// The window's side of a drawing run: the warning box, the question, the
+// progress bar and the cancel command.
 class FormRunView final : public RunView {
  public:
-  void ShowWarning(std::string_view message) override {
+  void ShowWarning(std::string_view message, Entry atFault) override {
     MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    if (atFault != Entry::None) FocusEntry(EntryId(atFault));
+  }
+
+  bool Confirm(std::string_view question) override {
+    return MessageBoxW(g.form, Utf16(question).c_str(), kCaption,
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  }
+
+  bool AskRetry(std::string_view message) override {
+    return MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
+           IDRETRY;
   }
 
   void ShowProgress(float maximum) override {
@@ -555,18 +607,21 @@ class FormRunView final : public RunView {
     SetPosition(position);
   }
 
-  // The one input the copies listen to: a press and release of the left
-  // button on the cancel command, looked for as often as the bar is
-  // repainted. Every other mouse message is taken from the queue and dropped
-  // undispatched, so that a click on a switch changes nothing; keys stay in
-  // the queue, unread, so that Esc cancels nothing. The button looks pressed
-  // while it is held, as it would outside a run.
+  // The two inputs the copies listen to: a press and release of the left
+  // button on the cancel command, and Esc, looked for as often as the bar is
+  // repainted. Every other mouse and key message is taken from the queue and
+  // dropped undispatched, so that a click on a switch or a key changes
+  // nothing. The button looks pressed while it is held, as it would outside
+  // a run.
   bool CancelRequested() override {
     const ULONGLONG now = GetTickCount64();
     if (now - lastInputCheck_ < kPaintInterval) return false;
     lastInputCheck_ = now;
     HWND cancel = Control(ids::Command(2));
     MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return true;
+    }
     while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
       const bool onCancel = msg.hwnd == cancel;
       switch (msg.message) {
@@ -635,7 +690,7 @@ DialogEntries ReadEntries() {
 void OnDrawCommand() {
   FormRunView view;
   g.drawing = true;
-  const RunOutcome outcome = DrawingRun(ReadEntries(), g.switches, view);
+  const RunOutcome outcome = DrawingRun(ReadEntries(), g.picked, g.switches, view);
   g.drawing = false;
   if (outcome == RunOutcome::BackToDialog) return;
   ExitProcess(0);
@@ -684,6 +739,11 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (g.drawing) return;
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
+  for (const Caption& caption : kCaptions) {
+    if (id == caption.label && (code == STN_CLICKED || code == STN_DBLCLK)) {
+      return OnCaptionClick(static_cast<std::size_t>(caption.check));
+    }
+  }
   if (code != BN_CLICKED) return;
   if (id > ids::kCheckBase && id <= CheckId(kAcrossSlot)) {
     return RunCheckHandler(static_cast<std::size_t>(id - ids::kCheckBase));
@@ -787,7 +847,8 @@ constexpr int kIconId = 1;
 
 }  // namespace
 
-HWND CreateVyrelForm(HINSTANCE instance) {
+HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked) {
+  g.picked = picked;
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;

@@ -6,12 +6,14 @@
 
 #include "app/preview.h"
 #include "figure/figure.h"
+#include "run/exchange.h"
 
 namespace vyrel::app {
 
 // Registers the window class once and creates the window with every control
 // in its start state, sized and centred on its monitor's work area, hidden.
-HWND CreateVyrelForm(HINSTANCE instance);
+// The draw command will draw at the points picked.
+HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked);
 
 // Shows the window and puts the focus on its first tab stop.
 void ShowVyrelForm(HWND form, int showCommand);

@@ -1,7 +1,8 @@
 // Measures, in one run, the peak memory of a drawing run of 1,000 and of
-// 1,000,000 copies, each in a fresh process; natively, the number formatting
-// on Google Benchmark; and the drawing run's writing of temp.txt against a raw
-// write of the same bytes, a writer that formats each distinct number of a
+// 1,000,000 copies and of reading a jwc_temp.txt of 1 KiB and of 2 GiB,
+// each in a fresh process; natively, the number formatting on Google
+// Benchmark; and the drawing run's writing of temp.txt against a raw write
+// of the same bytes, a writer that formats each distinct number of a
 // copy once with std::to_chars, a naive writer, and its own way of writing
 // without worker threads.
 //
@@ -138,7 +139,9 @@ PlacedPattern Place(const Line& line) {
 
 class SilentView final : public vyrel::RunView {
  public:
-  void ShowWarning(std::string_view) override {}
+  void ShowWarning(std::string_view, vyrel::Entry) override {}
+  // The benchmark's runs are far beyond the question: they draw.
+  bool Confirm(std::string_view) override { return true; }
   void ShowProgress(float) override {}
   void SetProgressValue(float) override {}
 };
@@ -147,7 +150,7 @@ class SilentView final : public vyrel::RunView {
 bool WholeRun(const Line&, std::int64_t copies) {
   vyrel::SwitchStates switchStates{};
   SilentView view;
-  return vyrel::DrawingRun(PatternEntries(copies), switchStates, view) ==
+  return vyrel::DrawingRun(PatternEntries(copies), vyrel::ReadPickedPoints(), switchStates, view) ==
          vyrel::RunOutcome::EndedWithOutput;
 }
 
@@ -164,7 +167,7 @@ bool OneThreadRun(const Line& line, std::int64_t copies) {
     k = batch.last + 1;
     if (!out.Write(batch.text)) return false;
   }
-  return out.Close();
+  return out.Close() == vyrel::ReplaceStatus::Replaced;
 }
 
 // A stdio buffer of a few batches of the run's.
@@ -447,10 +450,51 @@ bool ComparePeaks() {
   return true;
 }
 
+// The child's side of a peak of reading jwc_temp.txt: a file of `bytes`
+// bytes, mostly a hole (no disk for the zeros), with the points at its end.
+int ExchangePeakChild(std::uint64_t bytes) {
+  ScratchDirectory scratch;
+  const std::string tail = "\r\nhp1 0 0 12.5 -40\r\nhp2 0 0 1012.5 -40\r\n";
+  std::ofstream("jwc_temp.txt", std::ios::binary) << "hq\r\n";
+  std::error_code error;
+  fs::resize_file("jwc_temp.txt", bytes - tail.size(), error);
+  if (error) return 1;
+  if (!(std::ofstream("jwc_temp.txt", std::ios::binary | std::ios::app) << tail)) return 1;
+  const vyrel::ReadResult read = vyrel::ReadPickedPoints();
+  if (read.status != vyrel::ReadStatus::Points || read.points.x1 != 12.5 || read.points.x2 != 1012.5) return 1;
+  vyrel::bench::ReportPeakToParent();
+  return 0;
+}
+
+// Reading the exchange file keeps only what the points need, however large
+// the file: the peak of a 2 GiB file against a small one.
+bool CompareExchangePeaks() {
+  std::printf("Peak memory of reading jwc_temp.txt with the points at its end, each in a fresh process:\n");
+  double peaks[2] = {};
+  int i = 0;
+  for (std::uint64_t bytes : {std::uint64_t{1} << 10, std::uint64_t{1} << 31}) {
+    const vyrel::bench::PeakMemory peak =
+        vyrel::bench::MeasureChildPeak({"--exchange-peak-child", std::to_string(bytes)});
+    if (!peak.ok) {
+      std::printf("  %10llu bytes: the read failed\n", static_cast<unsigned long long>(bytes));
+      return false;
+    }
+    peaks[i++] = static_cast<double>(peak.bytes);
+    std::printf("  %10llu bytes: %6.1f MiB peak, %6.2f s\n", static_cast<unsigned long long>(bytes),
+                static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
+  }
+  std::printf("  2 GiB / 1 KiB: %.3f\n\n", peaks[1] / peaks[0]);
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(std::atoll(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "--exchange-peak-child") == 0) {
+    return ExchangePeakChild(std::strtoull(argv[2], nullptr, 10));
+  }
 
   // Our own options; the rest goes to Google Benchmark.
   Options o;
@@ -468,6 +512,7 @@ int main(int argc, char** argv) {
   }
 
   bool ok = ComparePeaks();
+  ok = CompareExchangePeaks() && ok;
 
 #ifdef VYREL_NUMBER_BENCHMARKS
   int restCount = static_cast<int>(rest.size());

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -163,7 +164,7 @@ HostRun RunHost(const HostOptions& options) {
   }
 
   int out[2];
-  if (pipe(out) != 0) {
+  if (pipe2(out, O_CLOEXEC) != 0) {
     run.error = "cannot make a pipe";
     return run;
   }
@@ -173,6 +174,9 @@ HostRun RunHost(const HostOptions& options) {
     return run;
   }
   if (pid == 0) {
+    // The host gives the batch file no input: a "pause" in it returns at once.
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0) dup2(nothing, 0);
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);
@@ -207,23 +211,47 @@ HostRun RunHost(const HostOptions& options) {
   return run;
 }
 
-bool ConvertToPng(const std::string& svgPath, const std::string& pngPath, std::string& error) {
-  std::string in = svgPath;
-  std::string out = pngPath;
-  char* argv[] = {const_cast<char*>("convert"), in.data(), out.data(), nullptr};
+namespace {
+
+// Runs a converter on its arguments: 0 when it made the picture, 127 when it
+// is not installed, else its exit status (or -1 when it did not exit).
+int RunConverter(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "convert", nullptr, nullptr, argv, environ) != 0) {
-    error = "no converter: ImageMagick's convert is not installed";
-    return false;
-  }
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 127;
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "no converter: convert not found"
-                                                             : "convert failed";
-    return false;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+bool ConvertToPng(const std::string& svgPath, const std::string& pngPath, std::string& error,
+                  std::string* used) {
+  // ImageMagick's own SVG renderer turns an element with rotate(a cx cy)
+  // about the wrong point, which moves every tilted ellipse; librsvg follows
+  // the SVG transforms. ImageMagick only where librsvg is missing.
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } converters[] = {
+      {"rsvg-convert", {"rsvg-convert", "--format=png", "--output=" + pngPath, svgPath}},
+      {"convert", {"convert", svgPath, "PNG24:" + pngPath}},  // 8-bit RGB, as rsvg-convert's
+  };
+  for (const auto& c : converters) {
+    const int status = RunConverter(c.args);
+    if (status == 127) continue;
+    if (status != 0) {
+      error = std::string(c.name) + " failed";
+      return false;
+    }
+    if (used) *used = c.name;
+    return true;
   }
-  return true;
+  error = "no converter: neither rsvg-convert (librsvg2-bin) nor ImageMagick's convert is installed";
+  return false;
 }
 
 }  // namespace vyrel::host

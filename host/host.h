@@ -50,17 +50,20 @@ struct HostRun {
 };
 
 // Writes the exchange file, runs "wine cmd /c" on the batch file in the
-// exchange folder (the batch file's own folder with "REM #cd") and reads the
-// file back. wine finds its prefix and display in the environment.
+// exchange folder (the batch file's own folder with "REM #cd"), with no
+// input, and reads the file back. wine finds its prefix and display in the
+// environment.
 HostRun RunHost(const HostOptions& options);
 
 // The file in dir whose name equals name but for ASCII case (wine may leave
 // either), or "" when there is none.
 std::string FindNoCase(const std::string& dir, const std::string& name);
 
-// Renders an SVG file to PNG with ImageMagick's convert, started without a
-// shell. False with a reason when there is no converter or it fails.
-bool ConvertToPng(const std::string& svgPath, const std::string& pngPath, std::string& error);
+// Renders an SVG file to PNG with librsvg's rsvg-convert or, without it,
+// ImageMagick's convert, started without a shell; `used` names the one that
+// made it. False with a reason when there is no converter or it fails.
+bool ConvertToPng(const std::string& svgPath, const std::string& pngPath, std::string& error,
+                  std::string* used = nullptr);
 
 bool ReadFile(const std::string& path, std::string& bytes);
 bool WriteFile(const std::string& path, const std::string& bytes);

@@ -1,6 +1,7 @@
 // The few file operations of the output that the standard library cannot
 // give: a file that only one writer at a time can hold, a replacement of
-// another file in one step, and the free space of a disk.
+// another file in one step, a lock of the working folder, and the free space
+// of a disk.
 // They are declared here in plain C++ and defined once per system, in
 // platform/files_posix.cpp and platform/files_windows.cpp; the build links
 // the one for its target, so that run/ itself never sees a system header.
@@ -17,6 +18,22 @@ enum class OpenStatus {
   Opened,
   Taken,   // another writer holds the file
   Failed,  // it cannot be created or emptied
+};
+
+// On Windows, virus scanners, indexers and sync clients open a new or
+// changed file for a few milliseconds to seconds, without sharing its
+// removal; a replace or a removal of the file fails meanwhile. Every such
+// step is tried again for this long, with a pause that grows from the first
+// to the longest, before it gives up. POSIX knows no such holds.
+inline constexpr int kHoldRetryMilliseconds = 3000;
+inline constexpr int kFirstHoldPauseMilliseconds = 10;
+inline constexpr int kLongestHoldPauseMilliseconds = 500;
+
+enum class ReplaceStatus {
+  Replaced,
+  Held,    // another program still holds the target after the retries:
+           // nothing changed, and the file stays whole and open
+  Failed,  // the file is closed and removed; the target is as it was
 };
 
 // A file open for writing by one writer at a time: a second Open of the same
@@ -37,22 +54,49 @@ class ExclusiveFile {
   // Writes every byte, or reports failure.
   bool Write(const char* data, std::size_t size);
 
-  // Closes the file and puts it in place of target in one step, so that
-  // target is either as it was or this whole file. On failure the file is
-  // closed and removed, and target is as it was.
+  // Puts the file in place of target in one step, so that target is either
+  // as it was or this whole file, and closes it. It is renamed while still
+  // held, so that no one can take it in between. While another program
+  // holds target, the replace is tried again for kHoldRetryMilliseconds;
+  // Held when it still cannot be done: then the file stays open, and
+  // MoveOver may be called again, or Remove.
   //
   // The file is not flushed to the disk first: that made a long run a third
   // slower, and buys nothing here. A power failure before the replace leaves
   // target as it was; one just after it takes the host down too, and the
   // launcher deletes a temp.txt left from before the next run starts.
-  bool MoveOver(const char* target);
+  ReplaceStatus MoveOver(const char* target);
 
-  // Closes the file and removes it.
+  // Removes the file and closes it.
   void Remove();
 
  private:
   static constexpr std::intptr_t kNoHandle = -1;
   std::intptr_t handle_ = kNoHandle;  // a file descriptor or a HANDLE
+  std::string name_;
+};
+
+// Creates the file or empties it. Another program's brief hold is waited
+// for as MoveOver waits; false when it cannot be written.
+bool EmptyFile(const char* name);
+
+// A lock that one process at a time can hold: a small file in the working
+// directory that no one else can open while it is held. It goes when the
+// holder ends, however it ends (on POSIX it stays, unlocked, when the
+// process is killed); a file left behind is taken over.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Releases the lock and removes its file.
+  ~FolderLock();
+
+  // Taken when another process holds the lock.
+  OpenStatus Take(const char* name);
+
+ private:
+  std::intptr_t handle_ = -1;  // a file descriptor or a HANDLE
   std::string name_;
 };
 

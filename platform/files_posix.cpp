@@ -1,5 +1,5 @@
 // The output's file operations on POSIX systems: an advisory lock (flock)
-// keeps a second writer out, rename replaces in one step.
+// keeps a second writer or program out, rename replaces in one step.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +18,35 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Opens name (creating it) and locks it exclusively: a file descriptor, or
+// -1 with why not. The holder before us may have renamed or removed the file
+// between our open and our lock; then the lock is on a file that no longer
+// has the name, which is left alone, and the name is opened again.
+int OpenLocked(const char* name, int flags, OpenStatus& status) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = open(name, flags | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      status = OpenStatus::Failed;
+      return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      close(fd);
+      status = error == EWOULDBLOCK ? OpenStatus::Taken : OpenStatus::Failed;
+      return -1;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && stat(name, &named) == 0 && SameFile(opened, named)) {
+      status = OpenStatus::Opened;
+      return fd;
+    }
+    close(fd);
+  }
+  status = OpenStatus::Taken;
+  return -1;
+}
+
 }  // namespace
 
 ExclusiveFile::~ExclusiveFile() {
@@ -27,33 +56,19 @@ ExclusiveFile::~ExclusiveFile() {
 OpenStatus ExclusiveFile::Open(const char* name) {
   if (IsOpen()) return OpenStatus::Failed;
   // Not O_TRUNC: the file may be another writer's until the lock says not.
-  // The writer before us may have renamed the file between our open and our
-  // lock; then the lock is on its finished output, which is left alone, and
-  // the name is opened again.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return OpenStatus::Failed;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      close(fd);
-      return error == EWOULDBLOCK ? OpenStatus::Taken : OpenStatus::Failed;
-    }
-    struct stat opened {};
-    struct stat named {};
-    if (fstat(fd, &opened) == 0 && stat(name, &named) == 0 && SameFile(opened, named)) {
-      // Only a file left behind is emptied: on ext4, truncating a file to
-      // zero has its whole new content flushed to disk when it is closed.
-      if (opened.st_size != 0 && ftruncate(fd, 0) != 0) {
-        close(fd);
-        return OpenStatus::Failed;
-      }
-      handle_ = fd;
-      name_ = name;
-      return OpenStatus::Opened;
-    }
+  OpenStatus status;
+  const int fd = OpenLocked(name, O_WRONLY, status);
+  if (fd < 0) return status;
+  // Only a file left behind is emptied: on ext4, truncating a file to zero
+  // has its whole new content flushed to disk when it is closed.
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || (opened.st_size != 0 && ftruncate(fd, 0) != 0)) {
     close(fd);
+    return OpenStatus::Failed;
   }
-  return OpenStatus::Taken;
+  handle_ = fd;
+  name_ = name;
+  return OpenStatus::Opened;
 }
 
 bool ExclusiveFile::Write(const char* data, std::size_t size) {
@@ -70,16 +85,16 @@ bool ExclusiveFile::Write(const char* data, std::size_t size) {
   return true;
 }
 
-bool ExclusiveFile::MoveOver(const char* target) {
-  if (!IsOpen()) return false;
+ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
+  if (!IsOpen()) return ReplaceStatus::Failed;
   const int fd = static_cast<int>(handle_);
   // Renamed while still locked, so that no second writer can open and empty
-  // the finished file before it is in place.
+  // the finished file before it is in place. Nothing holds a target here.
   const bool moved = rename(name_.c_str(), target) == 0;
   if (!moved) unlink(name_.c_str());
   const bool closed = close(fd) == 0;
   handle_ = kNoHandle;
-  return moved && closed;
+  return moved && closed ? ReplaceStatus::Replaced : ReplaceStatus::Failed;
 }
 
 void ExclusiveFile::Remove() {
@@ -88,6 +103,29 @@ void ExclusiveFile::Remove() {
   unlink(name_.c_str());
   close(static_cast<int>(handle_));
   handle_ = kNoHandle;
+}
+
+bool EmptyFile(const char* name) {
+  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  return close(fd) == 0;
+}
+
+FolderLock::~FolderLock() {
+  if (handle_ == -1) return;
+  // Removed while still locked, as the output's working file is.
+  unlink(name_.c_str());
+  close(static_cast<int>(handle_));
+}
+
+OpenStatus FolderLock::Take(const char* name) {
+  if (handle_ != -1) return OpenStatus::Failed;
+  OpenStatus status;
+  const int fd = OpenLocked(name, O_RDONLY, status);
+  if (fd < 0) return status;
+  handle_ = fd;
+  name_ = name;
+  return OpenStatus::Opened;
 }
 
 std::optional<std::uint64_t> FreeSpace(const char* folder) {

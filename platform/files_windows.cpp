@@ -1,8 +1,12 @@
 // The output's file operations on Windows: a share mode of 0 keeps a second
-// writer out, MoveFileExW replaces in one step.
+// writer out, a rename through the file's own handle replaces in one step.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -19,6 +23,55 @@ std::wstring Wide(const char* name) {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+// The tries of one step that another program's hold can fail, spread over
+// kHoldRetryMilliseconds.
+class HoldRetry {
+ public:
+  // Waits before the next try; false once the time is up.
+  bool Wait() {
+    const ULONGLONG elapsed = GetTickCount64() - start_;
+    if (elapsed >= kHoldRetryMilliseconds) return false;
+    Sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause_, kHoldRetryMilliseconds - elapsed)));
+    pause_ = std::min<DWORD>(pause_ * 2, kLongestHoldPauseMilliseconds);
+    return true;
+  }
+
+ private:
+  ULONGLONG start_ = GetTickCount64();
+  DWORD pause_ = kFirstHoldPauseMilliseconds;
+};
+
+// Whether a step on name failed with this error because another program
+// holds the file: a sharing violation, or access denied to a file that is
+// neither a directory nor read-only (which no wait would help).
+bool IsHold(DWORD error, const std::wstring& name) {
+  if (error == ERROR_SHARING_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+// Renames the open file to target in its own folder, replacing target.
+// FILE_RENAME_INFO ends in the name, so it is as long as the name is.
+bool RenameByHandle(HANDLE file, const std::wstring& target) {
+  const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::memcpy(info->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
+  return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// Deletes the file by name, waiting out another program's brief hold.
+void DeleteWaiting(const std::wstring& name) {
+  for (HoldRetry retry;;) {
+    if (DeleteFileW(name.c_str()) || !IsHold(GetLastError(), name) || !retry.Wait()) return;
+  }
+}
+
 }  // namespace
 
 ExclusiveFile::~ExclusiveFile() {
@@ -28,9 +81,10 @@ ExclusiveFile::~ExclusiveFile() {
 OpenStatus ExclusiveFile::Open(const char* name) {
   if (IsOpen()) return OpenStatus::Failed;
   // No sharing at all: while we hold the file, no one else can open it to
-  // write, rename or remove it.
-  const HANDLE file = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  // read, write, rename or remove it. DELETE, so that it can be renamed and
+  // removed through this handle.
+  const HANDLE file = CreateFileW(Wide(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? OpenStatus::Taken : OpenStatus::Failed;
   }
@@ -51,23 +105,70 @@ bool ExclusiveFile::Write(const char* data, std::size_t size) {
   return true;
 }
 
-bool ExclusiveFile::MoveOver(const char* target) {
-  if (!IsOpen()) return false;
-  const bool closed = CloseHandle(AsHandle(handle_)) != FALSE;
+ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
+  if (!IsOpen()) return ReplaceStatus::Failed;
+  // A target that another program holds open without sharing its removal
+  // cannot be replaced: access denied, until it lets go.
+  const std::wstring to = Wide(target);
+  for (HoldRetry retry;;) {
+    if (RenameByHandle(AsHandle(handle_), to)) break;
+    if (!IsHold(GetLastError(), to)) {
+      Remove();
+      return ReplaceStatus::Failed;
+    }
+    if (!retry.Wait()) return ReplaceStatus::Held;
+  }
+  CloseHandle(AsHandle(handle_));
   handle_ = kNoHandle;
-  // A target that another program holds open without sharing cannot be
-  // replaced: that fails here with access denied.
-  const bool moved = closed && MoveFileExW(Wide(name_.c_str()).c_str(), Wide(target).c_str(),
-                                           MOVEFILE_REPLACE_EXISTING) != FALSE;
-  if (!moved) DeleteFileW(Wide(name_.c_str()).c_str());
-  return moved;
+  return ReplaceStatus::Replaced;
 }
 
 void ExclusiveFile::Remove() {
   if (!IsOpen()) return;
-  CloseHandle(AsHandle(handle_));
+  const HANDLE file = AsHandle(handle_);
   handle_ = kNoHandle;
-  DeleteFileW(Wide(name_.c_str()).c_str());
+  // Marked for deletion through the handle: held without sharing, the file
+  // is ours alone, and it goes as the handle closes.
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  const bool marked = SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                                 sizeof disposition) != FALSE;
+  CloseHandle(file);
+  if (!marked) DeleteWaiting(Wide(name_.c_str()));
+}
+
+bool EmptyFile(const char* name) {
+  const std::wstring wide = Wide(name);
+  for (HoldRetry retry;;) {
+    // Sharing everything, so that a reader that shares writing does not
+    // stand in the way.
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      const bool emptied = SetEndOfFile(file) != FALSE;
+      CloseHandle(file);
+      return emptied;
+    }
+    if (!IsHold(GetLastError(), wide) || !retry.Wait()) return false;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (handle_ != -1) CloseHandle(AsHandle(handle_));
+}
+
+OpenStatus FolderLock::Take(const char* name) {
+  if (handle_ != -1) return OpenStatus::Failed;
+  // The system deletes the file when the handle closes, also when the
+  // process is killed; one left by a power failure is opened again.
+  const HANDLE file = CreateFileW(Wide(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_SHARING_VIOLATION ? OpenStatus::Taken : OpenStatus::Failed;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  name_ = name;
+  return OpenStatus::Opened;
 }
 
 // Not std::filesystem::space: linked statically, it brings the whole

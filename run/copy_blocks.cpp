@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <system_error>
 
 #include "run/exchange.h"
@@ -42,6 +43,31 @@ unsigned CopyWorkerCount() {
   // On one core, or when the count is unknown (0), the writer builds too.
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
+}
+
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
+                            std::int64_t copyCount) {
+  // A copy from each of this many equal parts of the run: a coordinate's text
+  // is as long as its value has digits, and a row of copies may have short
+  // texts at a regular spacing (0.001 * k), which a few samples would miss or
+  // meet too often. Each part's copy lies at its own place within the part,
+  // by the golden ratio, so that no spacing of the run can line up with them.
+  constexpr std::int64_t kParts = 1024;
+  if (copyCount < 1) return 0;
+  const std::int64_t parts = std::min(copyCount, kParts);
+  NumberTextCache texts;
+  std::string block;
+  double bytes = 0;
+  for (std::int64_t i = 0; i < parts; ++i) {
+    const double place = static_cast<double>(i) * 0.6180339887498949;
+    const double within = place - std::floor(place);
+    const double copies = static_cast<double>(copyCount) / static_cast<double>(parts);
+    const auto k = std::min(copyCount, 1 + static_cast<std::int64_t>((static_cast<double>(i) + within) * copies));
+    block.clear();
+    AppendCopyBlock(block, CopyFigure(framePoints, k, repeatStep), plan, texts);
+    bytes += static_cast<double>(block.size() + kBlockEnd.size());
+  }
+  return bytes / static_cast<double>(parts) * static_cast<double>(copyCount);
 }
 
 CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <semaphore>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,42 @@ struct CopyBatch {
 // As many workers as keep ahead of the writes, leaving a core to the writer;
 // none on a single core.
 unsigned CopyWorkerCount();
+
+// About how many bytes the blocks of copies 1 to copyCount take, each with its
+// kBlockEnd: the mean size of a thousand or so blocks spread over the run,
+// times the number of copies; up to 1024 copies the exact size.
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
+                            std::int64_t copyCount);
+
+// A counting semaphore, for the hand-off of a buffer between two threads.
+// Not std::counting_semaphore: the one of GCC 12's libstdc++, which the
+// Windows build links, can miss a release and wait for ever (GCC bug 104928;
+// under wine it does so within a few thousand hand-offs). A mutex and a
+// condition variable cannot.
+class Semaphore {
+ public:
+  explicit Semaphore(int count) : count_(count) {}
+  Semaphore(const Semaphore&) = delete;
+  Semaphore& operator=(const Semaphore&) = delete;
+
+  void acquire() {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return count_ > 0; });
+    --count_;
+  }
+  void release() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++count_;
+    }
+    released_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  int count_;
+};
 
 class CopyBlocks {
  public:
@@ -47,10 +84,10 @@ class CopyBlocks {
   //   worker:  free.acquire(); build the batch into text; full.release();
   //   caller:  full.acquire(); write text; free.release() at the next call.
   // The stop releases free once more, so that a waiting worker wakes and
-  // sees it; the slot may be free already, hence room for two.
+  // sees it; the slot may be free already, so free may count two.
   struct alignas(64) Slot {
-    std::counting_semaphore<2> free{1};
-    std::binary_semaphore full{0};
+    Semaphore free{1};
+    Semaphore full{0};
     std::string text;
   };
 

@@ -8,6 +8,7 @@
 #include "run/copy_blocks.h"
 #include "platform/files.h"
 #include "run/exchange.h"
+#include "text/full_width.h"
 #include "text/number.h"
 #include "text/records.h"
 
@@ -71,9 +72,10 @@ bool PatternInRange(const PointTable& placed, double repeatCount, Point step,
 }
 
 // A reason not to write at all, told before the first byte: the dialog comes
-// back with every entry kept, so that the user can correct a typo.
-RunOutcome BackToDialog(std::string_view message, RunView& view) {
-  view.ShowWarning(message);
+// back with every entry kept, so that the user can correct a typo, in the
+// entry at fault if there is one.
+RunOutcome BackToDialog(std::string_view message, RunView& view, Entry atFault = Entry::None) {
+  view.ShowWarning(message, atFault);
   return RunOutcome::BackToDialog;
 }
 
@@ -95,23 +97,40 @@ Point UnsignedStep(double dx, double dy, double w) {
 
 RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
   out.Discard();
-  view.ShowWarning(warning::kCannotWrite);
+  view.ShowWarning(warning::kCannotWrite, Entry::None);
   return RunOutcome::EndedWithoutOutput;
 }
 
-// The message file in place of a pattern.
+// Puts the whole output in place of temp.txt. While another program keeps
+// temp.txt open beyond the platform's own retries, the user is asked to let
+// it go and try again; キャンセル ends the run as a failed write does, the
+// question having said so already.
+RunOutcome PutInPlace(OutputFile& out, RunView& view) {
+  for (;;) {
+    switch (out.Close()) {
+      case ReplaceStatus::Replaced: return RunOutcome::EndedWithOutput;
+      case ReplaceStatus::Held:
+        if (view.AskRetry(warning::kOutputHeld)) continue;
+        out.Discard();
+        return RunOutcome::EndedWithoutOutput;
+      case ReplaceStatus::Failed: return EndWithFailedWrite(out, view);
+    }
+  }
+}
+
+// The message file in place of a pattern: the record and the CR LF after it.
 RunOutcome EndWithMessage(std::string_view record, RunView& view) {
-  // The record and the CR LF after it.
-  if (const auto noRoom = NoRoomFor(static_cast<double>(record.size() + 2))) {
+  if (const auto noRoom = NoRoomFor(static_cast<double>(record.size() + kBlockEnd.size()))) {
     return BackToDialog(*noRoom, view);
   }
-  switch (WriteMessageFile(record)) {
-    case WriteStatus::Written: return RunOutcome::EndedWithOutput;
-    case WriteStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
-    case WriteStatus::Failed: break;
+  OutputFile out;
+  switch (out.Open()) {
+    case OpenStatus::Opened: break;
+    case OpenStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
+    case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
-  view.ShowWarning(warning::kCannotWrite);
-  return RunOutcome::EndedWithoutOutput;
+  if (!out.Write(record) || !out.Write(kBlockEnd)) return EndWithFailedWrite(out, view);
+  return PutInPlace(out, view);
 }
 
 // A size in MB or GB with one decimal, the tenths rounded up or down.
@@ -123,12 +142,26 @@ std::string MegaOrGiga(double bytes, bool roundUp) {
   return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + (giga ? " GB" : " MB");
 }
 
+// A count with a comma between each three digits: "1,000,000".
+std::string Grouped(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
 }  // namespace
 
 std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
   return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）がディスクの空き容量（" +
          MegaOrGiga(static_cast<double>(freeBytes), false) +
          "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
+}
+
+std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes) {
+  return "コピー " + Grouped(copies) + " 個、線・円 " + Grouped(records) + " 個、\n約 " +
+         MegaOrGiga(outputBytes, true) +
+         " を出力します。\njww はそのすべてを図面に読み込むことになります。\n\n"
+         "作図しますか？（［いいえ］で設定に戻ります）";
 }
 
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
@@ -144,14 +177,22 @@ Direction ComputeDirection(double dx, double dy, double sx, double sy, double w)
   return {nan, {nan, nan}};
 }
 
-RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, RunView& view) {
-  // 1. The entered size.
-  double w = TextToNumber(entries.widthText);
-  double h = TextToNumber(entries.heightText);
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
+                      SwitchStates& switchStates, RunView& view) {
+  // 1. The entered size. The dialog's texts are read as typed: a digit that
+  // the input method made full-width is the digit.
+  double w = TextToNumber(FoldFullWidth(entries.widthText));
+  double h = TextToNumber(FoldFullWidth(entries.heightText));
+  const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
 
-  // 2. The four checks of the entries, in this order; each sends the user back.
-  if (w <= 0 || h <= 0) return BackToDialog(warning::kSizeNotPositive, view);
-  if (!std::isfinite(w) || !std::isfinite(h)) return BackToDialog(warning::kSizeTooLarge, view);
+  // 2. The four checks of the entries, in this order; each sends the user back,
+  // to the width, or to the height when only the height is wrong.
+  if (w <= 0 || h <= 0) {
+    return BackToDialog(warning::kSizeNotPositive, view, w <= 0 ? Entry::Width : Entry::Height);
+  }
+  if (!std::isfinite(w) || !std::isfinite(h)) {
+    return BackToDialog(warning::kSizeTooLarge, view, !std::isfinite(w) ? Entry::Width : Entry::Height);
+  }
   bool anyOn = false;
   for (std::size_t s = 1; s <= kCircleSlot; ++s) {
     switchStates[s] = entries.checks[s];
@@ -162,15 +203,15 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
       entries.checks[kCopySlot] == 0) {
     return BackToDialog(warning::kAcrossAlone, view);
   }
-  if (TextToNumber(entries.copyCountText) < 1) return BackToDialog(warning::kBadCopyCount, view);
+  if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
 
-  // 3. The picked points. From here on the run never returns to the dialog.
-  const ReadResult read = ReadPickedPoints();
-  if (read.status != ReadStatus::Points) {
-    if (read.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(read.status));
+  // 3. The picked points, as read at start. From here on the run never
+  // returns to the dialog.
+  if (picked.status != ReadStatus::Points) {
+    if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
     return RunOutcome::EndedWithoutOutput;
   }
-  const PickedPoints& p = read.points;
+  const PickedPoints& p = picked.points;
   const double dx = p.x2 - p.x1;
   const double dy = p.y2 - p.y1;
 
@@ -201,7 +242,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   // width as typed (the uniform modes are off).
   switchStates[kCopySlot] = entries.checks[kCopySlot];
   if (switchStates[kCopySlot] == 1) {
-    repeatCount = TextToNumber(entries.copyCountText);
+    repeatCount = typedCopies;
     step = UnsignedStep(dx, dy, w);
   }
 
@@ -229,6 +270,14 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
   if (const auto noRoom = NoRoomFor(mostBytes)) {
     return BackToDialog(*noRoom, view);
   }
+  // Then a question before an output that would flood the host (a width
+  // typed as 0.001 instead of 10): the user may go back to the dialog.
+  const auto records =
+      copyCount * static_cast<std::int64_t>(plan.segmentCount + (plan.shape != CopyPlan::Shape::None));
+  if (records > kRecordsWithoutQuestion) {
+    const double bytes = EstimatedOutputBytes(placed, direction.step, plan, copyCount);
+    if (!view.Confirm(FloodQuestion(copyCount, records, bytes))) return RunOutcome::BackToDialog;
+  }
   OutputFile out;
   switch (out.Open()) {
     case OpenStatus::Opened: break;
@@ -254,8 +303,7 @@ RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, 
     }
     if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
   }
-  if (!out.Close()) return EndWithFailedWrite(out, view);
-  return RunOutcome::EndedWithOutput;
+  return PutInPlace(out, view);
 }
 
 }  // namespace vyrel

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "figure/figure.h"
+#include "run/exchange.h"
 
 namespace vyrel {
 
@@ -20,17 +21,28 @@ struct DialogEntries {
   int basePointChoice = 2;                // the selected option button, 1..6
 };
 
+// The entry of the dialog that a warning is about, for the window to put the
+// focus there.
+enum class Entry { None, Width, Height, CopyCount };
+
 // The window's side of a run.
 class RunView {
  public:
   // A modal warning box with the message (UTF-8); returns once it is closed.
-  virtual void ShowWarning(std::string_view message) = 0;
+  // atFault is the entry the user has to correct, if the warning is about one.
+  virtual void ShowWarning(std::string_view message, Entry atFault) = 0;
+  // A modal question (UTF-8) that the user answers yes or no, no being the
+  // default; true for yes.
+  virtual bool Confirm(std::string_view question) = 0;
   // Shows the progress bar with its minimum 0 and this maximum.
   virtual void ShowProgress(float maximum) = 0;
   virtual void SetProgressValue(float value) = 0;
   // Asked once per copy while the copies are written: true once the user has
   // asked to stop the run. A view that cannot be stopped needs no own answer.
   virtual bool CancelRequested() { return false; }
+  // A modal question with the message (UTF-8) and the buttons 再試行 and
+  // キャンセル: true for 再試行. A view that cannot ask gives up.
+  virtual bool AskRetry(std::string_view) { return false; }
 
  protected:
   ~RunView() = default;
@@ -61,10 +73,22 @@ inline constexpr std::string_view kShortDirectionPoint =
     "jwc_temp.txt の方向点（hp2）の行の項目が足りません。";
 // temp.txt could not be created, written or closed; nothing is drawn.
 inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。作図は出力されませんでした。";
+// Another program (a virus scanner, an indexer, a sync client) keeps
+// temp.txt open beyond the retries: the whole output waits for a retry.
+inline constexpr std::string_view kOutputHeld =
+    "temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
 // Another run holds the working file beside temp.txt; nothing was changed.
 inline constexpr std::string_view kOtherRunWriting =
     "このフォルダでは別の Vyrel が作図中です。しばらくしてからやり直してください。";
 }  // namespace warning
+
+// A run that would write more records than this asks first (FloodQuestion):
+// jww has to load every one of them into the open drawing.
+inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
+
+// The question before such a run: the copies, the records and about how many
+// MB (or GB) the output takes.
+std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes);
 
 // The warning when the output may not fit on the disk: the most it can take
 // (rounded up) and the free space (rounded down), each in MB or, from 1024 MB
@@ -85,8 +109,10 @@ struct Direction {
 // and step.
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w);
 
-// Runs the draw command. switchStates is the dialog's: slots 1 to 23 are stored
-// again from entries.checks; slot 24 is taken as the dialog keeps it.
-RunOutcome DrawingRun(const DialogEntries& entries, SwitchStates& switchStates, RunView& view);
+// Runs the draw command on the points read from jwc_temp.txt when the program
+// started (ReadPickedPoints). switchStates is the dialog's: slots 1 to 23 are
+// stored again from entries.checks; slot 24 is taken as the dialog keeps it.
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
+                      SwitchStates& switchStates, RunView& view);
 
 }  // namespace vyrel

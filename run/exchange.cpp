@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "text/number.h"
 
@@ -12,112 +14,124 @@ namespace {
 
 constexpr const char* kExchangeName = "jwc_temp.txt";
 
-// Fields 3 and 4 of a taken line, found by splitting at every single blank.
-struct PointFields {
-  bool complete = false;  // the line has at least five fields
-  std::string_view x;
-  std::string_view y;
-};
-
-PointFields SplitPointFields(std::string_view line) {
-  std::array<std::string_view, 5> fields;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::size_t blank = line.find(' ', start);
-    fields[i] = line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
-    if (blank == std::string_view::npos) {
-      if (i < 4) return {};
-      break;
-    }
-    start = blank + 1;
-  }
-  return {true, fields[3], fields[4]};
-}
-
-// Empties temp.txt in place, if it can be written at all.
-void EmptyOutputFile() {
-  if (std::FILE* file = std::fopen(kOutputName, "wb")) std::fclose(file);
+// The first CR or LF in [p, end), or end.
+const char* FindLineEnd(const char* p, const char* end) {
+  const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+  const char* limit = lf ? static_cast<const char*>(lf) : end;
+  const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(limit - p));
+  return cr ? static_cast<const char*>(cr) : limit;
 }
 
 }  // namespace
 
-ReadResult ParsePickedPoints(std::string_view content) {
-  std::size_t lineCount = 0;
-  std::string_view hp1;
-  std::string_view hp2;
-  bool haveHp1 = false;
-  bool haveHp2 = false;
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    // A line ends at CR LF, a lone CR or a lone LF; the last needs no end.
-    const std::size_t end = content.find_first_of("\r\n", pos);
-    const std::string_view line = content.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    if (end == std::string_view::npos) {
-      pos = content.size();
+void PickedPointsReader::Add(std::string_view piece) {
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  if (p != end) anyLine_ = true;
+  while (p != end) {
+    if (afterCr_) {
+      afterCr_ = false;
+      if (*p == '\n') {  // the LF of a CR LF
+        ++p;
+        continue;
+      }
+    }
+    if (tagSize_ == 3 && (tagged_ == 0 || field_ > 4)) {
+      // Nothing more of this line counts: on to its end, at the speed of memchr.
+      const char* lineEnd = FindLineEnd(p, end);
+      if (lineEnd == end) return;
+      EndLine(*lineEnd);
+      p = lineEnd + 1;
+      continue;
+    }
+    const char c = *p++;
+    if (c == '\r' || c == '\n') {
+      EndLine(c);
     } else {
-      pos = end + (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? 2 : 1);
-    }
-    ++lineCount;
-    const std::string_view tag = line.substr(0, 3);
-    if (tag == "hp1") {
-      hp1 = line;
-      haveHp1 = true;
-    } else if (tag == "hp2") {
-      hp2 = line;
-      haveHp2 = true;
+      Take(c);
     }
   }
+}
 
+// One byte of a line that is not its end.
+void PickedPointsReader::Take(char c) {
+  if (tagSize_ < 3) {
+    tag_[tagSize_++] = c;
+    if (tagSize_ == 3) {
+      const std::string_view tag(tag_, 3);
+      tagged_ = tag == "hp1" ? 1 : tag == "hp2" ? 2 : 0;
+    }
+    return;
+  }
+  // A tagged line up to its field 4; the tag holds no blank.
+  if (c == ' ') {
+    ++field_;
+    return;
+  }
+  if (field_ < 3) return;
+  std::string& text = field_ == 3 ? line_.x : line_.y;
+  if (text.size() < kKeptFieldBytes) text += c;
+}
+
+void PickedPointsReader::EndLine(char end) {
+  if (tagged_ != 0) {
+    line_.seen = true;
+    line_.complete = field_ >= 4;
+    std::swap(tagged_ == 1 ? hp1_ : hp2_, line_);
+    line_.x.clear();
+    line_.y.clear();
+  }
+  tagSize_ = 0;
+  tagged_ = 0;
+  field_ = 0;
+  afterCr_ = end == '\r';
+}
+
+ReadResult PickedPointsReader::Result() const {
   ReadResult result;
-  if (lineCount == 0) return result;
-  if (!haveHp1) {
+  if (!anyLine_) return result;
+  // The last line needs no line end.
+  PointLine hp1 = hp1_;
+  PointLine hp2 = hp2_;
+  if (tagged_ != 0) {
+    PointLine& last = tagged_ == 1 ? hp1 : hp2;
+    last = line_;
+    last.seen = true;
+    last.complete = field_ >= 4;
+  }
+  if (!hp1.seen) {
     result.status = ReadStatus::NoBasePoint;
-    return result;
-  }
-  if (!haveHp2) {
+  } else if (!hp2.seen) {
     result.status = ReadStatus::NoDirectionPoint;
-    return result;
-  }
-  const PointFields base = SplitPointFields(hp1);
-  if (!base.complete) {
+  } else if (!hp1.complete) {
     result.status = ReadStatus::ShortBasePoint;
-    return result;
-  }
-  const PointFields direction = SplitPointFields(hp2);
-  if (!direction.complete) {
+  } else if (!hp2.complete) {
     result.status = ReadStatus::ShortDirectionPoint;
-    return result;
+  } else {
+    result.status = ReadStatus::Points;
+    result.points = {TextToNumber(hp1.x), TextToNumber(hp1.y), TextToNumber(hp2.x), TextToNumber(hp2.y)};
   }
-  result.status = ReadStatus::Points;
-  result.points = {TextToNumber(base.x), TextToNumber(base.y), TextToNumber(direction.x),
-                   TextToNumber(direction.y)};
   return result;
 }
 
+ReadResult ParsePickedPoints(std::string_view content) {
+  PickedPointsReader reader;
+  reader.Add(content);
+  return reader.Result();
+}
+
 ReadResult ReadPickedPoints() {
-  // Binary, so that every line end reaches the parser as it is in the file.
+  // Binary, so that every line end reaches the reader as it is in the file.
   std::FILE* file = std::fopen(kExchangeName, "rb");
   if (!file) return {ReadStatus::CannotOpen, {}};
-  std::string content;
+  PickedPointsReader reader;
   std::array<char, 1 << 16> chunk;
   std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) content.append(chunk.data(), got);
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) reader.Add({chunk.data(), got});
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return {ReadStatus::CannotOpen, {}};
-  return ParsePickedPoints(content);
-}
-
-WriteStatus WriteMessageFile(std::string_view record) {
-  OutputFile out;
-  switch (out.Open()) {
-    case OpenStatus::Opened: break;
-    case OpenStatus::Taken: return WriteStatus::Taken;
-    case OpenStatus::Failed: out.Discard(); return WriteStatus::Failed;
-  }
-  if (out.Write(record) && out.Write(kBlockEnd) && out.Close()) return WriteStatus::Written;
-  out.Discard();
-  return WriteStatus::Failed;
+  return reader.Result();
 }
 
 OutputFile::~OutputFile() { Abandon(); }
@@ -134,11 +148,11 @@ bool OutputFile::Write(std::string_view text) {
   return !failed_;
 }
 
-bool OutputFile::Close() {
-  if (!file_.IsOpen()) return false;
+ReplaceStatus OutputFile::Close() {
+  if (!file_.IsOpen()) return ReplaceStatus::Failed;
   if (failed_) {
     file_.Remove();
-    return false;
+    return ReplaceStatus::Failed;
   }
   return file_.MoveOver(kOutputName);
 }
@@ -147,7 +161,7 @@ void OutputFile::Abandon() { file_.Remove(); }
 
 void OutputFile::Discard() {
   Abandon();
-  EmptyOutputFile();
+  EmptyFile(kOutputName);
 }
 
 }  // namespace vyrel

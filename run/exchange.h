@@ -3,6 +3,7 @@
 // the host reads after we have ended.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,12 +34,49 @@ struct ReadResult {
   PickedPoints points;  // meaningful only with ReadStatus::Points
 };
 
+// Reads the picked points from the content of jwc_temp.txt, given a piece
+// at a time: lines end at CR LF, a lone CR or a lone LF; the last "hp1" and
+// "hp2" lines count; fields 3 and 4 (split at every single blank) are x and
+// y. Of the whole file it keeps only what the points need, whether the last
+// line of each tag has five fields and its fields 3 and 4, so that a file of
+// any size is read in the same small memory.
+class PickedPointsReader {
+ public:
+  // Each of fields 3 and 4 is kept up to this many bytes, far more than any
+  // number needs: the point is the number that its first bytes begin with.
+  static constexpr std::size_t kKeptFieldBytes = 4096;
+
+  void Add(std::string_view piece);
+  // What the content given so far holds.
+  ReadResult Result() const;
+
+ private:
+  // Of a line taken for its tag: fields 3 and 4, and whether it has five.
+  struct PointLine {
+    bool seen = false;
+    bool complete = false;
+    std::string x;
+    std::string y;
+  };
+
+  void Take(char c);
+  void EndLine(char end);
+
+  bool anyLine_ = false;
+  bool afterCr_ = false;       // the last byte was a CR, which a LF may follow
+  char tag_[3] = {};
+  std::size_t tagSize_ = 0;    // bytes of the current line's tag seen, up to 3
+  int tagged_ = 0;             // 1 or 2: the current line is an "hp1" or "hp2" line
+  std::size_t field_ = 0;      // the field of the current tagged line
+  PointLine line_;             // the current tagged line
+  PointLine hp1_;
+  PointLine hp2_;
+};
+
 // Reads jwc_temp.txt from the current working directory.
 ReadResult ReadPickedPoints();
 
-// The same from the file's whole content: lines end at CR LF, a lone CR or a
-// lone LF; the last "hp1" and "hp2" lines count; fields 3 and 4 (split at
-// every single blank) are x and y.
+// The same from the file's whole content.
 ReadResult ParsePickedPoints(std::string_view content);
 
 // temp.txt is never written in place. The output goes to the working file
@@ -49,26 +87,24 @@ ReadResult ParsePickedPoints(std::string_view content);
 inline constexpr const char* kOutputName = "temp.txt";
 inline constexpr const char* kWorkingName = "temp.txt.tmp";
 
-enum class WriteStatus {
-  Written,
-  Taken,   // another run is writing in this folder; nothing was changed
-  Failed,  // temp.txt is then empty where it could be written, else as it was
-};
-
-// temp.txt then holds record and CR LF and nothing else.
-WriteStatus WriteMessageFile(std::string_view record);
+// Every host window that runs the launcher shares its folder. The program
+// holds this lock of the folder (a FolderLock) from its start to its end, so
+// that a second one started there leaves the first one's files alone.
+inline constexpr const char* kLockName = "vyrel.lock";
 
 // What follows every copy's block in temp.txt, so that an empty line ends it.
 inline constexpr std::string_view kBlockEnd = "\r\n";
 
-// The output of the copy loop. Open takes the working file, Write adds text
-// (the copies' blocks, each followed by kBlockEnd) and Close puts the whole
-// file in place of temp.txt. Each reports failure. After a failure, Discard
-// removes the working file and empties temp.txt where it can, so that the
-// host finds no pattern at all; Abandon only removes the working file and
-// leaves temp.txt as it was. The destructor abandons a file that was not
-// closed. Text goes to the file as it comes, unbuffered: the copy loop hands
-// over batches of whole copies, which are large already.
+// The output of a run. Open takes the working file, Write adds text (the
+// message record, or the copies' blocks, each followed by kBlockEnd) and
+// Close puts the whole file in place of temp.txt, waiting a while for
+// another program that holds temp.txt (Held: the output is kept whole and
+// open, and Close may be called again). Each reports failure. After a
+// failure, Discard removes the working file and empties temp.txt where it
+// can, so that the host finds no pattern at all; Abandon only removes the
+// working file and leaves temp.txt as it was. The destructor abandons a file
+// that was not closed. Text goes to the file as it comes, unbuffered: the
+// copy loop hands over batches of whole copies, which are large already.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -78,7 +114,7 @@ class OutputFile {
 
   OpenStatus Open();
   bool Write(std::string_view text);
-  bool Close();
+  ReplaceStatus Close();
   void Abandon();
   void Discard();
 

@@ -1,13 +1,19 @@
-// VyrelForm in the test process: its start state, its keyboard order, the
-// switch handlers and the picture of the preview.
+// VyrelForm in the test process: its start state, its keyboard (Tab, the
+// arrows, Space, Enter and Esc), the switch handlers and their interlocks, the
+// draw command's warnings over the open window, and the picture of the
+// preview. What only the real program shows (its pixels on the screen, real
+// input, the hover tooltip, the process ending, the files it writes) the
+// tests in tests/e2e/ drive from outside.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
+#include <imm.h>
 #include <oleacc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +22,6 @@
 #include "app/controls.h"
 #include "app/preview.h"
 #include "app/vyrel_form.h"
-#include "figure/figure.h"
 
 namespace vyrel::app {
 namespace {
@@ -27,8 +32,15 @@ using namespace vyrel::ids;
 // Helpers.
 
 HWND g_form = nullptr;
+// The controls of g_form by id, each looked up once: under wine GetDlgItem
+// asks the server for the list of children every time.
+std::map<int, HWND> g_items;
 
-HWND Item(int id) { return GetDlgItem(g_form, id); }
+HWND Item(int id) {
+  auto [at, added] = g_items.try_emplace(id, nullptr);
+  if (added) at->second = GetDlgItem(g_form, id);
+  return at->second;
+}
 bool Checked(int id) { return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
 bool TabStop(int id) { return (GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_TABSTOP) != 0; }
@@ -40,6 +52,13 @@ std::wstring WindowText(HWND hwnd) {
   return buffer;
 }
 std::wstring TextOf(int id) { return WindowText(Item(id)); }
+
+// Selects the whole text of an edit and types text into it, one WM_CHAR per
+// character, so that the edit's own limit applies.
+void Type(int id, const std::wstring& text) {
+  SendMessageW(Item(id), EM_SETSEL, 0, -1);
+  for (wchar_t c : text) SendMessageW(Item(id), WM_CHAR, c, 1);
+}
 
 // Feeds a key press to the window's keyboard as the message loop would.
 void PressKey(HWND target, WPARAM key) {
@@ -100,7 +119,8 @@ void PumpMessages() {
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_form = CreateVyrelForm(GetModuleHandleW(nullptr));
+    g_items.clear();
+    g_form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{});
     ASSERT_NE(g_form, nullptr);
     ShowVyrelForm(g_form, SW_SHOW);
     PumpMessages();
@@ -109,11 +129,72 @@ class FormTest : public ::testing::Test {
     DestroyWindow(g_form);
     PumpMessages();
     g_form = nullptr;
+    g_items.clear();
   }
 };
 
 // The segment and circle switches that start on.
 const std::set<int> kOnAtStart = {1, 2, 3, 4, 5, 6, 15, 16, 21};
+
+// What the dialog shows apart from the preview: the ticked check boxes, which
+// of the controls that the copy switch locks are greyed, the three texts and
+// the selected option button. As at start unless changed.
+struct Shown {
+  std::set<int> on = kOnAtStart;  // numbers of the ticked boxes, Check1..Check24
+  std::set<int> disabled = {Text(3)};  // among Text3 and Check22..Check24
+  std::wstring text1 = L"100", text2 = L"100", text3 = L"1";
+  int option = 2;
+};
+
+Shown With(const std::set<int>& added, const std::set<int>& removed = {}) {
+  Shown s;
+  for (int n : removed) s.on.erase(n);
+  s.on.insert(added.begin(), added.end());
+  return s;
+}
+
+// The copy switch on: both uniform switches greyed, the count field open.
+Shown Copying(const wchar_t* text3 = L"1") {
+  Shown s = With({22});
+  s.disabled = {Check(23), Check(24)};
+  s.text3 = text3;
+  return s;
+}
+
+void ExpectDialog(const Shown& e, const std::string& where) {
+  SCOPED_TRACE(where);
+  for (int n = 1; n <= 24; ++n) EXPECT_EQ(Checked(Check(n)), e.on.count(n) == 1) << "Check" << n;
+  for (int n = 1; n <= 21; ++n) EXPECT_TRUE(Enabled(Check(n))) << "Check" << n;
+  for (int id : {Text(3), Check(22), Check(23), Check(24)}) {
+    EXPECT_EQ(Enabled(id), e.disabled.count(id) == 0) << "enabled state of control " << id;
+  }
+  EXPECT_EQ(TextOf(Text(1)), e.text1);
+  EXPECT_EQ(TextOf(Text(2)), e.text2);
+  EXPECT_EQ(TextOf(Text(3)), e.text3);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
+  EXPECT_EQ(FormSwitchStates()[24], Checked(Check(24)) ? 1 : 0) << "slot 24 follows its box";
+  EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
+}
+
+bool SamePreview(const PreviewState& a, const PreviewState& b) {
+  return a.lineColour == b.lineColour && a.circleColour == b.circleColour && a.shapeShown == b.shapeShown;
+}
+
+// A step that sets up a case: a click, or some typing into a text box.
+struct Input {
+  int id;
+  const wchar_t* typed = nullptr;  // nullptr: click
+};
+
+void Apply(const std::vector<Input>& inputs) {
+  for (const Input& in : inputs) {
+    if (in.typed) {
+      Type(in.id, in.typed);
+    } else {
+      Click(in.id);
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------
 // The table.
@@ -139,43 +220,6 @@ const ControlDef& Def(int id) {
   return kControls[0];
 }
 
-std::string Narrow(const std::wstring& text) {
-  std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-  out.pop_back();
-  return out;
-}
-
-TEST(ControlTable, EveryKeyboardStopHasANameOfItsOwn) {
-  std::set<std::wstring> names;
-  for (const ControlDef& def : kControls) {
-    if (def.kind == ControlKind::Static || def.kind == ControlKind::GroupBox ||
-        def.kind == ControlKind::ProgressBar) {
-      continue;
-    }
-    const std::wstring name = AccessibleName(def);
-    EXPECT_FALSE(name.empty()) << "control " << def.id;
-    EXPECT_TRUE(names.insert(name).second) << "a second control named " << Narrow(name);
-  }
-}
-
-// A segment switch is named after the two grid points its segment joins, and
-// an option button after the grid point it puts on the base point, in the
-// words of the picture: left, centre, right column; top, middle, bottom row.
-TEST(ControlTable, SwitchesAreNamedAfterTheirGridPoints) {
-  const wchar_t* const point[10] = {nullptr,   L"左上", L"左中", L"左下", L"中上",
-                                    L"中央", L"中下", L"右上", L"右中", L"右下"};
-  for (int n = 1; n <= 20; ++n) {
-    const Segment& segment = SegmentTable[static_cast<size_t>(n)];
-    EXPECT_EQ(std::wstring(Def(Check(n)).name),
-              std::wstring(L"線 ") + point[segment.from] + L"から" + point[segment.to])
-        << "Check" << n;
-  }
-  for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(std::wstring(Def(Option(k)).name), std::wstring(L"基準点 ") + point[k]) << "Option" << k;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // The window and its start state.
 
@@ -189,11 +233,6 @@ TEST_F(FormTest, WindowIsAFixedCaptionWithoutControlBox) {
   wchar_t className[32] = {};
   GetClassNameW(g_form, className, 32);
   EXPECT_STREQ(className, L"VyrelForm");
-
-  RECT client;
-  GetClientRect(g_form, &client);
-  EXPECT_EQ(client.right, MulDiv(6120, static_cast<int>(FormDpi()), 1440));
-  EXPECT_EQ(client.bottom, MulDiv(4920, static_cast<int>(FormDpi()), 1440));
 }
 
 TEST_F(FormTest, ControlsStartAsDesigned) {
@@ -235,52 +274,37 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_FALSE(preview.shapeShown[4]);
 }
 
-struct ToolFinder {
-  HWND owner;
-  std::vector<HWND> found;
-  static BOOL CALLBACK Visit(HWND hwnd, LPARAM self) {
-    auto* finder = reinterpret_cast<ToolFinder*>(self);
-    wchar_t className[64] = {};
-    GetClassNameW(hwnd, className, 64);
-    if (std::wstring(className) == TOOLTIPS_CLASSW && GetWindow(hwnd, GW_OWNER) == finder->owner) {
-      finder->found.push_back(hwnd);
-    }
-    return TRUE;
+// A ninth character in the width or height field, or a third in the copy
+// count field, is refused: the field keeps what fits.
+TEST_F(FormTest, TextBoxesRefuseCharactersBeyondTheirLimit) {
+  Click(Check(22));  // the copy count field takes text only while copying
+  const struct {
+    int id;
+    const wchar_t* typed;
+    const wchar_t* kept;
+  } cases[] = {
+      {Text(1), L"123456789", L"12345678"},
+      {Text(2), L"abcdefghi", L"abcdefgh"},
+      {Text(3), L"123", L"12"},
+  };
+  for (const auto& c : cases) {
+    Type(c.id, c.typed);
+    EXPECT_EQ(TextOf(c.id), c.kept) << "control " << c.id;
   }
-};
-
-TEST_F(FormTest, OnlyTheAcrossLabelHasATooltipAndItHearsTheMouse) {
-  ToolFinder finder{g_form, {}};
-  EnumThreadWindows(GetCurrentThreadId(), &ToolFinder::Visit, reinterpret_cast<LPARAM>(&finder));
-  ASSERT_EQ(finder.found.size(), 1u);
-  HWND tooltip = finder.found[0];
-  ASSERT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
-
-  wchar_t text[128] = {};
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.lpszText = text;
-  ASSERT_TRUE(SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
-  EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), Item(Label(6)));
-  EXPECT_EQ(tool.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), UINT{TTF_IDISHWND | TTF_SUBCLASS});
-  EXPECT_STREQ(text, L"直行方向単独では指定できません。");
-  // Without SS_NOTIFY the label would pass the mouse through to the window.
-  EXPECT_NE(GetWindowLongPtrW(Item(Label(6)), GWL_STYLE) & SS_NOTIFY, 0);
 }
 
 // ---------------------------------------------------------------------------
 // The keyboard.
 
-std::vector<int> TabCycle() {
-  std::vector<int> order;
-  HWND first = GetNextDlgTabItem(g_form, nullptr, FALSE);
-  HWND start = GetFocus();
-  HWND at = start;
+// The controls that Tab gives the focus to, pressed as the message loop
+// passes the key on, from the focused control round to it again.
+std::vector<int> TabRound() {
+  const HWND start = GetFocus();
+  std::vector<int> order = {GetDlgCtrlID(start)};
   do {
-    order.push_back(GetDlgCtrlID(at));
-    at = GetNextDlgTabItem(g_form, at, FALSE);
-  } while (at && at != start && order.size() < 60);
-  (void)first;
+    PressKey(GetFocus(), VK_TAB);
+    order.push_back(GetDlgCtrlID(GetFocus()));
+  } while (GetFocus() != start && order.size() < 60);
   return order;
 }
 
@@ -298,18 +322,19 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
 
 TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   ASSERT_EQ(GetFocus(), Item(Option(2))) << "the first tab stop has the focus at start";
-  EXPECT_EQ(TabCycle(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
+  EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24)}}));
+                                 Check(24), Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
   Click(Option(5));
   SetFocus(Item(Text(1)));
-  EXPECT_EQ(TabCycle(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
+  EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
                                 Checks(1, 17),
-                                {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22)}}));
+                                {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
+                                 Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
@@ -350,14 +375,26 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   // touches any file.
   SetWindowTextW(Item(Text(1)), L"0");
   WarningBoxWatcher watcher;
-  for (int id : {Text(1), Text(2), Check(1), Option(2)}) {
-    SetFocus(Item(id));
-    PressKey(Item(id), VK_RETURN);
-    PressKey(Item(id), VK_ESCAPE);
+  const struct {
+    int focus;
+    WPARAM key;
+  } cases[] = {
+      {Text(1), VK_RETURN},   {Text(2), VK_RETURN},   {Check(1), VK_RETURN},  {Check(7), VK_RETURN},
+      {Option(2), VK_RETURN}, {Text(1), VK_ESCAPE},   {Text(2), VK_ESCAPE},   {Check(1), VK_ESCAPE},
+      {Check(22), VK_ESCAPE}, {Option(2), VK_ESCAPE}, {Command(1), VK_ESCAPE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("control " + std::to_string(c.focus) + (c.key == VK_RETURN ? ", Enter" : ", Esc"));
+    SetFocus(Item(c.focus));
+    PressKey(Item(c.focus), c.key);
     PumpMessages();
-    ASSERT_TRUE(IsWindow(g_form)) << id;
-    EXPECT_TRUE(WarningBoxWatcher::Boxes().empty()) << id;
+    ASSERT_TRUE(IsWindow(g_form));
+    EXPECT_TRUE(WarningBoxWatcher::Boxes().empty());
   }
+  Shown zeroWidth;
+  zeroWidth.text1 = L"0";
+  ExpectDialog(zeroWidth, "after the keys");
+  for (int slot = 0; slot <= 24; ++slot) EXPECT_EQ(FormSwitchStates()[slot], 0) << "no handler ran: " << slot;
 
   SetFocus(Item(Command(1)));
   PressKey(Item(Command(1)), VK_RETURN);
@@ -365,13 +402,28 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, L"幅または高さが0以下です");
   EXPECT_EQ(TextOf(Text(1)), L"0") << "the entries are kept";
-  EXPECT_EQ(GetFocus(), Item(Command(1))) << "the focus is back where it was";
+  EXPECT_EQ(GetFocus(), Item(Text(1))) << "the focus is on the width to correct";
+}
+
+// No input method in the number fields, where one left on would type
+// full-width digits; the window itself keeps the thread's default context.
+TEST_F(FormTest, NumberFieldsHaveNoInputMethod) {
+  Click(Check(22));  // Text3 enabled, as when the user types into it
+  for (int n = 1; n <= 3; ++n) {
+    HIMC context = ImmGetContext(Item(Text(n)));
+    EXPECT_EQ(context, nullptr) << "Text" << n;
+    if (context) ImmReleaseContext(Item(Text(n)), context);
+  }
+  HIMC context = ImmGetContext(g_form);
+  EXPECT_NE(context, nullptr) << "no context anywhere: the check above proves nothing";
+  if (context) ImmReleaseContext(g_form, context);
 }
 
 // ---------------------------------------------------------------------------
 // The switch handlers.
 
 TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
+  Shown shown;
   for (int n = 1; n <= 21; ++n) {
     const int start = kOnAtStart.count(n) == 1 ? 1 : 0;
     const COLORREF onColour = n == 21 ? 0x00000000 : 0x00000008;
@@ -380,48 +432,46 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
       Click(Check(n));
       EXPECT_EQ(FormSwitchStates()[n], value) << "Check" << n;
       EXPECT_EQ(colour(), value ? onColour : 0x00E0E0E0u) << "Check" << n;
+      if (value) {
+        shown.on.insert(n);
+      } else {
+        shown.on.erase(n);
+      }
+      ExpectDialog(shown, "Check" + std::to_string(n) + " clicked");
     }
   }
   for (int n = 22; n <= 24; ++n) EXPECT_EQ(FormSwitchStates()[n], 0) << "untouched slot " << n;
 }
 
+// The copy switch and the uniform switches, click by click, each step from
+// where the one before left the dialog: what the dialog shows and the slots
+// that the handlers keep. None of them touches the preview.
 TEST_F(FormTest, CopySwitchClearsAndLocksTheUniformSwitches) {
-  auto expectAcrossSlotFollowsBox = [] {
-    EXPECT_EQ(FormSwitchStates()[24], Checked(Check(24)) ? 1 : 0);
+  const struct {
+    const char* what;
+    Input input;
+    Shown after;
+    std::int16_t copy, along, across;  // slots 22, 23, 24
+  } steps[] = {
+      {"uniform-along on", {Check(23)}, With({23}), 0, 1, 0},
+      {"uniform-across on", {Check(24)}, With({23, 24}), 0, 1, 1},
+      {"copy on: both uniform switches cleared and greyed", {Check(22)}, Copying(), 1, 0, 0},
+      {"5 typed", {Text(3), L"5"}, Copying(L"5"), 1, 0, 0},
+      {"copy off: the count back to 1", {Check(22)}, Shown{}, 0, 0, 0},
+      {"copy on with the uniform switches off", {Check(22)}, Copying(), 1, 0, 0},
+      {"copy off", {Check(22)}, Shown{}, 0, 0, 0},
+      {"uniform-along on: the copy switch stays as it was", {Check(23)}, With({23}), 0, 1, 0},
+      {"uniform-along off", {Check(23)}, Shown{}, 0, 0, 0},
   };
-  Click(Check(23));
-  Click(Check(24));
-  EXPECT_EQ(FormSwitchStates()[23], 1);
-  EXPECT_EQ(FormSwitchStates()[24], 1);
-
-  Click(Check(22));
-  EXPECT_EQ(FormSwitchStates()[22], 1);
-  for (int n : {23, 24}) {
-    EXPECT_FALSE(Checked(Check(n))) << n;
-    EXPECT_FALSE(Enabled(Check(n))) << n;
-    EXPECT_EQ(FormSwitchStates()[n], 0) << n;
+  const PreviewState start = StartPreview();
+  for (const auto& step : steps) {
+    Apply({step.input});
+    ExpectDialog(step.after, step.what);
+    EXPECT_EQ(FormSwitchStates()[22], step.copy) << step.what;
+    EXPECT_EQ(FormSwitchStates()[23], step.along) << step.what;
+    EXPECT_EQ(FormSwitchStates()[24], step.across) << step.what;
+    EXPECT_TRUE(SamePreview(FormPreview(), start)) << step.what;
   }
-  EXPECT_TRUE(Enabled(Text(3)));
-  EXPECT_EQ(TextOf(Text(3)), L"1");
-  expectAcrossSlotFollowsBox();
-
-  SetWindowTextW(Item(Text(3)), L"5");
-  Click(Check(22));
-  EXPECT_EQ(FormSwitchStates()[22], 0);
-  EXPECT_FALSE(Enabled(Text(3)));
-  EXPECT_EQ(TextOf(Text(3)), L"1");
-  for (int n : {23, 24}) {
-    EXPECT_TRUE(Enabled(Check(n))) << n;
-    EXPECT_FALSE(Checked(Check(n))) << n;
-  }
-  expectAcrossSlotFollowsBox();
-
-  // The uniform-along switch leaves the copy switch as it was.
-  Click(Check(23));
-  Click(Check(23));
-  EXPECT_EQ(FormSwitchStates()[23], 0);
-  EXPECT_TRUE(Enabled(Check(22)));
-  EXPECT_FALSE(Checked(Check(22)));
 }
 
 TEST_F(FormTest, BasePointShowsOneMarkerOnTheRowsRightEnd) {
@@ -432,7 +482,58 @@ TEST_F(FormTest, BasePointShowsOneMarkerOnTheRowsRightEnd) {
       EXPECT_EQ(FormPreview().shapeShown[shape], shape == markerOfChoice[choice])
           << "Option" << choice << " Shape" << shape;
     }
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == choice) << choice;
+    Shown shown;
+    shown.option = choice;
+    ExpectDialog(shown, "Option" + std::to_string(choice) + " clicked");
+  }
+}
+
+// The draw command reads the dialog's entries: each fault found in them is a
+// warning over the open window, with the window's caption, after which every
+// entry is still there as it was, for the user to correct; each step starts
+// from what the one before left. (Which entries give which warning, and that
+// nothing is read or written then, the tests of the drawing run show.)
+TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
+  std::vector<Input> defaults;  // a click on each switch that starts on
+  for (int n : kOnAtStart) defaults.push_back({Check(n)});
+  auto plus = [](std::vector<Input> a, const std::vector<Input>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  Shown nothingOn;
+  nothingOn.on = {};
+  Shown zeroWidthNothingOn = nothingOn;
+  zeroWidthNothingOn.text1 = L"0";
+  Shown zeroWidth;
+  zeroWidth.text1 = L"0";
+  Shown negativeHeight;
+  negativeHeight.text2 = L"-5";
+
+  const struct {
+    const char* what;
+    std::vector<Input> inputs;
+    const wchar_t* warning;
+    Shown after;
+  } steps[] = {
+      {"uniform-across alone", {{Check(24)}}, L"直行方向のみは選択できません。", With({24})},
+      {"no switch on", plus({{Check(24)}}, defaults), L"線が選択されていません。", nothingOn},
+      {"zero width before no switch", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidthNothingOn},
+      {"zero width", defaults, L"幅または高さが0以下です", zeroWidth},
+      {"negative height", {{Text(1), L"100"}, {Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
+      {"copy count 0", {{Text(2), L"100"}, {Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。",
+       Copying(L"0")},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    Apply(step.inputs);
+    WarningBoxWatcher watcher;
+    Click(Command(1));
+    PumpMessages();
+    ASSERT_TRUE(IsWindow(g_form));
+    ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u) << "one warning, and only one";
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, step.warning);
+    ExpectDialog(step.after, "after the warning");
   }
 }
 

@@ -3,9 +3,12 @@
 // (a DIALOGEX template shown by DialogBoxParamW). Each is timed from
 // CreateProcess until its window is visible and the program waits for input.
 // The three start in turn, so that a slow phase of the machine hits all
-// alike. Prints each one's median and range, and the ratios of the medians.
+// alike, and with them an older vyrel.exe when one is given, to hold a change
+// against. Prints each one's median and range, and the ratios of the medians.
 //
-//   startup_bench [runs]        (default 15 of each)
+//   startup_bench [runs [OLDER_VYREL_EXE]]
+//
+// runs: 15 of each by default; the older program by a Unix or a Windows path.
 #include <windows.h>
 
 #include <algorithm>
@@ -94,11 +97,18 @@ void PrintTimes(const Program& p) {
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  Program programs[] = {
+  std::vector<Program> programs = {
       {"vyrel.exe", FromUnixPath(VYREL_EXE_PATH), {}},
       {"bare window", FromUnixPath(BARE_EXE_PATH), {}},
       {"conventional dialog", FromUnixPath(DIALOG_EXE_PATH), {}},
   };
+  if (argc > 2) {
+    // A path of this machine (wine's Z: drive) or of Windows.
+    const std::string older = argv[2];
+    programs.push_back({"older vyrel.exe",
+                        older[0] == '/' ? FromUnixPath(older.c_str()) : std::wstring(older.begin(), older.end()),
+                        {}});
+  }
 
   // vyrel.exe starts where the host would start it: beside an exchange file.
   auto cwd = std::filesystem::temp_directory_path() / ("vyrel-startup-" + std::to_string(GetCurrentProcessId()));
@@ -127,5 +137,8 @@ int main(int argc, char** argv) {
   std::printf("ratio                  %.2f (vyrel / bare window)\n", vyrel / bare);
   std::printf("ratio                  %.2f (vyrel / conventional dialog)\n", vyrel / dialog);
   std::printf("ratio                  %.2f (conventional dialog / bare window)\n", dialog / bare);
+  if (programs.size() > 3) {
+    std::printf("ratio                  %.2f (vyrel / older vyrel)\n", vyrel / Median(programs[3].ms));
+  }
   return 0;
 }

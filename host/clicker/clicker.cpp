@@ -1,10 +1,15 @@
-// clicker.exe draw|cancel [SECONDS]: plays the user for the round-trip tests.
-// It waits for the VyrelForm window of a process started after it, clicks the
-// draw command or the cancel command, and waits for that process to end.
-// Prints "ready" once it knows the windows that were there before it, so that
-// the caller starts the program only then; "exit N" when the program ended
-// with code N; "warning: TEXT" (UTF-8) when the program showed a warning box
-// instead, which it then closes before it cancels the program.
+// clicker.exe draw|cancel|draw-later|answer [SECONDS]: plays the user for the
+// round-trip tests. It waits for the VyrelForm window of a process started
+// after it, clicks the draw command or the cancel command, and waits for that
+// process to end. Prints "ready" once it knows the windows that were there
+// before it, so that the caller starts the program only then; "exit N" when
+// the program ended with code N; "warning: TEXT" (UTF-8) when the program
+// showed a warning box instead, which it then closes before it cancels the
+// program. draw-later prints "shown" once the window is there and clicks the
+// draw command only when a line comes on its input. answer waits instead for
+// a message box of a program that has no window, prints "box: TEXT", presses
+// its OK once a line or the end comes on its input and waits for that
+// program to end.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -12,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -81,6 +87,24 @@ HWND FindBox(DWORD pid) {
   return s.found;
 }
 
+BOOL CALLBACK FindNewBoxIn(HWND hwnd, LPARAM arg) {
+  auto* search = reinterpret_cast<Search*>(arg);
+  if (IsClass(hwnd, L"#32770") && IsWindowVisible(hwnd) && !search->old->count(ProcessOf(hwnd))) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A message box (#32770) of a process that had no VyrelForm window when the
+// clicker started: a program that showed the box instead of its window.
+HWND FindNewBox(const std::set<DWORD>& old) {
+  Search s;
+  s.old = &old;
+  EnumWindows(FindNewBoxIn, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
 BOOL CALLBACK TakeStaticText(HWND child, LPARAM out) {
   wchar_t buf[512] = {};
   if (IsClass(child, L"Static") && GetWindowTextW(child, buf, 512) > 0) {
@@ -113,14 +137,43 @@ int Fail(const char* what) {
   return 2;
 }
 
+// Waits for the process to end; its exit code, or -1.
+int ExitCodeOf(DWORD pid, DWORD limit) {
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (!process || WaitForSingleObject(process, limit) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return static_cast<int>(code);
+}
+
+// The answer command: the message box of a program that shows no window.
+int Answer(const std::set<DWORD>& old, const std::function<bool()>& late) {
+  HWND box = nullptr;
+  while (!(box = FindNewBox(old))) {
+    if (late()) return Fail("no new message box");
+    Sleep(50);
+  }
+  const DWORD pid = ProcessOf(box);
+  std::printf("box: %s\n", BoxText(box).c_str());
+  std::fflush(stdout);
+  char line[16];
+  std::fgets(line, sizeof line, stdin);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  std::printf("exit %d\n", ExitCodeOf(pid, 10000));
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "cancel") != 0)) {
-    std::fputs("usage: clicker.exe draw|cancel [SECONDS]\n", stderr);
+  const std::string verb = argc > 1 ? argv[1] : "";
+  if (verb != "draw" && verb != "cancel" && verb != "draw-later" && verb != "answer") {
+    std::fputs("usage: clicker.exe draw|cancel|draw-later|answer [SECONDS]\n", stderr);
     return 2;
   }
-  const int command = std::strcmp(argv[1], "draw") == 0 ? vyrel::ids::Command(1) : vyrel::ids::Command(2);
+  const int command = verb == "cancel" ? vyrel::ids::Command(2) : vyrel::ids::Command(1);
   const DWORD limit = static_cast<DWORD>((argc > 2 ? std::atoi(argv[2]) : 60) * 1000);
   const DWORD start = GetTickCount();
   auto late = [&] { return GetTickCount() - start > limit; };
@@ -129,6 +182,7 @@ int main(int argc, char** argv) {
   const std::set<DWORD> old = FormProcesses();
   std::printf("ready\n");
   std::fflush(stdout);
+  if (verb == "answer") return Answer(old, late);
 
   HWND form = nullptr;
   while (!(form = FindNewForm(old))) {
@@ -140,6 +194,15 @@ int main(int argc, char** argv) {
   if (!process) return Fail("cannot open the program's process");
   WaitForInputIdle(process, 10000);
   if (!GetDlgItem(form, command)) return Fail("no such command button");
+  if (verb == "draw-later") {
+    std::printf("shown\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) {
+      Click(form, vyrel::ids::Command(2));
+      return Fail("no line to go on");
+    }
+  }
   Click(form, command);
 
   while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT) {

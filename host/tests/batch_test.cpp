@@ -52,14 +52,18 @@ TEST(Launcher, IsItsSourceInCodePage932WithCrLf) {
 TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
   std::string bat;
   ASSERT_TRUE(ReadFile(kLauncher, bat));
-  // The commands, in the order they must run.
+  // The commands, in the order they must run: temp.txt goes only after a
+  // copy that succeeded, and not at all when another Vyrel has the folder,
+  // whose drawing the host must then not take for its own.
   const char* steps[] = {
       "if exist \"temp.txt\" del \"temp.txt\"\r\n",
       "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
       "start \"\" /w \"%~dp0vyrel.exe\"\r\n",
-      "if exist \"temp.txt\" copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\n",
-      "if exist \"temp.txt\" del \"temp.txt\"\r\n",
-      "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
+      "if errorlevel 2 if not errorlevel 3 goto taken\r\n",
+      "copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\nif not errorlevel 1 goto copied\r\n",
+      "\r\n:copied\r\ndel \"temp.txt\"\r\n",
+      "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\ngoto :eof\r\n",
+      "\r\n:taken\r\necho hq>\"JWC_TEMP.TXT\"\r\n",
   };
   size_t at = bat.find("REM #e\r\n");
   ASSERT_NE(at, std::string::npos);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/host.h"
 
@@ -22,37 +23,72 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kWindowsBuild = VYREL_WINDOWS_BUILD;
-const fs::path kLauncher = fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYREL.BAT";
 
-// clicker.exe running in the background under wine.
-class Clicker {
+// The program and the launcher that get installed; another pair (an older
+// release, say) through the environment.
+fs::path FromEnvOr(const char* name, const fs::path& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? fs::path(value) : fallback;
+}
+const fs::path kProgram = FromEnvOr("VYREL_EXE", kWindowsBuild / "app" / "vyrel.exe");
+const fs::path kLauncher = FromEnvOr("VYREL_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYREL.BAT");
+
+// A program of the Windows build running in the background under wine: its
+// output read as it comes, its input a pipe. clicker.exe plays the user,
+// holder.exe a virus scanner.
+class Helper {
  public:
-  // Starts it and waits until it has seen the windows that were already there.
-  explicit Clicker(const char* command) {
+  // Starts it and waits for its first line: "ready" once it has seen what
+  // was there before it.
+  Helper(const char* exe, std::vector<std::string> args) {
+    // Not inherited by the other programs the test starts meanwhile, so
+    // that closing the input ends it.
     int out[2];
-    if (pipe(out) != 0) return;
+    int in[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], 1);
+      dup2(in[0], 0);
       close(out[0]);
       close(out[1]);
-      const std::string exe = (kWindowsBuild / "host" / "clicker" / "clicker.exe").string();
-      execlp("wine", "wine", exe.c_str(), command, "60", static_cast<char*>(nullptr));
+      close(in[0]);
+      close(in[1]);
+      const std::string path = (kWindowsBuild / "host" / exe / (std::string(exe) + ".exe")).string();
+      std::vector<char*> argv = {const_cast<char*>("wine"), const_cast<char*>(path.c_str())};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execvp("wine", argv.data());
       _exit(127);
     }
     close(out[1]);
+    close(in[0]);
     fd_ = out[0];
-    while (output_.find('\n') == std::string::npos && Read()) {
-    }
+    input_ = in[1];
+    WaitFor("\n");
   }
-  ~Clicker() {
+  ~Helper() {
     if (pid_ > 0) Finish();
   }
 
   bool Ready() const { return output_.rfind("ready\n", 0) == 0; }
 
-  // Waits for it to end; everything it printed.
+  // Reads until its output holds text; false if it ended first.
+  bool WaitFor(const std::string& text) {
+    while (output_.find(text) == std::string::npos) {
+      if (!Read()) return false;
+    }
+    return true;
+  }
+
+  void Send(const std::string& line) {
+    if (input_ >= 0 && write(input_, line.data(), line.size()) < 0) ADD_FAILURE() << "cannot write to it";
+  }
+
+  // Closes its input, waits for it to end; everything it printed.
   std::string Finish() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
     while (Read()) {
     }
     int status = 0;
@@ -73,8 +109,16 @@ class Clicker {
 
   pid_t pid_ = -1;
   int fd_ = -1;
+  int input_ = -1;
   std::string output_;
 };
+
+// A folder of this machine as a Windows program under wine names it.
+std::string WindowsPath(const fs::path& dir) {
+  std::string path = "Z:" + dir.string();
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
+}
 
 class RoundTrip : public testing::Test {
  protected:
@@ -90,23 +134,41 @@ class RoundTrip : public testing::Test {
   fs::path Install(const std::string& name) {
     const fs::path dir = root_ / name;
     fs::create_directories(dir);
-    fs::copy_file(kWindowsBuild / "app" / "vyrel.exe", dir / "vyrel.exe");
+    fs::copy_file(kProgram, dir / "vyrel.exe");
     fs::copy_file(kLauncher, dir / "VYREL.BAT");
     return dir;
   }
 
-  // Runs the host with the clicker playing the user; the clicker's output.
-  std::string Run(const fs::path& dir, const char* command, Pt base, Pt direction, HostRun& run) {
-    Clicker clicker(command);
-    EXPECT_TRUE(clicker.Ready());
+  static HostOptions Options(const fs::path& dir, Pt base, Pt direction) {
     HostOptions options;
     options.folder = dir.string();
     options.base = base;
     options.direction = direction;
     options.timeoutSeconds = 90;
-    run = RunHost(options);
+    return options;
+  }
+
+  // Runs the host with the clicker playing the user; the clicker's output.
+  std::string Run(const fs::path& dir, const char* command, Pt base, Pt direction, HostRun& run) {
+    Helper clicker("clicker", {command, "60"});
+    EXPECT_TRUE(clicker.Ready());
+    run = RunHost(Options(dir, base, direction));
     EXPECT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
     return clicker.Finish();
+  }
+
+  // The default pattern's three copies along the line from base to direction
+  // (300 long), as in the first test.
+  static void ExpectThreeCopies(const HostRun& run, Pt base, Pt direction) {
+    ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+    const Drawing& d = run.reading.drawing;
+    EXPECT_EQ(d.blocks, 3);
+    ASSERT_EQ(d.circles.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      const double along = (50 + 100 * k) / 300.0;
+      EXPECT_NEAR(d.circles[k].centre.x, base.x + (direction.x - base.x) * along, 1e-9);
+      EXPECT_NEAR(d.circles[k].centre.y, base.y + (direction.y - base.y) * along, 1e-9);
+    }
   }
 
   fs::path root_;
@@ -173,6 +235,84 @@ TEST_F(RoundTrip, CoincidentPointsMakeTheHostShowTheMessage) {
   EXPECT_EQ(run.reading.message, "▲▲基準点と方向点が同じです。やり直してください。▲▲");
   EXPECT_EQ(run.exchangeText.size(), 59u);  // the record in code page 932 and CR LF, nothing else
   EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+}
+
+// Two host windows on one folder: the second runs the launcher while the
+// first one's dialog is open, writing its own JWC_TEMP.TXT over the first
+// one's. The second program gives way, and its host draws nothing, whether
+// its message is answered at once or only once the first has drawn (and its
+// launcher copied the drawing over the folder's one JWC_TEMP.TXT); the
+// first draws at its own points, read when it started, and its host gets
+// exactly its records.
+TEST_F(RoundTrip, TwoHostWindowsOnOneFolder) {
+  const Pt base1{0, 0}, direction1{300, 0};
+  const Pt base2{1000, 500}, direction2{1000, 800};
+  for (bool answeredAtOnce : {true, false}) {
+    SCOPED_TRACE(answeredAtOnce ? "answered at once" : "answered once the first has drawn");
+    const fs::path dir = Install(answeredAtOnce ? "two host windows" : "two host windows, one waits");
+    HostRun run1, run2;
+    std::jthread host1, host2;  // joined last, once the clickers are done
+    Helper first("clicker", {"draw-later", "90"});
+    ASSERT_TRUE(first.Ready());
+    host1 = std::jthread([&] { run1 = RunHost(Options(dir, base1, direction1)); });
+    ASSERT_TRUE(first.WaitFor("shown\n"));
+    host2 = std::jthread([&] { run2 = RunHost(Options(dir, base2, direction2)); });
+    Helper second("clicker", {"answer", "60"});
+    ASSERT_TRUE(second.WaitFor("\nbox: ")) << "no message";
+    if (answeredAtOnce) {
+      EXPECT_EQ(second.Finish(),
+                "ready\nbox: このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。\n"
+                "exit 2\n");
+      host2.join();
+    }
+    first.Send("go\n");
+    host1.join();
+    EXPECT_EQ(first.Finish(), "ready\nshown\nexit 0\n");
+    if (!answeredAtOnce) {
+      EXPECT_NE(second.Finish().find("\nexit 2\n"), std::string::npos);
+      host2.join();
+    }
+    ASSERT_TRUE(run2.ran) << run2.error << "\n" << run2.batchOutput;
+    EXPECT_EQ(run2.reading.outcome, Outcome::NothingDrawn) << Report(run2.reading);
+    ASSERT_TRUE(run1.ran) << run1.error << "\n" << run1.batchOutput;
+    ExpectThreeCopies(run1, base1, direction1);
+    EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
+}
+
+// Another program holds JWC_TEMP.TXT, sharing only reading, from the moment
+// temp.txt appears: the launcher's copy fails and is tried again about once
+// a second. Once the holder lets go the drawing arrives and temp.txt goes;
+// when every try failed the console says so first, and the drawing waits in
+// temp.txt for a key (here the host's input ends at once) and another round.
+TEST_F(RoundTrip, LauncherKeepsTheDrawingWhileJwcTempIsHeld) {
+  const std::string told = "作図を JWC_TEMP.TXT に書き込めませんでした。別のプログラムが JWC_TEMP.TXT を使用中です。";
+  const struct {
+    const char* what;
+    const char* milliseconds;
+    bool toldOnce;
+  } cases[] = {
+      {"held through the first copy", "2500", false},
+      {"held through every copy of a round", "7000", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = Install(std::string("held ") + c.milliseconds);
+    Helper holder("holder", {WindowsPath(dir), "JWC_TEMP.TXT", c.milliseconds, "share=r", "after=temp.txt", "once"});
+    ASSERT_TRUE(holder.Ready());
+    HostRun run;
+    EXPECT_EQ(Run(dir, "draw", {0, 0}, {300, 0}, run), "ready\nexit 0\n");
+    EXPECT_EQ(holder.Finish(), "ready\nheld\nreleased\n");
+    ExpectThreeCopies(run, {0, 0}, {300, 0});
+    std::string console;
+    EXPECT_TRUE(Cp932ToUtf8(run.batchOutput, console));
+    const size_t toldAt = console.find(told);
+    EXPECT_EQ(toldAt != std::string::npos, c.toldOnce) << console;
+    if (toldAt != std::string::npos) {
+      EXPECT_EQ(console.find(told, toldAt + 1), std::string::npos) << console;
+    }
+    EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
 }
 
 }  // namespace

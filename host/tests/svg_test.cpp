@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "tests/e2e/png.h"
 
 namespace vyrel::host {
 namespace {
@@ -88,24 +91,85 @@ TEST(RenderSvg, ViewBoxHoldsTurnedEllipsesAndThePoints) {
   EXPECT_LT(v.left + v.width, 60);    // but not 100: its radius is turned to y
 }
 
-TEST(RenderSvg, ImageMagickReadsThePicture) {
+// The picture of an ellipse tilted 30 degrees, its centre away from the
+// origin: its outline where the ellipse is, and nothing where a renderer
+// would put it that turned it about the origin (as ImageMagick's own does
+// with rotate(a cx cy)), the other way, or not at all.
+TEST(RenderSvg, TheConverterDrawsATiltedEllipseInItsPlace) {
   const auto dir = std::filesystem::temp_directory_path() / ("vyrel-svg-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
+  const Ellipse tilted{{150, 80}, 100, 0.4, 30};
   Drawing d;
-  d.segments.push_back({{0, 0}, {100, 50}});
-  d.ellipses.push_back({{50, 25}, 50, 0.5, 26.5});
-  const std::string svg = (dir / "p.svg").string();
-  const std::string png = (dir / "p.png").string();
-  ASSERT_TRUE(WriteFile(svg, RenderSvg(d, {0, 25}, {100, 25})));
-  std::string why;
-  if (!ConvertToPng(svg, png, why) && why.rfind("no converter", 0) == 0) {
+  d.ellipses.push_back(tilted);
+  const std::string svg = RenderSvg(d, {0, -60}, {300, -60});
+  const std::string svgFile = (dir / "p.svg").string();
+  const std::string pngFile = (dir / "p.png").string();
+  ASSERT_TRUE(WriteFile(svgFile, svg));
+  std::string why, used;
+  if (!ConvertToPng(svgFile, pngFile, why, &used) && why.rfind("no converter", 0) == 0) {
     std::filesystem::remove_all(dir);
     GTEST_SKIP() << why;
   }
-  std::string bytes;
-  ASSERT_TRUE(ReadFile(png, bytes)) << why;
-  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  ASSERT_TRUE(why.empty()) << why;
+  std::string error;
+  const auto png = e2e::ReadPng(pngFile, error);
   std::filesystem::remove_all(dir);
+  ASSERT_TRUE(png.has_value()) << error;
+  SCOPED_TRACE("rendered by " + used);
+
+  // Drawing units to the picture's pixels, through the viewBox.
+  const ViewBox v = ReadViewBox(svg);
+  const auto pixelOf = [&](Pt p) {
+    return Pt{(p.x - v.left) * png->width / v.width, (-p.y - v.top) * png->height / v.height};
+  };
+  const auto on = [](const Ellipse& e, double degrees) {
+    const double t = e.tilt * std::acos(-1.0) / 180, a = degrees * std::acos(-1.0) / 180;
+    const double u = e.radius * std::cos(a), w = e.radius * e.flatness * std::sin(a);
+    return Pt{e.centre.x + u * std::cos(t) - w * std::sin(t), e.centre.y + u * std::sin(t) + w * std::cos(t)};
+  };
+  // The darkest of the pixels within one of the point, 0 black to 255 white;
+  // -1 off the picture.
+  const auto darkest = [&](Pt pixel) {
+    int least = -1;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = static_cast<int>(pixel.x) + dx, y = static_cast<int>(pixel.y) + dy;
+        if (x < 0 || y < 0 || x >= png->width || y >= png->height) return -1;
+        const unsigned p = png->pixels[static_cast<size_t>(y) * static_cast<size_t>(png->width) + static_cast<size_t>(x)];
+        const int grey = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+        least = least < 0 ? grey : std::min(least, grey);
+      }
+    }
+    return least;
+  };
+  for (int degrees = 0; degrees < 360; degrees += 15) {
+    EXPECT_LT(darkest(pixelOf(on(tilted, degrees))), 128) << "no outline at " << degrees << " degrees";
+  }
+
+  const double t = 30 * std::acos(-1.0) / 180;
+  const Ellipse elsewhere[] = {
+      {{150 * std::cos(t) - 80 * std::sin(t), 150 * std::sin(t) + 80 * std::cos(t)}, 100, 0.4, 30},
+      {{150, 80}, 100, 0.4, -30},
+      {{150, 80}, 100, 0.4, 0},
+  };
+  int looked = 0;
+  for (const Ellipse& e : elsewhere) {
+    for (int degrees = 0; degrees < 360; degrees += 10) {
+      const Pt p = on(e, degrees);
+      if (p.y < -40) continue;  // the picked line and its labels
+      const Pt pixel = pixelOf(p);
+      double nearest = INFINITY;
+      for (int k = 0; k < 720; ++k) {
+        const Pt q = pixelOf(on(tilted, k / 2.0));
+        nearest = std::min(nearest, std::hypot(q.x - pixel.x, q.y - pixel.y));
+      }
+      const int shade = darkest(pixel);
+      if (nearest < 6 || shade < 0) continue;
+      ++looked;
+      EXPECT_GT(shade, 200) << "an outline at (" << p.x << ", " << p.y << ")";
+    }
+  }
+  EXPECT_GE(looked, 20);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "run/exchange.h"
 #include "tests/core/reference_records.h"
@@ -80,6 +81,74 @@ TEST(CopyBlocks, GivenUpHalfWayTheDestructorReturns) {
     ASSERT_EQ(givenUp.wait_for(std::chrono::minutes(1)), std::future_status::ready)
         << "the destructor did not stop the workers";
     EXPECT_LT(givenUp.get(), std::int64_t{1} << 40);
+  }
+}
+
+// Two threads handing a buffer to and fro, as a worker and the writer do,
+// never both wait: std::binary_semaphore of GCC 12 does, now and then, under
+// wine (the test gives the hand-offs a minute).
+TEST(Semaphore, HandOffsNeverStall) {
+  constexpr int kHandOffs = 3000;
+  auto handOffs = std::async(std::launch::async, [] {
+    Semaphore free(1);
+    Semaphore full(0);
+    int built = 0;
+    std::thread worker([&] {
+      for (int i = 0; i < kHandOffs; ++i) {
+        free.acquire();
+        ++built;
+        full.release();
+      }
+    });
+    int taken = 0;
+    for (int i = 0; i < kHandOffs; ++i) {
+      full.acquire();
+      taken = built;
+      free.release();
+    }
+    worker.join();
+    return taken;
+  });
+  ASSERT_EQ(handOffs.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "the hand-offs stalled";
+  EXPECT_EQ(handOffs.get(), kHandOffs);
+}
+
+// The size a run's question gives comes close to the bytes then written, also
+// where the coordinates' texts grow along the run or differ from copy to copy:
+// runs from the origin along +x with a width of many digits, on an oblique
+// line, and with the circle alone.
+TEST(EstimatedOutputBytes, CloseToTheWholeOutput) {
+  Drawing oblique = ObliqueDrawing();
+  oblique.step = {0.0957826285221151, 0.0287361004185724};
+  oblique.frame = PlaceFigure(BuildFramePoints(0.1, 0.05, 2), 2, 12.5, -40, 16.7);
+  oblique.w = 0.1;
+  oblique.h = 0.05;
+  Drawing alongX{PlaceFigure(BuildFramePoints(0.001, 50, 2), 2, 0, 0, 0), {0.001, 0}, {}, 0.001, 50, 0};
+  alongX.switches[15] = 1;
+  Drawing circle{PlaceFigure(BuildFramePoints(0.37, 0.37, 5), 5, -3, 1000, 0), {0.37, 0}, {}, 0.37, 0.37, 0};
+  circle.switches[21] = 1;
+  const struct {
+    const char* what;
+    const Drawing& drawing;
+    std::int64_t copies;
+  } cases[] = {
+      {"oblique, the default pattern", oblique, 200000},
+      {"along +x from the origin, one segment", alongX, 1000000},
+      {"the circle alone", circle, 300000},
+      {"a few copies, counted exactly", oblique, 1000},
+  };
+  for (const auto& c : cases) {
+    const CopyPlan plan = PlanCopyBlock(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle);
+    NumberTextCache texts;
+    std::string block;
+    double exact = 0;
+    for (std::int64_t k = 1; k <= c.copies; ++k) {
+      block.clear();
+      AppendCopyBlock(block, CopyFigure(c.drawing.frame, k, c.drawing.step), plan, texts);
+      exact += static_cast<double>(block.size() + kBlockEnd.size());
+    }
+    const double estimate = EstimatedOutputBytes(c.drawing.frame, c.drawing.step, plan, c.copies);
+    EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }
 

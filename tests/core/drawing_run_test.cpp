@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -35,15 +37,31 @@ namespace fs = std::filesystem;
 // The window's side of a run, recorded.
 class RecordingView final : public RunView {
  public:
-  void ShowWarning(std::string_view message) override { warnings.emplace_back(message); }
+  void ShowWarning(std::string_view message, Entry atFault) override {
+    warnings.emplace_back(message);
+    entries.push_back(atFault);
+  }
+  bool Confirm(std::string_view question) override {
+    questions.emplace_back(question);
+    return answer;
+  }
   void ShowProgress(float maximum) override { maxima.push_back(maximum); }
   void SetProgressValue(float value) override { values.push_back(value); }
   bool CancelRequested() override { return cancelAtCopy != 0 && values.size() >= cancelAtCopy; }
+  bool AskRetry(std::string_view message) override {
+    retryQuestions.emplace_back(message);
+    return retry && retry();
+  }
 
   std::vector<std::string> warnings;
+  std::vector<Entry> entries;  // the entry at fault of each warning
+  std::vector<std::string> questions;  // asked before a large output
+  bool answer = true;                  // to each of them
   std::vector<float> maxima;
   std::vector<float> values;
   std::size_t cancelAtCopy = 0;  // the user stops the run once this copy is written; 0: never
+  std::vector<std::string> retryQuestions;  // asked while temp.txt is held
+  std::function<bool()> retry;              // the answer: true for 再試行; none: キャンセル
 };
 
 // The switches as the dialog keeps them: its handlers store every slot, 24 included.
@@ -80,7 +98,7 @@ class DrawingRunTest : public InFreshWorkingDirectory {
     WriteExchange("100", "100", x2, y2);
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     return ReadFile("temp.txt");
   }
 
@@ -106,8 +124,12 @@ constexpr int kAlong = 23;
 constexpr int kAcross = 24;
 
 // Each check sends the user back to the dialog with its own warning, the first
-// failing check only, before anything is read or written.
+// failing check only, before anything is written, and names the entry to
+// correct where the warning is about one: the width, the height when only the
+// height is wrong, the copy count. What the exchange file lacks is told only
+// after them.
 TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
+  using enum Entry;
   const struct {
     const char* what;
     const char* width;
@@ -115,44 +137,54 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
     const char* copies;
     std::initializer_list<int> slots;
     std::string_view warning;
+    Entry atFault;
   } cases[] = {
-      {"zero width", "0", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"negative width", "-5", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"width not a number", "abc", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"empty width", "", "50", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"zero height", "100", "0", "1", {kAlongLine}, warning::kSizeNotPositive},
-      {"zero width, nothing on", "0", "50", "0", {kAcross}, warning::kSizeNotPositive},
-      {"width beyond a double", "1E999", "50", "1", {kAlongLine}, warning::kSizeTooLarge},
-      {"height beyond a double", "100", "1e400", "1", {kAlongLine}, warning::kSizeTooLarge},
-      {"nothing on", "100", "50", "1", {}, warning::kNoLineSelected},
-      {"only the mode switches", "100", "50", "1", {kAlong, kAcross}, warning::kNoLineSelected},
-      {"across alone", "100", "50", "1", {kAlongLine, kAcross}, warning::kAcrossAlone},
-      {"across alone, bad count", "100", "50", "0", {kAlongLine, kAcross}, warning::kAcrossAlone},
-      {"count 0, copy switch off", "100", "50", "0", {kAlongLine}, warning::kBadCopyCount},
-      {"count 0, copy switch on", "100", "50", "0", {kAlongLine, kCopy}, warning::kBadCopyCount},
-      {"count below 1", "100", "50", ".99", {kAlongLine, kCopy}, warning::kBadCopyCount},
-      {"count not a number", "100", "50", "abc", {kAlongLine}, warning::kBadCopyCount},
+      {"zero width", "0", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"negative width", "-5", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"width not a number", "abc", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"empty width", "", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"zero height", "100", "0", "1", {kAlongLine}, warning::kSizeNotPositive, Height},
+      {"zero width and height", "0", "0", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
+      {"zero width, nothing on", "0", "50", "0", {kAcross}, warning::kSizeNotPositive, Width},
+      {"full-width zero height", "１００", "０", "1", {kAlongLine}, warning::kSizeNotPositive, Height},
+      {"width beyond a double", "1E999", "50", "1", {kAlongLine}, warning::kSizeTooLarge, Width},
+      {"height beyond a double", "100", "1e400", "1", {kAlongLine}, warning::kSizeTooLarge, Height},
+      {"width beyond a double, zero height", "1E999", "0", "1", {kAlongLine},
+       warning::kSizeNotPositive, Height},
+      {"nothing on", "100", "50", "1", {}, warning::kNoLineSelected, None},
+      {"only the mode switches", "100", "50", "1", {kAlong, kAcross}, warning::kNoLineSelected, None},
+      {"across alone", "100", "50", "1", {kAlongLine, kAcross}, warning::kAcrossAlone, None},
+      {"across alone, bad count", "100", "50", "0", {kAlongLine, kAcross}, warning::kAcrossAlone, None},
+      {"count 0, copy switch off", "100", "50", "0", {kAlongLine}, warning::kBadCopyCount, CopyCount},
+      {"count 0, copy switch on", "100", "50", "0", {kAlongLine, kCopy}, warning::kBadCopyCount,
+       CopyCount},
+      {"count below 1", "100", "50", ".99", {kAlongLine, kCopy}, warning::kBadCopyCount, CopyCount},
+      {"count not a number", "100", "50", "abc", {kAlongLine}, warning::kBadCopyCount, CopyCount},
+      {"full-width count 0", "100", "50", "０", {kAlongLine, kCopy}, warning::kBadCopyCount, CopyCount},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClearDirectory();
-    WriteExchange("0", "0", "205", "0");
-    WriteFile("temp.txt", kSentinel);
-    DialogEntries e = Entries(c.slots);
-    e.widthText = c.width;
-    e.heightText = c.height;
-    e.copyCountText = c.copies;
-    SwitchStates switches{};
-    switches.fill(1);
-    switches[kAcross] = e.checks[kAcross];
-    RecordingView view;
+    for (bool exchange : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (exchange ? "" : ", no jwc_temp.txt"));
+      ClearDirectory();
+      if (exchange) WriteExchange("0", "0", "205", "0");
+      WriteFile("temp.txt", kSentinel);
+      DialogEntries e = Entries(c.slots);
+      e.widthText = c.width;
+      e.heightText = c.height;
+      e.copyCountText = c.copies;
+      SwitchStates switches{};
+      switches.fill(1);
+      switches[kAcross] = e.checks[kAcross];
+      RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
-    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
-    EXPECT_TRUE(view.maxima.empty());
-    EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
-    if (c.warning != warning::kSizeNotPositive && c.warning != warning::kSizeTooLarge) {
-      for (std::size_t s = 1; s <= 21; ++s) EXPECT_EQ(switches[s], e.checks[s]) << "slot " << s;
+      EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
+      EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
+      EXPECT_EQ(view.entries, std::vector<Entry>{c.atFault});
+      EXPECT_TRUE(view.maxima.empty());
+      EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+      if (c.warning != warning::kSizeNotPositive && c.warning != warning::kSizeTooLarge) {
+        for (std::size_t s = 1; s <= 21; ++s) EXPECT_EQ(switches[s], e.checks[s]) << "slot " << s;
+      }
     }
   }
 }
@@ -167,6 +199,11 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
   } cases[] = {
       {"a unit after the width", "100mm", {kAlongLine}, 2},
       {"a comma ends the width", "1,5", {kAlongLine}, 205},
+      // What an input method types: the full-width forms read as their
+      // digits, also after an ASCII digit (not 10, which would make 21 copies).
+      {"a full-width width", "１００", {kAlongLine}, 2},
+      {"a full-width digit after ASCII ones", "10０", {kAlongLine}, 2},
+      {"a full-width point and blank", "１　０２．５", {kAlongLine}, 2},
       {"the circle alone", "100", {kCircle}, 2},
       {"across together with along", "100", {kCircle, kAlong, kAcross}, 2},
   };
@@ -179,10 +216,38 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.copies});
   }
+}
+
+// Entries typed full-width draw exactly what the same entries in ASCII draw;
+// the exchange file, which the host writes, is read as it is.
+TEST_F(DrawingRunTest, FullWidthEntriesDrawAsTyped) {
+  const auto draw = [](const char* width, const char* height, const char* copies, const char* x2) {
+    ClearDirectory();
+    WriteExchange("0", "0", x2, "0");
+    DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle, kCopy});
+    e.widthText = width;
+    e.heightText = height;
+    e.copyCountText = copies;
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_TRUE(view.warnings.empty());
+    return ReadFile("temp.txt").value_or("no temp.txt");
+  };
+  const std::string ascii = draw("12.5", "7.5E1", "3", "205");
+  // Three copies of 12.5 x 75, the first beginning with its top side.
+  EXPECT_EQ(ascii.rfind("0 37.5 12.5 37.5\r\n", 0), 0u) << ascii;
+  EXPECT_NE(ascii.find("\r\n\r\n25 37.5 37.5 37.5\r\n"), std::string::npos) << ascii;
+  EXPECT_EQ(ascii.find("37.5 37.5 50 37.5"), std::string::npos) << ascii;
+  EXPECT_EQ(draw("１２．５", "７．５Ｅ１", "３", "205"), ascii);
+  EXPECT_EQ(draw("１２.5", "7５", "　3", "205"), ascii);
+  // A full-width field in jwc_temp.txt reads as 0: the direction point is the
+  // base point, and the host is told so.
+  EXPECT_EQ(draw("12.5", "75", "3", "２０５"), std::string(MessageRecord) + "\r\n");
 }
 
 // Without both points the run ends at once and leaves temp.txt as it was; only
@@ -211,7 +276,7 @@ TEST_F(DrawingRunTest, ExchangeFileWithoutBothPoints) {
       SwitchStates switches = DialogSwitches(e);
       RecordingView view;
 
-      EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
+      EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithoutOutput);
       if (c.warning.empty()) {
         EXPECT_TRUE(view.warnings.empty());
       } else {
@@ -234,11 +299,12 @@ TEST_F(DrawingRunTest, CoincidentPointsGiveTheMessageAlone) {
   SwitchStates switches = DialogSwitches(e);
   RecordingView view;
 
-  EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+  EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
   const std::optional<std::string> written = ReadFile("temp.txt");
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, std::string(MessageRecord) + "\r\n");
   EXPECT_EQ(written->size(), 59u);
+  EXPECT_FALSE(fs::exists(kWorkingName));
   EXPECT_TRUE(view.warnings.empty());
   EXPECT_TRUE(view.maxima.empty());
 }
@@ -308,7 +374,7 @@ TEST_F(DrawingRunTest, CopiesAlongTheLineInEveryMode) {
     switches[kAcross] = c.acrossInDialog;
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     EXPECT_EQ(ReadFile("temp.txt"), c.file);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.maximum});
@@ -444,7 +510,7 @@ TEST_F(DrawingRunTest, OverflowGivesTheRangeMessage) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     EXPECT_EQ(ReadFile("temp.txt"), std::string(RangeMessageRecord) + "\r\n");
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_TRUE(view.maxima.empty());
@@ -475,7 +541,7 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithoutOutput);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithoutOutput);
     EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
     EXPECT_TRUE(fs::is_directory(c.directory));
     if (c.emptied) {
@@ -486,31 +552,63 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
   }
 }
 
-// temp.txt held open without sharing by another program (the host, a viewer)
-// cannot be replaced on Windows: that is reported, and temp.txt keeps what it
-// held. POSIX has no such lock, and the output takes its place.
-TEST_F(DrawingRunTest, OutputHeldOpenWithoutSharing) {
-  WriteExchange("0", "0", "205", "0");
-  DialogEntries e = Entries({kAlongLine});
-  SwitchStates switches = DialogSwitches(e);
-  RecordingView view;
-  RunOutcome outcome;
-  {
-    ExclusiveFile holder;
-    ASSERT_EQ(holder.Open("temp.txt"), OpenStatus::Opened);
-    ASSERT_TRUE(holder.Write(kSentinel.data(), kSentinel.size()));
-    outcome = DrawingRun(e, switches, view);
-  }
-  EXPECT_FALSE(fs::exists(kWorkingName));
+// temp.txt held open by another program: a virus scanner or an indexer
+// shares reading and writing (as std::ifstream does on Windows), a viewer
+// may share nothing. On Windows the output waits a while for it to let go,
+// then asks; 再試行 once it has let go draws, キャンセル ends without output,
+// temp.txt emptied where it can be written. POSIX knows no such holds.
+TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
+  const std::string drawing = "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n";
+  const struct {
+    const char* what;
+    bool shares;         // the holder shares writing, as a scanner does
+    bool retryReleased;  // the answer: 再試行 once the holder has let go, else キャンセル
+    RunOutcome outcome;
+    std::optional<std::string> left;  // temp.txt afterwards on Windows
+  } cases[] = {
+      {"a scanner, 再試行 after it let go", true, true, RunOutcome::EndedWithOutput, drawing},
+      {"a scanner, キャンセル", true, false, RunOutcome::EndedWithoutOutput, ""},
+      {"a viewer sharing nothing, キャンセル", false, false, RunOutcome::EndedWithoutOutput,
+       std::string(kSentinel)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", "205", "0");
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries({kAlongLine});
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    RunOutcome outcome;
+    {
+      std::optional<std::ifstream> scanner;
+      ExclusiveFile viewer;
+      if (c.shares) {
+        scanner.emplace("temp.txt", std::ios::binary);
+        ASSERT_TRUE(scanner->is_open());
+      } else {
+        ASSERT_EQ(viewer.Open("temp.txt"), OpenStatus::Opened);
+        ASSERT_TRUE(viewer.Write(kSentinel.data(), kSentinel.size()));
+      }
+      view.retry = [&] {
+        if (!c.retryReleased) return false;
+        scanner.reset();
+        return true;
+      };
+      outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+    }
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_FALSE(fs::exists(kWorkingName));
 #ifdef _WIN32
-  EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
-  EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
-  EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(view.retryQuestions, std::vector<std::string>{std::string(warning::kOutputHeld)});
+    EXPECT_EQ(ReadFile("temp.txt"), c.left);
 #else
-  EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
-  EXPECT_TRUE(view.warnings.empty());
-  EXPECT_EQ(ReadFile("temp.txt"), "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n");
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+    EXPECT_TRUE(view.retryQuestions.empty());
+    EXPECT_EQ(ReadFile("temp.txt"), drawing);
 #endif
+  }
 }
 
 // A second run in the same folder while the first still writes: it says so
@@ -532,11 +630,11 @@ TEST_F(DrawingRunTest, SecondRunInTheFolderChangesNothing) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
     EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kOtherRunWriting)});
     EXPECT_TRUE(view.maxima.empty());
     EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
-    ASSERT_TRUE(firstRun.Close());
+    ASSERT_EQ(firstRun.Close(), ReplaceStatus::Replaced);
     EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n") << "the first run's output";
   }
 }
@@ -554,7 +652,7 @@ TEST_F(DrawingRunTest, CancelDuringTheCopiesLeavesTheEarlierOutput) {
     RecordingView view;
     view.cancelAtCopy = 5000;  // several pieces of the output written by then
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::Cancelled);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::Cancelled);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.values.size(), 5000u);
     if (earlier) {
@@ -577,12 +675,110 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
   SwitchStates switches = DialogSwitches(e);
   RecordingView view;
 
-  EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+  EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_EQ(view.warnings[0].rfind("出力（最大 ", 0), 0u) << view.warnings[0];
+  EXPECT_TRUE(view.questions.empty()) << "asked before the look at the free space";
   EXPECT_TRUE(view.maxima.empty());
   EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
   EXPECT_FALSE(fs::exists(kWorkingName));
+}
+
+// Before more than kRecordsWithoutQuestion records (each switched-on segment
+// of a copy is one, its circle another) the run asks, before the first byte.
+// No leaves everything as it was, for the dialog; yes draws. The size the
+// question gives is close to what is then written.
+TEST_F(DrawingRunTest, AQuestionBeforeAFlood) {
+  const std::initializer_list<int> kDefault = {1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle};
+  const struct {
+    const char* what;
+    std::initializer_list<int> slots;
+    const char* copies;  // of W = 1 along +x, as long as the line
+    const char* words;   // what the question says of them
+    bool asked;
+  } cases[] = {
+      {"one segment, at the limit", {kAlongLine}, "100000", "", false},
+      {"one segment, one more", {kAlongLine}, "100001", "コピー 100,001 個、線・円 100,001 個", true},
+      {"the circle alone, one more", {kCircle}, "100001", "コピー 100,001 個、線・円 100,001 個", true},
+      {"eight segments and the circle, just under", kDefault, "11111", "", false},
+      {"eight segments and the circle, just over", kDefault, "11112",
+       "コピー 11,112 個、線・円 100,008 個", true},
+  };
+  for (const auto& c : cases) {
+    for (bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (yes ? ", yes" : ", no"));
+      ClearDirectory();
+      WriteExchange("0", "0", c.copies, "0");
+      WriteFile("temp.txt", kSentinel);
+      DialogEntries e = Entries(c.slots);
+      e.widthText = "1";
+      SwitchStates switches = DialogSwitches(e);
+      RecordingView view;
+      view.answer = yes;
+
+      const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+      EXPECT_TRUE(view.warnings.empty());
+      if (!c.asked) {
+        EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+        EXPECT_TRUE(view.questions.empty());
+        EXPECT_NE(ReadFile("temp.txt"), kSentinel);
+        continue;
+      }
+      ASSERT_EQ(view.questions.size(), 1u);
+      const std::string& question = view.questions[0];
+      EXPECT_NE(question.find(c.words), std::string::npos) << question;
+      if (!yes) {
+        EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+        EXPECT_TRUE(view.maxima.empty());
+        EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+        EXPECT_FALSE(fs::exists(kWorkingName));
+        continue;
+      }
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_EQ(view.maxima, std::vector<float>{std::stof(c.copies)});
+      const double mb = static_cast<double>(fs::file_size("temp.txt")) / (1024 * 1024);
+      const double asked = std::stod(question.substr(question.find("\n約 ") + std::strlen("\n約 ")));
+      EXPECT_GE(asked, mb) << question;
+      EXPECT_LE(asked, mb * 1.02 + 0.1) << question;
+    }
+  }
+}
+
+// Yes to the question draws what the same run draws without one.
+TEST_F(DrawingRunTest, YesToTheQuestionDrawsEveryCopy) {
+  WriteExchange("0", "0", "100001", "0");
+  DialogEntries e = Entries({kAlongLine});
+  e.widthText = "1";
+  SwitchStates switches = DialogSwitches(e);
+  RecordingView view;
+
+  ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+  ASSERT_EQ(view.questions.size(), 1u);
+  std::string expected;
+  for (int k = 1; k <= 100001; ++k) {
+    expected += std::to_string(k - 1) + " 0 " + std::to_string(k) + " 0\r\n\r\n";
+  }
+  EXPECT_TRUE(ReadFile("temp.txt") == expected);
+}
+
+TEST(FloodQuestion, CopiesRecordsAndSize) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const struct {
+    std::int64_t copies, records;
+    double bytes;
+    const char* text;
+  } cases[] = {
+      {1000000, 9000000, 221.25 * kMiB,
+       "コピー 1,000,000 個、線・円 9,000,000 個、\n約 221.3 MB を出力します。\n"
+       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
+      {100001, 100001, 1.2e6,
+       "コピー 100,001 個、線・円 100,001 個、\n約 1.2 MB を出力します。\n"
+       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
+      {12345678, 259259238, 3.5 * 1024 * kMiB,
+       "コピー 12,345,678 個、線・円 259,259,238 個、\n約 3.5 GB を出力します。\n"
+       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloodQuestion(c.copies, c.records, c.bytes), c.text) << c.copies;
 }
 
 TEST(NoRoomWarning, SizesInMegaOrGigabytes) {
@@ -649,7 +845,7 @@ TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
   SwitchStates switches = DialogSwitches(e);
   {
     RecordingView view;
-    ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
   }
   const auto whole = static_cast<rlim_t>(fs::file_size("temp.txt"));
   ASSERT_GT(whole, rlim_t{1} << 20);
@@ -676,7 +872,7 @@ TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
     rlimit small = previous;
     small.rlim_cur = c.limit;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const RunOutcome outcome = DrawingRun(e, switches, view);
+    const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
 
@@ -698,7 +894,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
-    ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+    ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
     whole = ReadFile("temp.txt");
   }
   WriteFile("temp.txt", kSentinel);
@@ -706,7 +902,8 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   // The child kills itself once half of the copies are written.
   class KilledView final : public RunView {
    public:
-    void ShowWarning(std::string_view) override {}
+    void ShowWarning(std::string_view, Entry) override {}
+    bool Confirm(std::string_view) override { return true; }
     void ShowProgress(float) override {}
     void SetProgressValue(float value) override {
       if (value == 5000) kill(getpid(), SIGKILL);
@@ -717,7 +914,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   if (child == 0) {
     SwitchStates switches = DialogSwitches(e);
     KilledView view;
-    DrawingRun(e, switches, view);
+    DrawingRun(e, ReadPickedPoints(), switches, view);
     _exit(0);
   }
   int status = 0;
@@ -729,7 +926,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
 
   SwitchStates switches = DialogSwitches(e);
   RecordingView view;
-  ASSERT_EQ(DrawingRun(e, switches, view), RunOutcome::EndedWithOutput);
+  ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
   EXPECT_FALSE(fs::exists(kWorkingName));
   EXPECT_TRUE(ReadFile("temp.txt") == whole) << "not the whole output of the next run";
 }
@@ -753,7 +950,7 @@ TEST_F(SmallDiskRun, FullDiskGoesBackToTheDialog) {
     SwitchStates switches = DialogSwitches(e);
     RecordingView view;
 
-    EXPECT_EQ(DrawingRun(e, switches, view), RunOutcome::BackToDialog);
+    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
     ASSERT_EQ(view.warnings.size(), 1u);
     EXPECT_EQ(view.warnings[0].rfind("出力（最大 0.1 MB）がディスクの空き容量（0.0 MB）", 0), 0u)
         << view.warnings[0];

@@ -2,17 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "text/records.h"
 #include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vyrel {
 namespace {
@@ -53,41 +62,66 @@ std::string Visible(std::string_view text) {
   return out;
 }
 
+struct ParseCase {
+  const char* content;
+  ReadStatus status;
+  PickedPoints points;
+};
+
+const ParseCase kParseCases[] = {
+    {"", ReadStatus::NoLines, {}},
+    {"\r\n", ReadStatus::NoBasePoint, {}},  // a file of empty lines has lines
+    {"\r\n\r\n\n\r", ReadStatus::NoBasePoint, {}},
+    {"hp1 a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {12.5, -3, 1, 2}},
+    {"hp1 a b 1 2\r\nhp2 a b 3 4", ReadStatus::Points, {1, 2, 3, 4}},  // last line without an end
+    {"hp2 a b 3 4\r\nhp1 a b 1 2\r\n", ReadStatus::Points, {1, 2, 3, 4}},
+    {"hp1 a b 1 2\nhp2 a b 3 4\n", ReadStatus::Points, {1, 2, 3, 4}},  // lone LF ends a line
+    {"hp1 a b 1 2\rhp2 a b 3 4\r", ReadStatus::Points, {1, 2, 3, 4}},  // lone CR too
+    {"hp1 a b 1 2\r\r\nhp2 a b 3 4", ReadStatus::Points, {1, 2, 3, 4}},
+    {"hp1 a b 1 2\n\rhp2 a b 3 4", ReadStatus::Points, {1, 2, 3, 4}},  // LF CR is two line ends
+    {"hp1 a b 1 2\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\nhp2 a b 7 8\r\n", ReadStatus::Points, {5, 6, 7, 8}},
+    {"hp1 a b 1\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\n", ReadStatus::Points, {5, 6, 3, 4}},
+    {"hp1 a b 5 6\r\nhp2 a b 3 4\r\nhp1 a b 5\r\n", ReadStatus::ShortBasePoint, {}},  // the last line counts
+    {"hp1 a b 5 6\r\nhp2 a b 3 4\r\nhp1", ReadStatus::ShortBasePoint, {}},  // even without its end
+    {"hp12 a b 1 2\r\nhp2x a b 3 4\r\n", ReadStatus::Points, {1, 2, 3, 4}},  // only the first three characters
+    {"HP1 a b 1 2\r\n hp1 a b 1 2\r\nhp2 a b 3 4\r\n", ReadStatus::NoBasePoint, {}},
+    {"hp\r\nh\r\nhp2 a b 3 4\r\n", ReadStatus::NoBasePoint, {}},
+    {"h\rp1 a b 1 2\r\nhp2 a b 3 4\r\n", ReadStatus::NoBasePoint, {}},  // a tag split by a line end
+    {"hp1  a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {0, 12.5, 1, 2}},  // two blanks: an empty field
+    {"hp1\ta b 1 2 3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {2, 3, 1, 2}},  // a tab does not separate
+    {"hp1 a b 1 \r\nhp2 a b 3 4 5 6\r\n", ReadStatus::Points, {1, 0, 3, 4}},  // a trailing blank ends an empty field
+    {"hp1 a b x1 y2\r\nhp2 a b 12.5mm 3,5\r\n", ReadStatus::Points, {0, 0, 12.5, 3}},
+    {"hp1 0 0 -1E999 1E-999\r\nhp2 0 0 0 0\r\n", ReadStatus::Points, {-HUGE_VAL, 0, 0, 0}},
+    {"hp1 a b 1 2\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp2 a b 1 2\r\n", ReadStatus::NoBasePoint, {}},
+    {"hp1 a b 1\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp1 a b 1\r\nhp2 a b\r\n", ReadStatus::ShortBasePoint, {}},
+    {"hp1 a b 1 2\r\nhp2 a b 3\r\n", ReadStatus::ShortDirectionPoint, {}},
+    {"hp1\r\nhp2 a b 3 4\r\n", ReadStatus::ShortBasePoint, {}},
+};
+
 TEST(ParsePickedPoints, LinesTagsAndFields) {
-  using S = ReadStatus;
-  const struct {
-    const char* content;
-    ReadStatus status;
-    PickedPoints points;
-  } cases[] = {
-      {"", S::NoLines, {}},
-      {"\r\n", S::NoBasePoint, {}},  // a file of empty lines has lines
-      {"\r\n\r\n\n\r", S::NoBasePoint, {}},
-      {"hp1 a b 12.5 -3\r\nhp2 a b 1 2\r\n", S::Points, {12.5, -3, 1, 2}},
-      {"hp1 a b 1 2\r\nhp2 a b 3 4", S::Points, {1, 2, 3, 4}},  // last line without an end
-      {"hp2 a b 3 4\r\nhp1 a b 1 2\r\n", S::Points, {1, 2, 3, 4}},
-      {"hp1 a b 1 2\nhp2 a b 3 4\n", S::Points, {1, 2, 3, 4}},  // lone LF ends a line
-      {"hp1 a b 1 2\rhp2 a b 3 4\r", S::Points, {1, 2, 3, 4}},  // lone CR too
-      {"hp1 a b 1 2\r\r\nhp2 a b 3 4", S::Points, {1, 2, 3, 4}},
-      {"hp1 a b 1 2\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\nhp2 a b 7 8\r\n", S::Points, {5, 6, 7, 8}},
-      {"hp1 a b 1\r\nhp2 a b 3 4\r\nhp1 a b 5 6\r\n", S::Points, {5, 6, 3, 4}},
-      {"hp1 a b 5 6\r\nhp2 a b 3 4\r\nhp1 a b 5\r\n", S::ShortBasePoint, {}},  // the last line counts
-      {"hp12 a b 1 2\r\nhp2x a b 3 4\r\n", S::Points, {1, 2, 3, 4}},  // only the first three characters
-      {"HP1 a b 1 2\r\n hp1 a b 1 2\r\nhp2 a b 3 4\r\n", S::NoBasePoint, {}},
-      {"hp\r\nh\r\nhp2 a b 3 4\r\n", S::NoBasePoint, {}},
-      {"hp1  a b 12.5 -3\r\nhp2 a b 1 2\r\n", S::Points, {0, 12.5, 1, 2}},  // two blanks: an empty field
-      {"hp1\ta b 1 2 3\r\nhp2 a b 1 2\r\n", S::Points, {2, 3, 1, 2}},  // a tab does not separate
-      {"hp1 a b 1 \r\nhp2 a b 3 4 5 6\r\n", S::Points, {1, 0, 3, 4}},  // a trailing blank ends an empty field
-      {"hp1 a b x1 y2\r\nhp2 a b 12.5mm 3,5\r\n", S::Points, {0, 0, 12.5, 3}},
-      {"hp1 0 0 -1E999 1E-999\r\nhp2 0 0 0 0\r\n", S::Points, {-HUGE_VAL, 0, 0, 0}},
-      {"hp1 a b 1 2\r\n", S::NoDirectionPoint, {}},
-      {"hp2 a b 1 2\r\n", S::NoBasePoint, {}},
-      {"hp1 a b 1\r\n", S::NoDirectionPoint, {}},
-      {"hp1 a b 1\r\nhp2 a b\r\n", S::ShortBasePoint, {}},
-      {"hp1 a b 1 2\r\nhp2 a b 3\r\n", S::ShortDirectionPoint, {}},
-      {"hp1\r\nhp2 a b 3 4\r\n", S::ShortBasePoint, {}},
-  };
-  for (const auto& c : cases) ExpectResult(ParsePickedPoints(c.content), c.status, c.points, Visible(c.content));
+  for (const ParseCase& c : kParseCases) {
+    ExpectResult(ParsePickedPoints(c.content), c.status, c.points, Visible(c.content));
+  }
+}
+
+// The reader keeps no more than its state between two pieces of the file:
+// wherever a piece ends, in a tag, a field or between the CR and the LF of
+// a line end, the points come out the same.
+TEST(PickedPointsReader, TheSameWhereverThePiecesEnd) {
+  for (const ParseCase& c : kParseCases) {
+    const std::string_view content = c.content;
+    for (std::size_t cut = 0; cut <= content.size(); ++cut) {
+      PickedPointsReader reader;
+      reader.Add(content.substr(0, cut));
+      reader.Add(content.substr(cut));
+      ExpectResult(reader.Result(), c.status, c.points, Visible(content) + " cut at " + std::to_string(cut));
+    }
+    PickedPointsReader byteByByte;
+    for (char ch : content) byteByByte.Add({&ch, 1});
+    ExpectResult(byteByByte.Result(), c.status, c.points, Visible(content) + " byte by byte");
+  }
 }
 
 TEST(ParsePickedPoints, ManyLines) {
@@ -95,6 +129,22 @@ TEST(ParsePickedPoints, ManyLines) {
   for (int i = 0; i < 200000; ++i) content += "hp1 x y " + std::to_string(i) + " 1\r\nother line\n";
   content += "hp2 x y 0 0";
   ExpectResult(ParsePickedPoints(content), ReadStatus::Points, {199999, 1, 0, 0}, "many lines");
+}
+
+// More than 2 GiB of records, as a very large earlier output leaves in a
+// shared folder, with the points at the end: the reader takes them in
+// pieces as ReadPickedPoints does, keeping the last points and nothing else.
+TEST(PickedPointsReader, MoreThanTwoGigabytesWithThePointsAtTheEnd) {
+  std::string piece;
+  while (piece.size() < (std::size_t{1} << 20)) {
+    piece += "12.5 -40 112.5 -40 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+  }
+  PickedPointsReader reader;
+  reader.Add("hq\r\nhp1 0 0 1 1\r\nhp2 0 0 2 2\r\n");
+  std::uint64_t total = 0;
+  for (; total <= (std::uint64_t{1} << 31); total += piece.size()) reader.Add(piece);
+  reader.Add("hp1 0 0 12.5 -3\r\nhp2- 0 0 100 2E3\r\n");
+  ExpectResult(reader.Result(), ReadStatus::Points, {12.5, -3, 100, 2000}, std::to_string(total) + " bytes");
 }
 
 // File tests, each in a fresh working directory.
@@ -120,15 +170,6 @@ TEST_F(ExchangeFiles, ExchangeFileThatCannotBeRead) {
   ExpectResult(ReadPickedPoints(), ReadStatus::CannotOpen, {}, "a directory");
 }
 
-TEST_F(ExchangeFiles, MessageFileHoldsTheRecordAndOneLineEnd) {
-  WriteFile("temp.txt", std::string(1000, 'x'));
-  ASSERT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Written);
-  const std::string bytes = ReadFile("temp.txt").value_or("");
-  EXPECT_EQ(bytes, std::string(MessageRecord) + "\r\n");
-  EXPECT_EQ(bytes.size(), 59u);
-  EXPECT_FALSE(fs::exists(kWorkingName));
-}
-
 // temp.txt keeps the earlier output until the whole new one takes its place.
 TEST_F(ExchangeFiles, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   WriteFile("temp.txt", std::string(1000, 'x'));
@@ -137,7 +178,7 @@ TEST_F(ExchangeFiles, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   EXPECT_TRUE(out.Write("0 0 10 -2.5\r\n\r\n"));
   EXPECT_TRUE(out.Write("ci 5 5 5\r\n\r\n"));
   EXPECT_EQ(ReadFile("temp.txt"), std::string(1000, 'x'));
-  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
   EXPECT_EQ(ReadFile("temp.txt"), "0 0 10 -2.5\r\n\r\nci 5 5 5\r\n\r\n");
   EXPECT_FALSE(fs::exists(kWorkingName));
 }
@@ -146,7 +187,7 @@ TEST_F(ExchangeFiles, ZeroCopiesLeaveAnEmptyFile) {
   WriteFile("temp.txt", "old pattern\r\n\r\n");
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
-  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
   ASSERT_TRUE(fs::exists("temp.txt"));
   EXPECT_EQ(ReadFile("temp.txt"), "");
 }
@@ -161,7 +202,7 @@ TEST_F(ExchangeFiles, ManyBlocksArriveWhole) {
     expected += block + "\r\n";
   }
   EXPECT_EQ(ReadFile("temp.txt"), std::nullopt);
-  ASSERT_TRUE(out.Close());
+  ASSERT_EQ(out.Close(), ReplaceStatus::Replaced);
   EXPECT_EQ(ReadFile("temp.txt"), expected);
 }
 
@@ -186,7 +227,7 @@ TEST_F(ExchangeFiles, OutputNotClosedLeavesTheEarlierFile) {
     ASSERT_TRUE(abandoned.Write("1 2 3 4\r\n\r\n"));
     abandoned.Abandon();
     EXPECT_FALSE(abandoned.Write("1 2 3 4\r\n\r\n"));
-    EXPECT_FALSE(abandoned.Close());
+    EXPECT_EQ(abandoned.Close(), ReplaceStatus::Failed);
     EXPECT_EQ(ReadFile("temp.txt"), earlier ? std::optional<std::string>("0 0 10 10\r\n\r\n") : std::nullopt);
     EXPECT_FALSE(fs::exists(kWorkingName));
   }
@@ -208,7 +249,7 @@ TEST_F(ExchangeFiles, DiscardLeavesNoPartialPattern) {
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
   ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
-  ASSERT_TRUE(out.Close());
+  ASSERT_EQ(out.Close(), ReplaceStatus::Replaced);
   out.Discard();
   EXPECT_EQ(ReadFile("temp.txt"), "");
 }
@@ -219,11 +260,10 @@ TEST_F(ExchangeFiles, DiscardLeavesNoPartialPattern) {
 TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
   fs::create_directory("temp.txt");
   WriteFile("temp.txt/keep", "kept");
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
   EXPECT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
-  EXPECT_FALSE(out.Close());
+  EXPECT_EQ(out.Close(), ReplaceStatus::Failed);
   out.Discard();
   EXPECT_TRUE(fs::is_directory("temp.txt"));
   EXPECT_EQ(ReadFile("temp.txt/keep"), "kept");
@@ -232,18 +272,18 @@ TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
   ClearDirectory();
   WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
   fs::create_directory(kWorkingName);
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
-  EXPECT_EQ(ReadFile("temp.txt"), "");
   OutputFile blocked;
   EXPECT_EQ(blocked.Open(), OpenStatus::Failed);
+  blocked.Discard();
+  EXPECT_EQ(ReadFile("temp.txt"), "");
   EXPECT_FALSE(blocked.Write("1 2 3 4\r\n\r\n"));
-  EXPECT_FALSE(blocked.Close());
+  EXPECT_EQ(blocked.Close(), ReplaceStatus::Failed);
   EXPECT_TRUE(fs::is_directory(kWorkingName));
 }
 
 // One writer per folder: while the working file is held, by another output
-// or anything else that opened it exclusively, neither the pattern nor the
-// message can begin, and nothing on disk changes.
+// or anything else that opened it exclusively, no output can begin, and
+// nothing on disk changes.
 TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
   WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
   {
@@ -253,8 +293,7 @@ TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
     OutputFile second;
     EXPECT_EQ(second.Open(), OpenStatus::Taken);
     EXPECT_FALSE(second.Write("3 3 4 4\r\n\r\n"));
-    EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Taken);
-    EXPECT_TRUE(first.Close());
+    EXPECT_EQ(first.Close(), ReplaceStatus::Replaced);
   }
   EXPECT_EQ(ReadFile("temp.txt"), "1 1 2 2\r\n\r\n");
 
@@ -263,10 +302,75 @@ TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
   ASSERT_TRUE(holder.Write("held", 4));
   OutputFile out;
   EXPECT_EQ(out.Open(), OpenStatus::Taken);
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Taken);
   holder.Remove();
   EXPECT_EQ(ReadFile("temp.txt"), "1 1 2 2\r\n\r\n");
 }
+
+// A brief hold of temp.txt, as a virus scanner or an indexer takes on a file
+// that changed (sharing reading and writing, as std::ifstream does on
+// Windows), is waited out: the whole output takes its place once the holder
+// lets go. POSIX knows no such holds.
+TEST_F(ExchangeFiles, ABriefHoldOfTemptxtIsWaitedOut) {
+  for (const int holdMilliseconds : {20, 500}) {
+    SCOPED_TRACE(std::to_string(holdMilliseconds) + " ms");
+    ClearDirectory();
+    WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
+    OutputFile out;
+    ASSERT_EQ(out.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
+    auto scanner = std::make_unique<std::ifstream>("temp.txt", std::ios::binary);
+    ASSERT_TRUE(scanner->is_open());
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMilliseconds));
+      scanner.reset();
+    });
+    const ReplaceStatus status = out.Close();
+    letGo.join();
+    EXPECT_EQ(status, ReplaceStatus::Replaced);
+    EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
+    EXPECT_FALSE(fs::exists(kWorkingName));
+  }
+}
+
+// One program per folder: the lock is the first one's until it lets go, and
+// its file goes with it; a lock file left behind (by a power failure) is
+// taken over.
+TEST_F(ExchangeFiles, OneFolderLockAtATime) {
+  for (bool leftBehind : {false, true}) {
+    SCOPED_TRACE(leftBehind ? "a lock file left behind" : "no lock file");
+    ClearDirectory();
+    if (leftBehind) WriteFile(kLockName, "");
+    {
+      FolderLock first;
+      ASSERT_EQ(first.Take(kLockName), OpenStatus::Opened);
+      FolderLock second;
+      EXPECT_EQ(second.Take(kLockName), OpenStatus::Taken);
+    }
+    EXPECT_FALSE(fs::exists(kLockName));
+    FolderLock next;
+    EXPECT_EQ(next.Take(kLockName), OpenStatus::Opened);
+  }
+}
+
+#ifndef _WIN32
+// A program killed while it holds the lock (no chance to clean up) leaves the
+// lock file behind, free: the next one takes it.
+TEST_F(ExchangeFiles, FolderLockOfAKilledProgramIsTakenOver) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FolderLock lock;
+    if (lock.Take(kLockName) == OpenStatus::Opened) kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(fs::exists(kLockName));
+  FolderLock next;
+  EXPECT_EQ(next.Take(kLockName), OpenStatus::Opened);
+}
+#endif
 
 // A run that was killed leaves its working file behind, held by no one: the
 // next output takes it over, and none of it reaches temp.txt.
@@ -275,7 +379,7 @@ TEST_F(ExchangeFiles, WorkingFileOfAKilledRunIsTakenOver) {
   OutputFile out;
   ASSERT_EQ(out.Open(), OpenStatus::Opened);
   ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
-  ASSERT_TRUE(out.Close());
+  ASSERT_EQ(out.Close(), ReplaceStatus::Replaced);
   EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
   EXPECT_FALSE(fs::exists(kWorkingName));
 }
@@ -310,7 +414,7 @@ TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
     ASSERT_EQ(out.Open(), OpenStatus::Opened);
     bool written = true;
     for (std::size_t k = 0; k < c.blocks && written; ++k) written = out.Write(block + "\r\n");
-    written = out.Close() && written;
+    written = out.Close() == ReplaceStatus::Replaced && written;
     EXPECT_EQ(written, c.fits);
     if (!written) out.Discard();
     EXPECT_FALSE(fs::exists(kWorkingName));
@@ -318,14 +422,6 @@ TEST_F(SmallDisk, FillingUpIsReportedAndLeavesNoPattern) {
     ASSERT_TRUE(left);
     EXPECT_EQ(left->size(), c.fits ? c.blocks * (block.size() + 2) : 0u);
   }
-}
-
-TEST_F(SmallDisk, MessageOnAFullDiskIsReported) {
-  WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
-  LeaveFree(0);
-  EXPECT_EQ(WriteMessageFile(MessageRecord), WriteStatus::Failed);
-  EXPECT_EQ(ReadFile("temp.txt"), "");
-  EXPECT_FALSE(fs::exists(kWorkingName));
 }
 
 }  // namespace

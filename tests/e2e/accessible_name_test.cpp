@@ -78,6 +78,24 @@ Answers Ask(HWND control) {
   return a;
 }
 
+BOOL CALLBACK CollectFocusable(HWND hwnd, LPARAM param) {
+  wchar_t className[32] = {};
+  GetClassNameW(hwnd, className, 32);
+  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+  // The frames are buttons too, and take no focus.
+  const bool button = _wcsicmp(className, L"Button") == 0 && (style & BS_TYPEMASK) != BS_GROUPBOX;
+  if (button || _wcsicmp(className, L"Edit") == 0) reinterpret_cast<std::set<int>*>(param)->insert(GetDlgCtrlID(hwnd));
+  return TRUE;
+}
+
+// The ids of the window's buttons and text boxes: every control that can take
+// the focus.
+std::set<int> FocusableControls(HWND window) {
+  std::set<int> ids;
+  EnumChildWindows(window, CollectFocusable, reinterpret_cast<LPARAM>(&ids));
+  return ids;
+}
+
 class AccessibleName : public VyrelTest {};
 
 TEST_F(AccessibleName, EveryStopIsNamedForWhatItIs) {
@@ -88,6 +106,9 @@ TEST_F(AccessibleName, EveryStopIsNamedForWhatItIs) {
     StartWithPoints("0", "0", "200", "0");
     VYREL_REQUIRE_STARTED(*vyrel_);
     ASSERT_EQ(vyrel_->Dpi(), dpi);
+    std::set<int> listed;
+    for (const Named& n : kNames) listed.insert(n.id);
+    EXPECT_EQ(FocusableControls(vyrel_->window()), listed) << "a control that takes the focus is not in the list";
     Apartment com;
     std::set<std::wstring> heard;
     for (const Named& n : kNames) {

@@ -1,4 +1,4 @@
-// The draw command from outside: its warnings, the output file of each
+// The draw command from outside: its warning box, the output file of each
 // repetition mode, the coincident points, and the ways out without output.
 #include <gtest/gtest.h>
 
@@ -31,71 +31,31 @@ void Apply(const Vyrel& v, const std::vector<Input>& inputs) {
   }
 }
 
-std::vector<Input> ClicksOff(const std::vector<int>& switches) {
-  std::vector<Input> out;
-  for (int n : switches) out.push_back({Check(n)});
-  return out;
-}
-
-std::vector<Input> operator+(std::vector<Input> a, const std::vector<Input>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 class Drawing : public VyrelTest {};
 
-TEST_F(Drawing, InvalidEntriesShowTheirWarningAndLeaveTheDialogAsItWas) {
-  auto zeroWidth = StartState();
-  zeroWidth.text1 = L"0";
-  auto nothingOn = StartState();
-  nothingOn.on = {};
-  auto acrossAlone = StartState();
-  acrossAlone.on = DefaultSwitchesWith({24});
-  auto noCopies = StartState();
-  noCopies.on = DefaultSwitchesWith({22});
-  noCopies.disabled = {Check(23), Check(24)};
-  noCopies.text3 = L"0";
-  auto zeroWidthNothingOn = nothingOn;
-  zeroWidthNothingOn.text1 = L"0";
-  auto negativeHeight = StartState();
-  negativeHeight.text2 = L"-5";
-
-  const struct {
-    const char* name;
-    std::vector<Input> inputs;
-    const wchar_t* message;
-    Expected after;
-  } cases[] = {
-      {"zero width", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidth},
-      {"negative height", {{Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
-      {"no switch on", ClicksOff(DefaultSwitches()), L"線が選択されていません。", nothingOn},
-      {"uniform-across alone", {{Check(24)}}, L"直行方向のみは選択できません。", acrossAlone},
-      {"copy count 0", {{Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。", noCopies},
-      {"zero width before no switch", std::vector<Input>{{Text(1), L"0"}} + ClicksOff(DefaultSwitches()),
-       L"幅または高さが0以下です", zeroWidthNothingOn},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "200", "0"));
-    Vyrel v(dir.path());
-    VYREL_REQUIRE_STARTED(v);
-    Apply(v, c.inputs);
-    v.PostClick(Command(1));
-    auto box = v.FindWarningBox(5s);
-    ASSERT_TRUE(box.has_value()) << "no warning box";
-    EXPECT_EQ(box->text, c.message);
-    EXPECT_EQ(box->caption, kCaption);
-    EXPECT_EQ(box->buttonCount, 1);
-    EXPECT_TRUE(box->hasOkButton);
-    EXPECT_TRUE(box->hasIcon);
-    ASSERT_TRUE(v.CloseWarningBox(*box));
-    v.Settle();
-    EXPECT_FALSE(v.FindWarningBox(300ms).has_value()) << "a second warning followed";
-    ASSERT_TRUE(v.Running());
-    EXPECT_FALSE(dir.Exists("temp.txt"));
-    ExpectControls(v, c.after, "after the warning");
-  }
+// A warning is a box of the program over its open window, with the
+// exclamation icon, the window's caption and one OK button; once it is closed
+// the program runs on and nothing has been written. Which entries give which
+// warning the drawing run's tests show, and that the dialog hands its entries
+// to the run and keeps them the in-process tests.
+TEST_F(Drawing, AWarningIsABoxOverTheOpenDialog) {
+  StartWithPoints("0", "0", "200", "0");
+  VYREL_REQUIRE_STARTED(*vyrel_);
+  vyrel_->Click(Check(24));
+  vyrel_->PostClick(Command(1));
+  auto box = vyrel_->FindWarningBox(5s);
+  ASSERT_TRUE(box.has_value()) << "no warning box";
+  EXPECT_EQ(box->text, L"直行方向のみは選択できません。");
+  EXPECT_EQ(box->caption, kCaption);
+  EXPECT_EQ(box->buttonCount, 1);
+  EXPECT_TRUE(box->hasOkButton);
+  EXPECT_TRUE(box->hasIcon);
+  EXPECT_EQ(GetWindow(box->hwnd, GW_OWNER), vyrel_->window()) << "the box belongs to the dialog";
+  ASSERT_TRUE(vyrel_->CloseWarningBox(*box));
+  vyrel_->Settle();
+  ASSERT_TRUE(vyrel_->Running());
+  EXPECT_TRUE(IsWindowEnabled(vyrel_->window())) << "the dialog takes input again";
+  EXPECT_FALSE(dir_.Exists("temp.txt"));
 }
 
 TEST_F(Drawing, EachRepetitionModeWritesItsCopies) {

@@ -161,7 +161,8 @@ std::string ExchangeFile(const std::string& x1, const std::string& y1, const std
 
 // --- Vyrel -------------------------------------------------------------------
 
-Vyrel::Vyrel(const std::filesystem::path& dir, const std::wstring& exe) : dpi_(DesktopDpi()) {
+Vyrel::Vyrel(const std::filesystem::path& dir, const std::wstring& exe, bool window)
+    : dpi_(DesktopDpi()) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
@@ -172,6 +173,7 @@ Vyrel::Vyrel(const std::filesystem::path& dir, const std::wstring& exe) : dpi_(D
     process_ = {};
     return;
   }
+  if (!window) return;
   WaitForInputIdle(process_.hProcess, 10000);
   HWND found = nullptr;
   WaitUntil(
@@ -371,6 +373,13 @@ bool Vyrel::CloseWarningBox(const WarningBox& box) const {
   } else {
     PostMessageW(box.hwnd, WM_COMMAND, IDOK, 0);
   }
+  return WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }, 3s);
+}
+
+bool Vyrel::PressBoxButton(const WarningBox& box, int id) const {
+  HWND button = GetDlgItem(box.hwnd, id);
+  if (!button) return false;
+  PostMessageW(button, BM_CLICK, 0, 0);
   return WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }, 3s);
 }
 

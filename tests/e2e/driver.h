@@ -59,8 +59,10 @@ class Vyrel {
  public:
   // Starts the program (`exe`, by default the one under test) with `dir` as
   // its working directory and waits until its window is shown and idle.
-  // Fails the calling test (fatally) if not.
-  explicit Vyrel(const std::filesystem::path& dir, const std::wstring& exe = VyrelExe());
+  // Fails the calling test (fatally) if not. With window false, only starts
+  // it: for a program that shows a box instead.
+  explicit Vyrel(const std::filesystem::path& dir, const std::wstring& exe = VyrelExe(),
+                 bool window = true);
   ~Vyrel();
   Vyrel(const Vyrel&) = delete;
   Vyrel& operator=(const Vyrel&) = delete;
@@ -117,6 +119,9 @@ class Vyrel {
   std::optional<WarningBox> FindWarningBox(std::chrono::milliseconds wait) const;
   // Clicks OK on the warning box and waits until it is gone.
   bool CloseWarningBox(const WarningBox& box) const;
+  // Clicks the box's button of this id (IDRETRY, IDCANCEL) and waits until
+  // the box is gone.
+  bool PressBoxButton(const WarningBox& box, int id) const;
 
   // Waits for the process to end; its exit code, or nullopt if it still runs.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds wait) const;

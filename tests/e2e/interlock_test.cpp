@@ -1,5 +1,8 @@
-// Click sequences on the switches and option buttons: after every step the
-// controls and the preview's pixels must show the state of the row.
+// Click sequences on the switches and option buttons, as the screen shows them:
+// after every step the preview's pixels must show the state of the row. What
+// the clicks do to the switches, the slots and the other controls (the copy
+// switch's interlock among them) is the in-process tests' business
+// (app/tests/form_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,25 +16,14 @@ namespace {
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
 
-enum class Act { Click, Type, Draw };
-
 struct Step {
-  Act act;
-  int id;                    // the control clicked or typed into
-  const wchar_t* arg;        // the typed text, or the warning the draw command shows
+  int id;  // the switch or option button clicked
   Expected after;
 };
 
 Expected With(std::vector<int> added, std::vector<int> removed = {}) {
   Expected e = StartState();
   e.on = DefaultSwitchesWith(std::move(added), std::move(removed));
-  return e;
-}
-
-Expected Copying(const wchar_t* text3 = L"1") {
-  Expected e = With({22});
-  e.disabled = {Check(23), Check(24)};
-  e.text3 = text3;
   return e;
 }
 
@@ -53,51 +45,40 @@ struct Sequence {
   std::vector<Step> steps;
 };
 
+// The clicks that change the picture. The copy switch and the uniform
+// switches leave it as it is, which the in-process tests show on the
+// preview's state.
 const std::vector<Sequence>& Sequences() {
   static const std::vector<Sequence> sequences = {
-      {"both uniform switches on, then the copy switch",
-       {{Act::Click, Check(23), nullptr, With({23})},
-        {Act::Click, Check(24), nullptr, With({23, 24})},
-        {Act::Click, Check(22), nullptr, Copying()}}},
-      {"copy switch on, 5 typed, copy switch off",
-       {{Act::Click, Check(22), nullptr, Copying()},
-        {Act::Type, Text(3), L"5", Copying(L"5")},
-        {Act::Click, Check(22), nullptr, StartState()}}},
-      {"uniform-along on, then off",
-       {{Act::Click, Check(23), nullptr, With({23})},
-        {Act::Click, Check(23), nullptr, StartState()}}},
       {"the marker follows the base point",
-       {{Act::Click, Option(5), nullptr, Marker(5, 8)},
-        {Act::Click, Option(4), nullptr, Marker(4, 7)},
-        {Act::Click, Option(6), nullptr, Marker(6, 9)},
-        {Act::Click, Option(3), nullptr, Marker(3, 9)},
-        {Act::Click, Option(1), nullptr, Marker(1, 7)}}},
+       {{Option(5), Marker(5, 8)},
+        {Option(4), Marker(4, 7)},
+        {Option(6), Marker(6, 9)},
+        {Option(3), Marker(3, 9)},
+        {Option(1), Marker(1, 7)}}},
       {"Check7 on and off",
-       {{Act::Click, Check(7), nullptr, Lines({7}, {}, {{7, kLineOn}})},
-        {Act::Click, Check(7), nullptr, Lines({}, {}, {{7, kLineOff}})}}},
+       {{Check(7), Lines({7}, {}, {{7, kLineOn}})},
+        {Check(7), Lines({}, {}, {{7, kLineOff}})}}},
       {"Check1 off and on: the on colour, not the start colour",
-       {{Act::Click, Check(1), nullptr, Lines({}, {1}, {{1, kLineOff}})},
-        {Act::Click, Check(1), nullptr, Lines({}, {}, {{1, kLineOn}})}}},
+       {{Check(1), Lines({}, {1}, {{1, kLineOff}})},
+        {Check(1), Lines({}, {}, {{1, kLineOn}})}}},
       {"circle off and on",
-       {{Act::Click, Check(21), nullptr, With({}, {21})},
-        {Act::Click, Check(21), nullptr, StartState()}}},
+       {{Check(21), With({}, {21})},
+        {Check(21), StartState()}}},
       {"every other segment switch on",
-       {{Act::Click, Check(8), nullptr, Lines({8}, {}, {{8, kLineOn}})},
-        {Act::Click, Check(14), nullptr, Lines({8, 14}, {}, {{8, kLineOn}, {14, kLineOn}})},
-        {Act::Click, Check(20), nullptr, Lines({8, 14, 20}, {}, {{8, kLineOn}, {14, kLineOn}, {20, kLineOn}})},
-        {Act::Click, Check(16), nullptr,
-         Lines({8, 14, 20}, {16}, {{8, kLineOn}, {14, kLineOn}, {20, kLineOn}, {16, kLineOff}})}}},
-      {"uniform-across alone, then the draw command",
-       {{Act::Click, Check(24), nullptr, With({24})},
-        {Act::Draw, Command(1), L"直行方向のみは選択できません。", With({24})}}},
+       {{Check(8), Lines({8}, {}, {{8, kLineOn}})},
+        {Check(14), Lines({8, 14}, {}, {{8, kLineOn}, {14, kLineOn}})},
+        {Check(20), Lines({8, 14, 20}, {}, {{8, kLineOn}, {14, kLineOn}, {20, kLineOn}})},
+        {Check(16), Lines({8, 14, 20}, {16}, {{8, kLineOn}, {14, kLineOn}, {20, kLineOn}, {16, kLineOff}})}}},
   };
   return sequences;
 }
 
 class Interlocks : public VyrelTest {};
 
-TEST_F(Interlocks, EveryStepShowsItsState) {
-  bool savedChanged = false;
+// After every click the window on the screen shows the lines, the circle and
+// the marker of the new state: the handler repaints what it changed.
+TEST_F(Interlocks, ThePreviewOnTheScreenFollowsEveryClick) {
   for (const Sequence& s : Sequences()) {
     SCOPED_TRACE(s.name);
     TempDir dir;
@@ -106,31 +87,15 @@ TEST_F(Interlocks, EveryStepShowsItsState) {
     VYREL_REQUIRE_STARTED(v);
     int index = 0;
     for (const Step& step : s.steps) {
-      std::string where = "step " + std::to_string(++index);
-      switch (step.act) {
-        case Act::Click: v.Click(step.id); break;
-        case Act::Type: v.Type(step.id, step.arg); break;
-        case Act::Draw: {
-          v.PostClick(step.id);
-          auto box = v.FindWarningBox(5s);
-          ASSERT_TRUE(box.has_value()) << where << ": no warning box";
-          EXPECT_EQ(box->text, step.arg) << where;
-          ASSERT_TRUE(v.CloseWarningBox(*box));
-          v.Settle();
-          ASSERT_TRUE(v.Running());
-          break;
-        }
-      }
-      ExpectControls(v, step.after, where);
-      Screenshot shot = ExpectPreview(v, step.after, where);
-      if (!savedChanged && step.act == Act::Click && step.id == Check(22)) {
+      v.Click(step.id);
+      const Screenshot shot = ExpectPreview(v, step.after, "step " + std::to_string(++index));
+      if (&s == &Sequences().back() && &step == &s.steps.back()) {
         auto file = ArtifactDir() / "vyrel-dialog-changed.png";
         shot.SavePng(file);
         std::printf("screenshot after clicks: %s\n", Narrow(file.wstring()).c_str());
-        savedChanged = true;
       }
     }
-    EXPECT_FALSE(dir.Exists("temp.txt"));
+    EXPECT_FALSE(dir.Exists("temp.txt")) << "a click wrote the output";
   }
 }
 

@@ -56,9 +56,13 @@ class Output : public VyrelTest {
     }
   }
 
-  // Presses the draw command and waits until the copies are being written.
+  // Presses the draw command, answers はい to the question that comes before
+  // so many copies, and waits until the copies are being written.
   void StartRun() {
     vyrel_->PostClick(Command(1));
+    const auto question = vyrel_->FindWarningBox(10s);
+    ASSERT_TRUE(question.has_value()) << "no question before the copies";
+    PostMessageW(GetDlgItem(question->hwnd, IDYES), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return vyrel_->Visible(kProgressBar1) && dir_.Exists(kWorkingFile); }, 10s))
         << "the run did not begin";
   }
@@ -83,9 +87,9 @@ TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesTheEarlierOutput) {
 }
 
 // During the copies a click on a switch or an option button and a key press
-// are read and dropped: the drawing is the one set when the draw command was
-// pressed, and Esc cancels nothing. A click that another program sends (as
-// an automation tool would) reaches the window only while the run looks for
+// other than Esc are read and dropped: the drawing is the one set when the
+// draw command was pressed. A click that another program sends (as an
+// automation tool would) reaches the window only while the run looks for
 // input, and runs no handler either.
 TEST_F(Output, InputDuringARunChangesNothing) {
   constexpr long long kCopies = 10000000;  // seconds of writing, 220 MB
@@ -93,8 +97,8 @@ TEST_F(Output, InputDuringARunChangesNothing) {
   StartRun();
   vyrel_->MouseClick(Check(7));
   vyrel_->MouseClick(Option(1));
-  vyrel_->TypeKey(VK_ESCAPE);
   vyrel_->TypeKey(VK_SPACE);
+  vyrel_->TypeKey(VK_RETURN);
   vyrel_->Click(Check(8));
   // Several looks at the input go by; the questions below are answered at
   // the next one, as the run takes messages sent to it only then.

@@ -57,7 +57,8 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
   // zlib stream of stored blocks, at most 65535 bytes each, and Adler-32.
   std::string z = "\x78\x01";
   uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
+  for (char byte : raw) {
+    const auto c = static_cast<unsigned char>(byte);
     a = (a + c) % 65521;
     b = (b + a) % 65521;
   }
@@ -140,7 +141,7 @@ class Inflater {
     for (size_t i = 0; i < n; ++i) ++c.count[lengths[i]];
     c.count[0] = 0;
     std::array<uint16_t, 16> offset{};
-    for (int len = 1; len < 15; ++len) offset[len + 1] = static_cast<uint16_t>(offset[len] + c.count[len]);
+    for (size_t len = 1; len < 15; ++len) offset[len + 1] = static_cast<uint16_t>(offset[len] + c.count[len]);
     c.symbol.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
       if (lengths[i]) c.symbol[offset[lengths[i]]++] = static_cast<uint16_t>(i);
@@ -150,7 +151,7 @@ class Inflater {
 
   int Decode(const Code& c) {
     int code = 0, first = 0, index = 0;
-    for (int len = 1; len < 16; ++len) {
+    for (size_t len = 1; len < 16; ++len) {
       code |= static_cast<int>(Bits(1));
       const int count = c.count[len];
       if (code - first < count) return c.symbol[static_cast<size_t>(index + code - first)];

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ TEST(Release, TheVersionResourceCarriesTheVersionInJapanese) {
       {L"ProductVersion", version},
       {L"OriginalFilename", L"vyrel.exe"},
       {L"LegalCopyright", Wide(VYREL_COPYRIGHT)},
+      {L"CompanyName", Wide(VYREL_COMPANY)},
   };
   for (const auto& s : strings) {
     SCOPED_TRACE(Narrow(s.name));
@@ -75,16 +78,25 @@ TEST(Release, TheVersionResourceCarriesTheVersionInJapanese) {
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
+// The executable's file header (COFF), or nothing when it cannot be read.
+std::optional<IMAGE_FILE_HEADER> FileHeaderOf(const std::wstring& exe) {
+  std::ifstream in(std::filesystem::path(exe), std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  if (bytes.size() < sizeof(IMAGE_DOS_HEADER)) return std::nullopt;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+  const size_t at = static_cast<size_t>(dos->e_lfanew) + sizeof(DWORD);
+  if (bytes.size() < at + sizeof(IMAGE_FILE_HEADER)) return std::nullopt;
+  IMAGE_FILE_HEADER header;
+  std::memcpy(&header, bytes.data() + at, sizeof header);
+  return header;
+}
+
 // The architecture the executable's header states: IMAGE_FILE_MACHINE_*,
 // named as a manifest names it.
 std::string MachineOf(const std::wstring& exe) {
-  std::ifstream in(std::filesystem::path(exe), std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() < sizeof(IMAGE_DOS_HEADER)) return "unreadable";
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
-  const size_t at = static_cast<size_t>(dos->e_lfanew) + sizeof(DWORD);
-  if (bytes.size() < at + sizeof(IMAGE_FILE_HEADER)) return "unreadable";
-  switch (reinterpret_cast<const IMAGE_FILE_HEADER*>(bytes.data() + at)->Machine) {
+  const std::optional<IMAGE_FILE_HEADER> header = FileHeaderOf(exe);
+  if (!header) return "unreadable";
+  switch (header->Machine) {
     case IMAGE_FILE_MACHINE_I386: return "x86";
     case IMAGE_FILE_MACHINE_AMD64: return "amd64";
     default: return "other";
@@ -119,6 +131,21 @@ TEST(Release, TheManifestNamesTheExecutablesArchitecture) {
     const std::string machine = MachineOf(exe);
     EXPECT_TRUE(machine == "x86" || machine == "amd64") << machine;
     EXPECT_EQ(ManifestArchitecture(exe), machine);
+  }
+}
+
+// A 32-bit program gets 4 GB of address space under a 64-bit Windows only
+// when its header says it can take addresses above 2 GB.
+TEST(Release, TheProgramIsLargeAddressAware) {
+  std::vector<std::wstring> exes = {VyrelExe()};
+#ifdef VYREL_X64_EXE_PATH
+  exes.push_back(FromUnixPath(VYREL_X64_EXE_PATH));
+#endif
+  for (const std::wstring& exe : exes) {
+    SCOPED_TRACE(Narrow(exe));
+    const std::optional<IMAGE_FILE_HEADER> header = FileHeaderOf(exe);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_NE(header->Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0);
   }
 }
 

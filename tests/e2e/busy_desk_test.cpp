@@ -1,0 +1,295 @@
+// The program on a busy Windows desk, from outside: another program that
+// holds temp.txt or the working file for a moment, as virus scanners,
+// indexers and sync clients do (holder.exe plays one); a second Vyrel that
+// another host window starts in the same folder; a lock left by a run that
+// was killed; an exchange file of more than 2 GiB.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/control_ids.h"
+#include "tests/e2e/driver.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/state.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace vyrel::ids;
+
+constexpr char kWorkingFile[] = "temp.txt.tmp";
+const std::string kEarlier = "0 0 10 -2.5\r\n\r\n";
+constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
+constexpr wchar_t kHeldQuestion[] =
+    L"temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt "
+    L"を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
+constexpr wchar_t kFolderTaken[] =
+    L"このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。";
+
+std::wstring HolderExe() {
+  if (const wchar_t* v = _wgetenv(L"VYREL_HOLDER"); v && *v) return v;
+  return FromUnixPath(VYREL_HOLDER_EXE);
+}
+
+// holder.exe holding a file of a folder on each change there, as a scanner
+// does, until Stop.
+class Holder {
+ public:
+  Holder(const std::filesystem::path& dir, const std::string& name, int milliseconds) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&output_, &writeEnd, &inherit, 0)) return;
+    SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+    std::wstring line = L"\"" + HolderExe() + L"\" \"" + dir.wstring() + L"\" " +
+                        std::wstring(name.begin(), name.end()) + L" " + std::to_wstring(milliseconds);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &startup, &process_) != FALSE;
+    CloseHandle(writeEnd);
+    if (!started) {
+      ADD_FAILURE() << "cannot start " << Narrow(HolderExe());
+      return;
+    }
+    while (said_.find('\n') == std::string::npos && Read()) {
+    }
+    EXPECT_EQ(said_, "ready\n") << "holder.exe does not watch the folder";
+  }
+  ~Holder() { Stop(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  // Ends it; how often it held the file.
+  int Stop() {
+    if (process_.hProcess) {
+      TerminateProcess(process_.hProcess, 0);
+      WaitForSingleObject(process_.hProcess, 5000);
+      CloseHandle(process_.hThread);
+      CloseHandle(process_.hProcess);
+      process_ = {};
+      while (Read()) {
+      }
+      CloseHandle(output_);
+    }
+    int holds = 0;
+    for (size_t at = said_.find("held\n"); at != std::string::npos; at = said_.find("held\n", at + 1)) ++holds;
+    return holds;
+  }
+
+ private:
+  bool Read() {
+    char chunk[256];
+    DWORD got = 0;
+    if (!ReadFile(output_, chunk, sizeof chunk, &got, nullptr) || got == 0) return false;
+    said_.append(chunk, got);
+    return true;
+  }
+
+  PROCESS_INFORMATION process_{};
+  HANDLE output_ = nullptr;
+  std::string said_;
+};
+
+// The records of `copies` copies of the default pattern along +x from (0, 0).
+const std::string& DefaultCopies(int copies) {
+  static std::map<int, std::string> made;
+  auto [at, fresh] = made.try_emplace(copies);
+  if (fresh) at->second = ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, copies});
+  return at->second;
+}
+
+// A folder as the host leaves it for `copies` copies of the default pattern,
+// with the temp.txt of an earlier run.
+void PrepareCopies(const TempDir& dir, int copies) {
+  dir.Write("jwc_temp.txt", ExchangeFile("0", "0", std::to_string(100 * copies), "0"));
+  dir.Write("temp.txt", kEarlier);
+}
+
+// Waits until the program ends by itself or shows a box; the box, if any.
+std::optional<WarningBox> WaitForExitOrBox(const Vyrel& v, std::chrono::milliseconds wait) {
+  std::optional<WarningBox> box;
+  WaitUntil([&] { return !v.Running() || (box = v.FindWarningBox(0ms)).has_value(); }, wait);
+  return box;
+}
+
+// A drawing of `copies` copies while holder.exe holds the file `held` for
+// `milliseconds` on each change of the folder: it arrives whole, with no box.
+void DrawBesideAScanner(const char* held, int milliseconds, int copies) {
+  TempDir dir;
+  PrepareCopies(dir, copies);
+  Holder scanner(dir.path(), held, milliseconds);
+  Vyrel v(dir.path());
+  VYREL_REQUIRE_STARTED(v);
+  v.PostClick(Command(1));
+  const std::optional<WarningBox> box = WaitForExitOrBox(v, 60s);
+  ASSERT_FALSE(box.has_value()) << Narrow(box->text);
+  ASSERT_EQ(v.WaitForExit(0ms), 0u);
+  const int holds = scanner.Stop();
+  if (held == std::string("temp.txt")) {
+    EXPECT_GT(holds, 0) << "the scanner never held temp.txt";
+  }
+  EXPECT_TRUE(dir.Read("temp.txt") == DefaultCopies(copies)) << "not the whole drawing";
+  EXPECT_FALSE(dir.Exists(kWorkingFile));
+}
+
+// A scanner's hold of 20 to 500 ms, on the working file or on temp.txt,
+// costs the drawing nothing: the replace waits for it. The working file is
+// held without sharing from its creation to its rename, so no scanner gets
+// it at all; temp.txt it gets on each change of the folder, the last time
+// at the replace.
+TEST(BusyDesk, AScannersBriefHoldIsWaitedOut) {
+  for (const char* held : {kWorkingFile, "temp.txt"}) {
+    for (int milliseconds : {20, 100, 500}) {
+      for (int copies : {3, 100000}) {
+        SCOPED_TRACE(std::string(held) + " held " + std::to_string(milliseconds) + " ms, " +
+                     std::to_string(copies) + " copies");
+        DrawBesideAScanner(held, milliseconds, copies);
+      }
+    }
+  }
+}
+
+// temp.txt held beyond the retries (here by this test, sharing reading and
+// writing as a scanner does): the question with 再試行 and キャンセル, while
+// the whole drawing waits in the working file. 再試行 once the holder let go
+// draws; 再試行 while it still holds asks again; キャンセル ends with no
+// drawing and no second box, temp.txt emptied.
+TEST(BusyDesk, AHoldBeyondTheRetriesAsks) {
+  const struct {
+    const char* what;
+    std::vector<int> answers;  // the last one after the holder let go
+    std::string left;          // temp.txt afterwards
+  } cases[] = {
+      {"再試行 once it let go", {IDRETRY}, DefaultCopies(3)},
+      {"再試行 while it holds, then once it let go", {IDRETRY, IDRETRY}, DefaultCopies(3)},
+      {"キャンセル", {IDCANCEL}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    PrepareCopies(dir, 3);
+    const std::wstring temp = (dir.path() / "temp.txt").wstring();
+    HANDLE held = CreateFileW(temp.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Vyrel v(dir.path());
+    VYREL_REQUIRE_STARTED(v);
+    v.PostClick(Command(1));
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      const std::optional<WarningBox> box = v.FindWarningBox(15s);
+      ASSERT_TRUE(box.has_value()) << "no question";
+      EXPECT_EQ(box->text, kHeldQuestion);
+      EXPECT_EQ(box->caption, kCaption);
+      EXPECT_EQ(box->buttonCount, 2);
+      EXPECT_NE(GetDlgItem(box->hwnd, IDRETRY), nullptr);
+      EXPECT_NE(GetDlgItem(box->hwnd, IDCANCEL), nullptr);
+      EXPECT_TRUE(box->hasIcon);
+      EXPECT_TRUE(dir.Exists(kWorkingFile)) << "the drawing does not wait";
+      if (i == 0) Screenshot(box->hwnd).SavePng(ArtifactDir() / "vyrel-temp-held.png");
+      if (i + 1 == c.answers.size()) CloseHandle(held);
+      ASSERT_TRUE(v.PressBoxButton(*box, c.answers[i]));
+    }
+    EXPECT_FALSE(WaitForExitOrBox(v, 15s).has_value()) << "a second box";
+    ASSERT_EQ(v.WaitForExit(0ms), 0u);
+    EXPECT_TRUE(dir.Read("temp.txt") == c.left);
+    EXPECT_FALSE(dir.Exists(kWorkingFile));
+  }
+}
+
+// Another host window starts the launcher in the same folder while the
+// dialog is open, writing its own jwc_temp.txt first: the second program
+// says so and ends (exit code 2, which the launcher knows) without touching
+// a file, and the first one draws at its own points, read at its start.
+TEST(BusyDesk, ASecondProgramInTheFolderLeavesTheFirstAlone) {
+  TempDir dir;
+  dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "300", "0"));
+  Vyrel first(dir.path());
+  VYREL_REQUIRE_STARTED(first);
+  dir.Write("jwc_temp.txt", ExchangeFile("1000", "500", "1200", "500"));
+
+  Vyrel second(dir.path(), VyrelExe(), false);
+  const std::optional<WarningBox> box = second.FindWarningBox(15s);
+  ASSERT_TRUE(box.has_value()) << "no message";
+  EXPECT_EQ(box->text, kFolderTaken);
+  EXPECT_EQ(box->caption, kCaption);
+  EXPECT_EQ(box->buttonCount, 1);
+  EXPECT_TRUE(box->hasOkButton);
+  EXPECT_TRUE(box->hasIcon);
+  Sleep(500);  // painted
+  Screenshot(box->hwnd).SavePng(ArtifactDir() / "vyrel-folder-taken.png");
+  ASSERT_TRUE(second.CloseWarningBox(*box));
+  EXPECT_EQ(second.WaitForExit(5s), 2u);
+  EXPECT_FALSE(dir.Exists("temp.txt"));
+  EXPECT_FALSE(dir.Exists(kWorkingFile));
+
+  ASSERT_TRUE(first.Running());
+  first.PostClick(Command(1));
+  ASSERT_EQ(first.WaitForExit(10s), 0u);
+  EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
+}
+
+// The lock of the folder goes with the program, however it ends: a run
+// killed with its dialog open, or a lock file that a power failure left,
+// stands in no next run's way.
+TEST(BusyDesk, ALockLeftBehindDoesNotBlockTheNextRun) {
+  for (bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed with its dialog open" : "a lock file left behind");
+    TempDir dir;
+    dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "300", "0"));
+    if (killed) {
+      Vyrel earlier(dir.path());
+      VYREL_REQUIRE_STARTED(earlier);
+      earlier.Kill();
+    } else {
+      dir.Write("vyrel.lock", "");
+    }
+    Vyrel next(dir.path());
+    VYREL_REQUIRE_STARTED(next);
+    next.PostClick(Command(1));
+    ASSERT_EQ(next.WaitForExit(10s), 0u);
+    EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
+    EXPECT_FALSE(dir.Exists("vyrel.lock"));
+  }
+}
+
+// An exchange file of more than 2 GiB (a very large earlier output in a
+// shared folder) with the points at its end: read a piece at a time at the
+// start, and drawn. The file is sparse, so that its zeros take no disk.
+TEST(BusyDesk, AnExchangeFileOfMoreThanTwoGigabytes) {
+  TempDir dir;
+  const std::wstring path = (dir.path() / "jwc_temp.txt").wstring();
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD bytes = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &bytes, nullptr);
+  const std::string head = "hq\r\nhp1 0 0 1000 1000\r\nhp2 0 0 2000 1000\r\n";
+  const std::string tail = "\r\n" + ExchangeFile("0", "0", "300", "0");
+  LARGE_INTEGER end;
+  end.QuadPart = (LONGLONG{1} << 31) + 4096;
+  const bool written = WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &bytes, nullptr) &&
+                       SetFilePointerEx(file, end, nullptr, FILE_BEGIN) &&
+                       WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &bytes, nullptr);
+  CloseHandle(file);
+  ASSERT_TRUE(written);
+
+  Vyrel v(dir.path());
+  VYREL_REQUIRE_STARTED(v);
+  v.PostClick(Command(1));
+  ASSERT_EQ(v.WaitForExit(10s), 0u);
+  EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
+}
+
+}  // namespace
+}  // namespace e2e

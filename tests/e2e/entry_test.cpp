@@ -1,0 +1,254 @@
+// The entries as a user makes them: full-width digits pasted from the
+// clipboard, the focus left on the field a warning is about, the captions of
+// the uniform switches clicked instead of their boxes, and the hint of the
+// across switch read by a screen reader.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "tests/e2e/state.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace vyrel::ids;
+
+// The clipboard holds `text`, as after a copy in another program.
+bool PutOnClipboard(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  bool put = false;
+  if (memory) {
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!put) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return put;
+}
+
+// Ctrl+V from the keyboard, to the program's window in front.
+void PressPaste(const Vyrel& v) {
+  SetForegroundWindow(v.window());
+  WaitUntil([&] { return GetForegroundWindow() == v.window(); }, 1s);
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_CONTROL, 'V', 'V', VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(codes[i], MAPVK_VK_TO_VSC));
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+// The start and end of an edit's selection (EM_GETSEL packs both into its
+// result, which comes back across processes).
+std::pair<int, int> Selection(HWND edit) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  return {LOWORD(result), HIWORD(result)};
+}
+
+class Entry : public VyrelTest {
+ protected:
+  // A fresh program on the line (0, 0) to (246, 0): two copies of W = 123.
+  void Start() {
+    vyrel_.reset();
+    StartWithPoints("0", "0", "246", "0");
+    ASSERT_TRUE(vyrel_->started());
+  }
+
+  // What the draw command writes now; nullopt if the program did not end.
+  std::optional<std::string> Draw() {
+    vyrel_->PostClick(Command(1));
+    if (!vyrel_->WaitForExit(10s)) return std::nullopt;
+    return dir_.Read("temp.txt");
+  }
+};
+
+// Full-width digits, pasted into the width field with Ctrl+V, or pasted after
+// ASCII ones typed on the keyboard, draw what the same number in ASCII does:
+// "10０" is 100, not 10.
+TEST_F(Entry, PastedFullWidthDigitsDrawAsTyped) {
+  const struct {
+    const wchar_t* typed;   // typed on the keyboard first
+    const wchar_t* pasted;  // then pasted
+    const wchar_t* ascii;   // the same number in ASCII
+  } cases[] = {
+      {L"", L"１２３", L"123"},
+      {L"10", L"０", L"100"},
+      {L"", L"１２．５", L"12.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(std::wstring(c.typed) + c.pasted));
+    Start();
+    vyrel_->Type(Text(2), L"50");
+    vyrel_->MouseClick(Text(1));
+    ASSERT_TRUE(WaitUntil([&] { return vyrel_->FocusId() == Text(1); }, 2s));
+    // The whole of "100", so that what comes replaces it.
+    SendMessageW(vyrel_->Control(Text(1)), EM_SETSEL, 0, -1);
+    for (const wchar_t* key = c.typed; *key; ++key) vyrel_->TypeKey(static_cast<UINT>(*key));
+    ASSERT_TRUE(PutOnClipboard(c.pasted));
+    PressPaste(*vyrel_);
+    const std::wstring shown = std::wstring(c.typed) + c.pasted;
+    ASSERT_TRUE(WaitUntil([&] { return vyrel_->Text(Text(1)) == shown; }, 3s))
+        << "the field shows " << Narrow(vyrel_->Text(Text(1)));
+    const auto fullWidth = Draw();
+    ASSERT_TRUE(fullWidth.has_value()) << "no drawing";
+
+    Start();
+    vyrel_->Type(Text(1), c.ascii);
+    vyrel_->Type(Text(2), L"50");
+    const auto ascii = Draw();
+    ASSERT_TRUE(ascii.has_value());
+    EXPECT_FALSE(ascii->empty());
+    EXPECT_EQ(*fullWidth, *ascii);
+  }
+}
+
+// After a warning about the width, the height or the copy count the focus is
+// on that field with its text selected, so that what the user types next
+// replaces it; after any other warning it is back on the draw command.
+TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, const wchar_t*>> typed;  // field, text
+    bool copyMode;
+    bool nothingOn;
+    const wchar_t* message;
+    int focus;
+  } cases[] = {
+      {"zero width", {{Text(1), L"0"}}, false, false, L"幅または高さが0以下です", Text(1)},
+      {"zero height", {{Text(2), L"-5"}}, false, false, L"幅または高さが0以下です", Text(2)},
+      {"both zero", {{Text(1), L"0"}, {Text(2), L"0"}}, false, false, L"幅または高さが0以下です", Text(1)},
+      {"width too large", {{Text(1), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(1)},
+      {"height too large", {{Text(2), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(2)},
+      {"copy count 0", {{Text(3), L"0"}}, true, false, L"コピー回数が不正です。", Text(3)},
+      {"no switch on", {}, false, true, L"線が選択されていません。", Command(1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Vyrel& v = *vyrel_;
+    if (c.copyMode) v.Click(Check(22));
+    if (c.nothingOn) {
+      for (int n : DefaultSwitches()) v.Click(Check(n));
+    }
+    for (const auto& [field, text] : c.typed) v.Type(field, text);
+    v.PostClick(Command(1));
+    auto box = v.FindWarningBox(5s);
+    ASSERT_TRUE(box.has_value()) << "no warning box";
+    EXPECT_EQ(box->text, c.message);
+    ASSERT_TRUE(v.CloseWarningBox(*box));
+    v.Settle();
+    ASSERT_TRUE(WaitUntil([&] { return v.FocusId() == c.focus; }, 2s)) << "the focus is on " << v.FocusId();
+    if (c.focus == Command(1)) continue;
+    HWND edit = v.Control(c.focus);
+    const int length = static_cast<int>(v.Text(c.focus).size());
+    EXPECT_EQ(Selection(edit), std::make_pair(0, length)) << "not the whole text selected";
+    // A correction typed now replaces the text.
+    v.TypeKey('7');
+    EXPECT_TRUE(WaitUntil([&] { return v.Text(c.focus) == L"7"; }, 2s)) << Narrow(v.Text(c.focus));
+  }
+}
+
+// A click on the words 作図方向 or 直行方向 is a click on the box beside them,
+// handler and all; a box that is greyed takes none.
+TEST_F(Entry, ACaptionClickTicksItsBox) {
+  Start();
+  Vyrel& v = *vyrel_;
+  const struct {
+    int label;
+    int box;
+  } captions[] = {{Label(5), Check(23)}, {Label(6), Check(24)}};
+  for (const auto& c : captions) {
+    SCOPED_TRACE("Label" + std::to_string(c.label - Label(0)));
+    for (bool ticked : {true, false}) {
+      v.MouseClick(c.label);
+      EXPECT_TRUE(WaitUntil([&] { return v.Checked(c.box) == ticked; }, 2s)) << "not ticked: " << ticked;
+      v.Settle();
+    }
+    EXPECT_EQ(v.FocusId(), c.box);
+  }
+
+  // Greyed by the copy switch, the boxes take no click of their captions.
+  v.Click(Check(22));
+  for (const auto& c : captions) {
+    v.MouseClick(c.label);
+    v.Settle();
+    Sleep(200);
+    EXPECT_FALSE(v.Checked(c.box)) << "a greyed box was ticked through its caption";
+  }
+  v.Click(Check(22));
+
+  // Both ticked through their captions, the uniform modes draw: W 90 over
+  // 300 becomes three copies 100 wide, and the height follows the width,
+  // which only the across switch's own handler makes happen.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  vyrel_.reset();
+  StartWithPoints("0", "0", "300", "0");
+  ASSERT_TRUE(vyrel_->started());
+  vyrel_->Type(Text(1), L"90");
+  vyrel_->Type(Text(2), L"30");
+  for (const auto& c : captions) {
+    vyrel_->MouseClick(c.label);
+    ASSERT_TRUE(WaitUntil([&] { return vyrel_->Checked(c.box); }, 2s));
+  }
+  vyrel_->Settle();
+  EXPECT_EQ(Draw(), ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, 3}));
+}
+
+// COM for this thread while it lives.
+class Apartment {
+ public:
+  Apartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+  ~Apartment() { CoUninitialize(); }
+  Apartment(const Apartment&) = delete;
+  Apartment& operator=(const Apartment&) = delete;
+};
+
+// What a screen reader reads after the name of a control.
+std::optional<std::wstring> Description(HWND control) {
+  IAccessible* object = nullptr;
+  // __uuidof: mingw's import library of oleacc has IID_IAccessible as a function.
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object))) ||
+      !object) {
+    return std::nullopt;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  std::wstring description;
+  if (object->get_accDescription(self, &text) == S_OK && text) description = text;
+  SysFreeString(text);
+  object->Release();
+  return description;
+}
+
+// The hint that the tooltip of 直行方向 shows the mouse reaches the keyboard
+// and a screen reader too, as the description of the across switch.
+TEST_F(Entry, TheAcrossSwitchIsDescribedByItsHint) {
+  Start();
+  Apartment com;
+  EXPECT_EQ(Description(vyrel_->Control(Check(24))), L"直行方向単独では指定できません。");
+  const auto along = Description(vyrel_->Control(Check(23)));
+  ASSERT_TRUE(along.has_value());
+  EXPECT_EQ(along->find(L"直行方向"), std::wstring::npos) << Narrow(*along);
+}
+
+}  // namespace
+}  // namespace e2e
