@@ -133,7 +133,13 @@ void DrawBesideAScanner(const char* held, int milliseconds, int copies) {
   Vyrel v(dir.path());
   VYREL_REQUIRE_STARTED(v);
   v.PostClick(Command(1));
-  const std::optional<WarningBox> box = WaitForExitOrBox(v, 60s);
+  std::optional<WarningBox> box = WaitForExitOrBox(v, 60s);
+  // So many copies that the program asks first: はい.
+  if (box && box->text.find(L"作図しますか") != std::wstring::npos) {
+    PostMessageW(GetDlgItem(box->hwnd, IDYES), BM_CLICK, 0, 0);
+    WaitUntil([&] { return !IsWindow(box->hwnd); }, 10s);
+    box = WaitForExitOrBox(v, 60s);
+  }
   ASSERT_FALSE(box.has_value()) << Narrow(box->text);
   ASSERT_EQ(v.WaitForExit(0ms), 0u);
   const int holds = scanner.Stop();
