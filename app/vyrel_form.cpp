@@ -27,6 +27,7 @@ struct FormState {
   UINT dpi = 96;
   SwitchStates switches{};  // all 0 at creation; stored by the handlers and the draw command
   ReadResult picked;        // jwc_temp.txt as read at start
+  std::optional<PathResult> path;  // the same along a path, when the program draws along one
   PreviewState preview;
   int selectedOption = 2;
   std::array<Font, 3> fonts;  // by FontKind
@@ -570,17 +571,17 @@ void FocusEntry(int id) {
 class FormRunView final : public RunView {
  public:
   void ShowWarning(std::string_view message, Entry atFault) override {
-    MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(g.form, Utf16(message).c_str(), FormCaption(), MB_OK | MB_ICONEXCLAMATION);
     if (atFault != Entry::None) FocusEntry(EntryId(atFault));
   }
 
   bool Confirm(std::string_view question) override {
-    return MessageBoxW(g.form, Utf16(question).c_str(), kCaption,
+    return MessageBoxW(g.form, Utf16(question).c_str(), FormCaption(),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
   }
 
   bool AskRetry(std::string_view message) override {
-    return MessageBoxW(g.form, Utf16(message).c_str(), kCaption, MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
+    return MessageBoxW(g.form, Utf16(message).c_str(), FormCaption(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
            IDRETRY;
   }
 
@@ -690,7 +691,8 @@ DialogEntries ReadEntries() {
 void OnDrawCommand() {
   FormRunView view;
   g.drawing = true;
-  const RunOutcome outcome = DrawingRun(ReadEntries(), g.picked, g.switches, view);
+  const RunOutcome outcome = g.path ? DrawingRunAlongPath(ReadEntries(), *g.path, g.switches, view)
+                                    : DrawingRun(ReadEntries(), g.picked, g.switches, view);
   g.drawing = false;
   if (outcome == RunOutcome::BackToDialog) return;
   ExitProcess(0);
@@ -847,8 +849,10 @@ constexpr int kIconId = 1;
 
 }  // namespace
 
-HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked) {
+HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
+                     const std::optional<PathResult>& path) {
   g.picked = picked;
+  g.path = path;
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -867,11 +871,13 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked) {
   // A caption without WS_SYSMENU: no system menu, no close, minimise or
   // maximise box; no WS_THICKFRAME: the window cannot be resized.
   const DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
-  HWND form = CreateWindowExW(0, ids::kWindowClass, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+  HWND form = CreateWindowExW(0, ids::kWindowClass, FormCaption(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (form) CentreOnWorkArea(form, g.dpi);
   return form;
 }
+
+const wchar_t* FormCaption() { return g.path ? kPathCaption : kCaption; }
 
 void ShowVyrelForm(HWND form, int showCommand) {
   ShowWindow(form, showCommand);

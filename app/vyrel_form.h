@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "app/preview.h"
 #include "figure/figure.h"
 #include "run/exchange.h"
@@ -12,8 +14,13 @@ namespace vyrel::app {
 
 // Registers the window class once and creates the window with every control
 // in its start state, sized and centred on its monitor's work area, hidden.
-// The draw command will draw at the points picked.
-HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked);
+// The draw command will draw at the points picked; along the path, when one
+// is given (the program started for a path), which the caption then says.
+HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
+                     const std::optional<PathResult>& path = std::nullopt);
+
+// The window's caption, which is also the caption of its boxes.
+const wchar_t* FormCaption();
 
 // Shows the window and puts the focus on its first tab stop.
 void ShowVyrelForm(HWND form, int showCommand);

@@ -1,5 +1,6 @@
 #include "host/batch.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -54,6 +55,16 @@ bool ParseBatch(std::string_view bytes, BatchFile& batch, std::string& error) {
       size_t i = 0;
       while (i < directive.size() && std::isdigit(static_cast<unsigned char>(directive[i])))
         p.number = p.number * 10 + (directive[i++] - '0');
+      if (i + 1 == directive.size() && directive[i] == '#') {
+        // "#99#": the points go on from the last numbered one.
+        if (batch.points.empty() || batch.continuesTo != 0 || p.number > 99 ||
+            p.number <= batch.points.back().number) {
+          return Fail(error, lineNo, "a continuation #" + directive + " that does not follow the points");
+        }
+        batch.continuesTo = p.number;
+        continue;
+      }
+      if (batch.continuesTo != 0) return Fail(error, lineNo, "a point after the continuation");
       if (i < directive.size() && directive[i] == '-') {
         p.temporaryLine = true;
         ++i;
@@ -69,6 +80,22 @@ bool ParseBatch(std::string_view bytes, BatchFile& batch, std::string& error) {
   if (!batch.jww) return Fail(error, lineNo, "no \"REM #jww\" line");
   if (!ended) return Fail(error, lineNo, "no \"REM #e\" line ends the directives");
   return true;
+}
+
+std::vector<PointPrompt> PickPrompts(const BatchFile& batch, std::size_t count) {
+  const std::size_t numbered = batch.points.size();
+  const std::size_t most = batch.continuesTo != 0 ? static_cast<std::size_t>(batch.continuesTo) : numbered;
+  // Without a continuation the host asks for every numbered point; with one,
+  // the user may end after any point.
+  if (count > most || count == 0 || (batch.continuesTo == 0 && count != numbered)) return {};
+  std::vector<PointPrompt> prompts(batch.points.begin(),
+                                   batch.points.begin() + static_cast<std::ptrdiff_t>(std::min(count, numbered)));
+  while (prompts.size() < count) {
+    PointPrompt next = prompts.back();
+    ++next.number;
+    prompts.push_back(next);
+  }
+  return prompts;
 }
 
 }  // namespace vyrel::host

@@ -91,12 +91,27 @@ std::string PointLine(const PointPrompt& prompt, Pt point) {
          Number(point.x) + " " + Number(point.y);
 }
 
+namespace {
+
+// The host's own lines: its header, then a point line per point picked.
+std::vector<std::string> HostLines(const BatchFile& batch, const std::vector<Pt>& points) {
+  std::vector<std::string> lines = HeaderLines();
+  const std::vector<PointPrompt> prompts = PickPrompts(batch, points.size());
+  for (size_t i = 0; i < prompts.size(); ++i) lines.push_back(PointLine(prompts[i], points[i]));
+  return lines;
+}
+
+}  // namespace
+
 std::string ExchangeText(const BatchFile& batch, const std::vector<Pt>& points) {
   std::string text;
-  for (const std::string& line : HeaderLines()) text += line + "\r\n";
-  for (size_t i = 0; i < batch.points.size() && i < points.size(); ++i)
-    text += PointLine(batch.points[i], points[i]) + "\r\n";
+  for (const std::string& line : HostLines(batch, points)) text += line + "\r\n";
   return text;
+}
+
+std::vector<Pt> Picks(const HostOptions& options) {
+  if (!options.path.empty()) return options.path;
+  return {options.base, options.direction};
 }
 
 std::string FindNoCase(const std::string& dir, const std::string& name) {
@@ -121,9 +136,12 @@ HostRun RunHost(const HostOptions& options) {
     run.error = batchPath + ": " + why;
     return run;
   }
-  if (run.batch.points.size() != 2) {
-    run.error = batchPath + ": the stand-in picks two points, the batch file asks for " +
-                std::to_string(run.batch.points.size());
+  const std::vector<Pt> picks = Picks(options);
+  if (PickPrompts(run.batch, picks.size()).empty()) {
+    run.error = batchPath + ": the stand-in picks " + std::to_string(picks.size()) +
+                " points, the batch file asks for " + std::to_string(run.batch.points.size()) +
+                (run.batch.continuesTo != 0 ? " and goes on up to point " + std::to_string(run.batch.continuesTo)
+                                            : "");
     return run;
   }
 
@@ -140,7 +158,7 @@ HostRun RunHost(const HostOptions& options) {
   // A JWC_TEMP.TXT of another case left by an earlier run would be the one wine finds.
   if (const std::string old = FindNoCase(folder, "JWC_TEMP.TXT"); !old.empty()) fs::remove(old);
   run.exchangePath = (fs::path(folder) / "JWC_TEMP.TXT").string();
-  if (!WriteFile(run.exchangePath, ExchangeText(run.batch, {options.base, options.direction}))) {
+  if (!WriteFile(run.exchangePath, ExchangeText(run.batch, picks))) {
     run.error = "cannot write " + run.exchangePath;
     return run;
   }
@@ -188,10 +206,7 @@ HostRun RunHost(const HostOptions& options) {
     return run;
   }
   run.exchangePath = back;
-  std::vector<std::string> written = HeaderLines();
-  written.push_back(PointLine(run.batch.points[0], options.base));
-  written.push_back(PointLine(run.batch.points[1], options.direction));
-  run.reading = ReadHostFile(run.exchangeText, written);
+  run.reading = ReadHostFile(run.exchangeText, HostLines(run.batch, picks));
   run.ran = true;
   return run;
 }

@@ -20,7 +20,8 @@ std::vector<std::string> HeaderLines();
 // blank, fields 1 and 2 are empty and fields 3 and 4 hold x and y.
 std::string PointLine(const PointPrompt& prompt, Pt point);
 
-// The whole of JWC_TEMP.TXT, CR LF ended lines.
+// The whole of JWC_TEMP.TXT, CR LF ended lines: a point line for each point
+// picked, tagged as the batch file's prompts number them (PickPrompts).
 std::string ExchangeText(const BatchFile& batch, const std::vector<Pt>& points);
 
 struct HostOptions {
@@ -28,8 +29,14 @@ struct HostOptions {
   std::string batchPath;  // default: folder/VYREL.BAT
   Pt base;
   Pt direction;
+  // When not empty, the points picked in this order instead of base and
+  // direction: for a batch file that goes on asking for points (REM #99#).
+  std::vector<Pt> path;
   int timeoutSeconds = 600;
 };
+
+// The points the host picks: the path, or the base and direction points.
+std::vector<Pt> Picks(const HostOptions& options);
 
 struct HostRun {
   bool ran = false;          // false: error says why nothing was run

@@ -1,11 +1,13 @@
-// vyrel-host: a stand-in for the host drawing program. It picks the two points
-// given on the command line, runs the external program's batch file under
-// wine as the host would, and tells and draws what the host would do with
-// the file that comes back.
+// vyrel-host: a stand-in for the host drawing program. It picks the points
+// given on the command line (a base and a direction point, or a path of
+// points for a batch file that goes on asking for them), runs the external
+// program's batch file under wine as the host would, and tells and draws what
+// the host would do with the file that comes back.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "host/svg.h"
@@ -17,8 +19,10 @@ using vyrel::host::Pt;
 int Usage() {
   std::fputs(
       "usage: vyrel-host --folder DIR --base X Y --direction X Y\n"
+      "       vyrel-host --folder DIR --path --point X Y --point X Y [--point X Y ...]\n"
       "                  [--batch VYREL.BAT] [--svg OUT.svg] [--png OUT.png] [--timeout SECONDS] [--verbose]\n"
-      "Runs the batch file (default DIR/VYREL.BAT) with \"wine cmd /c\" in the exchange folder;\n"
+      "Runs the batch file (default DIR/VYREL.BAT, with --path DIR/VYRELPATH.BAT) with\n"
+      "\"wine cmd /c\" in the exchange folder, picking the points in the order given;\n"
       "--verbose shows what the batch file printed.\n",
       stderr);
   return 2;
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
   bool verbose = false;
   bool base = false;
   bool direction = false;
+  bool path = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const int left = argc - i - 1;
@@ -48,6 +53,13 @@ int main(int argc, char** argv) {
       pngPath = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;
+    } else if (arg == "--path") {
+      path = true;
+    } else if (arg == "--point" && left >= 2) {
+      Pt p;
+      if (!Coordinate(argv[i + 1], p.x) || !Coordinate(argv[i + 2], p.y)) return Usage();
+      options.path.push_back(p);
+      i += 2;
     } else if (arg == "--timeout" && left >= 1) {
       options.timeoutSeconds = std::atoi(argv[++i]);
     } else if ((arg == "--base" || arg == "--direction") && left >= 2) {
@@ -59,7 +71,11 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (options.folder.empty() || !base || !direction) return Usage();
+  if (options.folder.empty()) return Usage();
+  if (path != !options.path.empty() || (!path && (!base || !direction)) || (path && (base || direction))) {
+    return Usage();
+  }
+  if (path && options.batchPath.empty()) options.batchPath = options.folder + "/VYRELPATH.BAT";
 
   const vyrel::host::HostRun run = vyrel::host::RunHost(options);
   if (!run.batch.memo.empty()) std::printf("external program: %s\n", run.batch.memo.c_str());
@@ -68,9 +84,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vyrel-host: %s\n", run.error.c_str());
     return 2;
   }
-  const Pt points[] = {options.base, options.direction};
-  for (size_t i = 0; i < run.batch.points.size(); ++i) {
-    const auto& p = run.batch.points[i];
+  const std::vector<Pt> points = vyrel::host::Picks(options);
+  const std::vector<vyrel::host::PointPrompt> prompts = vyrel::host::PickPrompts(run.batch, points.size());
+  for (size_t i = 0; i < prompts.size(); ++i) {
+    const auto& p = prompts[i];
     std::printf("point %d%s: %s -> %g %g\n", p.number, p.temporaryLine ? " (temporary line)" : "",
                 p.prompt.c_str(), points[i].x, points[i].y);
   }
@@ -79,7 +96,7 @@ int main(int argc, char** argv) {
   if (run.reading.outcome == vyrel::host::Outcome::Error) return 1;
 
   if (!svgPath.empty() || !pngPath.empty()) {
-    const std::string svg = vyrel::host::RenderSvg(run.reading.drawing, options.base, options.direction);
+    const std::string svg = vyrel::host::RenderSvg(run.reading.drawing, points);
     const std::string target = svgPath.empty() ? pngPath + ".svg" : svgPath;
     if (!vyrel::host::WriteFile(target, svg)) {
       std::fprintf(stderr, "vyrel-host: cannot write %s\n", target.c_str());

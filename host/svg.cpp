@@ -72,10 +72,11 @@ std::string SvgNumber(double value) {
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-std::string RenderSvg(const Drawing& d, Pt base, Pt direction) {
+std::string RenderSvg(const Drawing& d, Pt base, Pt direction) { return RenderSvg(d, {base, direction}); }
+
+std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path) {
   Box box;
-  box.Add(base.x, base.y);
-  box.Add(direction.x, direction.y);
+  for (const Pt& p : path) box.Add(p.x, p.y);
   for (const Segment& s : d.segments) {
     box.Add(s.from.x, s.from.y);
     box.Add(s.to.x, s.to.y);
@@ -134,25 +135,42 @@ std::string RenderSvg(const Drawing& d, Pt base, Pt direction) {
   }
   s.text += "</g>\n";
 
-  s.Open("line").Attr("class", std::string("picked")).Attr("x1", base.x).Attr("y1", -base.y)
-      .Attr("x2", direction.x).Attr("y2", -direction.y).Attr("stroke", std::string("#0070c0"))
-      .Attr("stroke-width", stroke).Attr("stroke-dasharray", SvgNumber(marker * 2) + " " + SvgNumber(marker));
-  s.Close();
-  s.Open("circle").Attr("class", std::string("base")).Attr("cx", base.x).Attr("cy", -base.y)
-      .Attr("r", marker).Attr("fill", std::string("white")).Attr("stroke", std::string("black"))
-      .Attr("stroke-width", stroke);
-  s.Close();
-  s.Open("circle").Attr("class", std::string("direction")).Attr("cx", direction.x)
-      .Attr("cy", -direction.y).Attr("r", marker).Attr("fill", std::string("red"));
-  s.Close();
+  for (size_t i = 1; i < path.size(); ++i) {
+    s.Open("line").Attr("class", std::string("picked")).Attr("x1", path[i - 1].x)
+        .Attr("y1", -path[i - 1].y).Attr("x2", path[i].x).Attr("y2", -path[i].y)
+        .Attr("stroke", std::string("#0070c0")).Attr("stroke-width", stroke)
+        .Attr("stroke-dasharray", SvgNumber(marker * 2) + " " + SvgNumber(marker));
+    s.Close();
+  }
+  for (size_t i = 0; i < path.size(); ++i) {
+    const Pt p = path[i];
+    if (i == 0) {
+      s.Open("circle").Attr("class", std::string("base")).Attr("cx", p.x).Attr("cy", -p.y)
+          .Attr("r", marker).Attr("fill", std::string("white")).Attr("stroke", std::string("black"))
+          .Attr("stroke-width", stroke);
+    } else {
+      s.Open("circle").Attr("class", std::string("direction")).Attr("cx", p.x).Attr("cy", -p.y)
+          .Attr("r", marker).Attr("fill", std::string("red"));
+    }
+    s.Close();
+  }
 
   // One family only: ImageMagick's own renderer takes no fallback list.
   const std::string label =
       "font-family=\"Noto Sans CJK JP\" stroke=\"none\" font-size=\"" + SvgNumber(font) + "\"";
-  s.text += "<text " + label + " x=\"" + SvgNumber(base.x + marker * 1.5) + "\" y=\"" +
-            SvgNumber(-base.y - marker * 1.5) + "\">基準点</text>\n";
-  s.text += "<text " + label + " fill=\"red\" x=\"" + SvgNumber(direction.x + marker * 1.5) +
-            "\" y=\"" + SvgNumber(-direction.y - marker * 1.5) + "\">方向点</text>\n";
+  // The two points of a line are named; along a path, its start and end.
+  if (!path.empty()) {
+    const Pt first = path.front();
+    s.text += "<text " + label + " x=\"" + SvgNumber(first.x + marker * 1.5) + "\" y=\"" +
+              SvgNumber(-first.y - marker * 1.5) + "\">" + (path.size() > 2 ? "始点" : "基準点") +
+              "</text>\n";
+  }
+  if (path.size() > 1) {
+    const Pt last = path.back();
+    s.text += "<text " + label + " fill=\"red\" x=\"" + SvgNumber(last.x + marker * 1.5) + "\" y=\"" +
+              SvgNumber(-last.y - marker * 1.5) + "\">" + (path.size() > 2 ? "終点" : "方向点") +
+              "</text>\n";
+  }
 
   const double length = ScaleLength(extent / 4);
   const double sx = left + margin;

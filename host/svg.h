@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/records.h"
 
@@ -15,6 +16,10 @@ namespace vyrel::host {
 // -tilt about the centre; the picked line is <line class="picked">, the points
 // <circle class="base"> and <circle class="direction">.
 std::string RenderSvg(const Drawing& drawing, Pt base, Pt direction);
+
+// The same for a path of picked points: the first is the base point, every
+// further one a direction point, and each leg between two a picked line.
+std::string RenderSvg(const Drawing& drawing, const std::vector<Pt>& path);
 
 // A number as SVG text: shortest round trip, no locale, "0" for negative zero.
 std::string SvgNumber(double value);

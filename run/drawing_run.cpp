@@ -1,9 +1,11 @@
 #include "run/drawing_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "run/copy_blocks.h"
 #include "platform/files.h"
@@ -177,46 +179,26 @@ Direction ComputeDirection(double dx, double dy, double sx, double sy, double w)
   return {nan, {nan, nan}};
 }
 
-RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
-                      SwitchStates& switchStates, RunView& view) {
-  // 1. The entered size. The dialog's texts are read as typed: a digit that
-  // the input method made full-width is the digit.
-  double w = TextToNumber(FoldFullWidth(entries.widthText));
-  double h = TextToNumber(FoldFullWidth(entries.heightText));
-  const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
+namespace {
 
-  // 2. The four checks of the entries, in this order; each sends the user back,
-  // to the width, or to the height when only the height is wrong.
-  if (w <= 0 || h <= 0) {
-    return BackToDialog(warning::kSizeNotPositive, view, w <= 0 ? Entry::Width : Entry::Height);
-  }
-  if (!std::isfinite(w) || !std::isfinite(h)) {
-    return BackToDialog(warning::kSizeTooLarge, view, !std::isfinite(w) ? Entry::Width : Entry::Height);
-  }
-  bool anyOn = false;
-  for (std::size_t s = 1; s <= kCircleSlot; ++s) {
-    switchStates[s] = entries.checks[s];
-    anyOn = anyOn || switchStates[s] != 0;
-  }
-  if (!anyOn) return BackToDialog(warning::kNoLineSelected, view);
-  if (entries.checks[kAcrossSlot] == 1 && entries.checks[kAlongSlot] == 0 &&
-      entries.checks[kCopySlot] == 0) {
-    return BackToDialog(warning::kAcrossAlone, view);
-  }
-  if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
+// One leg of the drawing, from a picked point towards the next, laid out as
+// the draw command lays out its line: the placed first copy, the step to the
+// next, the plan of each copy's records and the count.
+struct Leg {
+  PointTable placed;
+  Point step;
+  CopyPlan plan;
+  double repeatCount = 0;
+  std::int64_t copyCount = 0;
+};
 
-  // 3. The picked points, as read at start. From here on the run never
-  // returns to the dialog.
-  if (picked.status != ReadStatus::Points) {
-    if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
-    return RunOutcome::EndedWithoutOutput;
-  }
-  const PickedPoints& p = picked.points;
-  const double dx = p.x2 - p.x1;
-  const double dy = p.y2 - p.y1;
-
-  // 4. Coincident points: the host shows the message instead.
-  if (dx == 0 && dy == 0) return EndWithMessage(MessageRecord, view);
+// Steps 5 to 10 for the leg from `from` to `to`, which are apart, with the
+// width, height and copy count as typed; nothing when a number of the leg's
+// output would leave the range of doubles.
+std::optional<Leg> LayOutLeg(const DialogEntries& entries, double w, double h, double typedCopies,
+                             Point from, Point to, SwitchStates& switchStates) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
 
   // 5. The count of copies and the unsigned step between them.
   switchStates[kAlongSlot] = entries.checks[kAlongSlot];
@@ -248,35 +230,106 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
 
   // 8 to 10. Build the figure, find the direction and place the first copy.
   const Direction direction = ComputeDirection(dx, dy, step.x, step.y, w);
-  const PointTable placed = PlaceFigure(BuildFramePoints(w, h, entries.basePointChoice),
-                                        entries.basePointChoice, p.x1, p.y1, direction.angle);
+  Leg leg;
+  leg.placed = PlaceFigure(BuildFramePoints(w, h, entries.basePointChoice), entries.basePointChoice,
+                           from.x, from.y, direction.angle);
+  leg.step = direction.step;
+  leg.repeatCount = repeatCount;
 
-  // Numbers beyond a double's range would reach the host as "inf" or "nan":
-  // it is told so instead of being given a pattern.
-  if (!AllFinite({p.x1, p.y1, p.x2, p.y2, dx, dy, l, w, h, direction.step.x,
-                  direction.step.y}) ||
-      !PatternInRange(placed, repeatCount, direction.step, switchStates, w, h,
-                      direction.angle)) {
-    return EndWithMessage(RangeMessageRecord, view);
+  // Numbers beyond a double's range would reach the host as "inf" or "nan".
+  if (!AllFinite({from.x, from.y, to.x, to.y, dx, dy, l, w, h, leg.step.x, leg.step.y}) ||
+      !PatternInRange(leg.placed, repeatCount, leg.step, switchStates, w, h, direction.angle)) {
+    return std::nullopt;
   }
+  leg.plan = PlanCopyBlock(switchStates, w, h, direction.angle);
+  leg.copyCount = static_cast<std::int64_t>(LastCopyNumber(repeatCount));
+  return leg;
+}
+
+// The records a leg writes: each copy's segments and its circle or ellipse.
+double RecordCount(const Leg& leg) {
+  const std::size_t perCopy = leg.plan.segmentCount + (leg.plan.shape != CopyPlan::Shape::None);
+  return static_cast<double>(leg.copyCount) * static_cast<double>(perCopy);
+}
+
+// The draw command along the picked points: a leg from each point to the
+// next, their copies one after another in one output. The points read as
+// two (base and direction) make the one line of the classic run, whose
+// progress bar counts its RepeatCount; along a path it counts every copy of
+// every leg.
+RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath,
+                SwitchStates& switchStates, RunView& view) {
+  // 1. The entered size. The dialog's texts are read as typed: a digit that
+  // the input method made full-width is the digit.
+  const double w = TextToNumber(FoldFullWidth(entries.widthText));
+  const double h = TextToNumber(FoldFullWidth(entries.heightText));
+  const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
+
+  // 2. The four checks of the entries, in this order; each sends the user back,
+  // to the width, or to the height when only the height is wrong.
+  if (w <= 0 || h <= 0) {
+    return BackToDialog(warning::kSizeNotPositive, view, w <= 0 ? Entry::Width : Entry::Height);
+  }
+  if (!std::isfinite(w) || !std::isfinite(h)) {
+    return BackToDialog(warning::kSizeTooLarge, view, !std::isfinite(w) ? Entry::Width : Entry::Height);
+  }
+  bool anyOn = false;
+  for (std::size_t s = 1; s <= kCircleSlot; ++s) {
+    switchStates[s] = entries.checks[s];
+    anyOn = anyOn || switchStates[s] != 0;
+  }
+  if (!anyOn) return BackToDialog(warning::kNoLineSelected, view);
+  if (entries.checks[kAcrossSlot] == 1 && entries.checks[kAlongSlot] == 0 &&
+      entries.checks[kCopySlot] == 0) {
+    return BackToDialog(warning::kAcrossAlone, view);
+  }
+  if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
+
+  // 3. The picked points, as read at start. From here on the run never
+  // returns to the dialog.
+  if (picked.status != ReadStatus::Points) {
+    if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
+    return RunOutcome::EndedWithoutOutput;
+  }
+
+  // 4. A leg whose two points coincide has no direction and is left out;
+  // when every leg is such, the host shows the message instead.
+  // 5 to 10 for each of the others.
+  std::vector<Leg> legs;
+  for (std::size_t i = 1; i < picked.points.size(); ++i) {
+    const Point from = picked.points[i - 1];
+    const Point to = picked.points[i];
+    if (to.x - from.x == 0 && to.y - from.y == 0) continue;
+    std::optional<Leg> leg = LayOutLeg(entries, w, h, typedCopies, from, to, switchStates);
+    // The host is told of numbers beyond a double's range instead of being
+    // given a pattern.
+    if (!leg) return EndWithMessage(RangeMessageRecord, view);
+    legs.push_back(*leg);
+  }
+  if (legs.empty()) return EndWithMessage(MessageRecord, view);
 
   // Before the first byte: room on the disk for the most the copies can
   // take, every number as wide as its text can be, and the working file,
   // which another run may hold.
-  const CopyPlan plan = PlanCopyBlock(switchStates, w, h, direction.angle);
-  const auto copyCount = static_cast<std::int64_t>(LastCopyNumber(repeatCount));
-  const double mostBytes = static_cast<double>(copyCount) *
-                           static_cast<double>(LongestCopyBlock(plan, kWidestNumber) + kBlockEnd.size());
+  double mostBytes = 0;
+  double records = 0;
+  std::int64_t copies = 0;
+  for (const Leg& leg : legs) {
+    mostBytes += static_cast<double>(leg.copyCount) *
+                 static_cast<double>(LongestCopyBlock(leg.plan, kWidestNumber) + kBlockEnd.size());
+    records += RecordCount(leg);
+    copies += leg.copyCount;
+  }
   if (const auto noRoom = NoRoomFor(mostBytes)) {
     return BackToDialog(*noRoom, view);
   }
   // Then a question before an output that would flood the host (a width
   // typed as 0.001 instead of 10): the user may go back to the dialog.
-  const auto records =
-      copyCount * static_cast<std::int64_t>(plan.segmentCount + (plan.shape != CopyPlan::Shape::None));
-  if (records > kRecordsWithoutQuestion) {
-    const double bytes = EstimatedOutputBytes(placed, direction.step, plan, copyCount);
-    if (!view.Confirm(FloodQuestion(copyCount, records, bytes))) return RunOutcome::BackToDialog;
+  if (records > static_cast<double>(kRecordsWithoutQuestion)) {
+    double bytes = 0;
+    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg.placed, leg.step, leg.plan, leg.copyCount);
+    const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
+    if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes))) return RunOutcome::BackToDialog;
   }
   OutputFile out;
   switch (out.Open()) {
@@ -286,24 +339,44 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
   }
 
   // 11. Progress.
-  view.ShowProgress(static_cast<float>(repeatCount));
+  view.ShowProgress(static_cast<float>(alongPath ? static_cast<double>(copies) : legs[0].repeatCount));
 
   // 12, 13. The copies' blocks are built ahead, a batch at a time, from one
-  // plan and from texts formatted once, and each batch goes out in one write.
-  // temp.txt changes only when the whole output is in place of it.
-  CopyBlocks blocks(placed, direction.step, plan, copyCount, CopyWorkerCount());
-  for (std::int64_t k = 1; k <= copyCount;) {
-    const CopyBatch batch = blocks.Next();
-    for (; k <= batch.last; ++k) {
-      view.SetProgressValue(static_cast<float>(k));
-      if (view.CancelRequested()) {
-        out.Abandon();
-        return RunOutcome::Cancelled;
+  // plan per leg and from texts formatted once, and each batch goes out in
+  // one write. temp.txt changes only when the whole output is in place of it.
+  std::int64_t done = 0;  // the copies of the legs before
+  for (const Leg& leg : legs) {
+    CopyBlocks blocks(leg.placed, leg.step, leg.plan, leg.copyCount, CopyWorkerCount());
+    for (std::int64_t k = 1; k <= leg.copyCount;) {
+      const CopyBatch batch = blocks.Next();
+      for (; k <= batch.last; ++k) {
+        view.SetProgressValue(static_cast<float>(done + k));
+        if (view.CancelRequested()) {
+          out.Abandon();
+          return RunOutcome::Cancelled;
+        }
       }
+      if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
     }
-    if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
+    done += leg.copyCount;
   }
   return PutInPlace(out, view);
+}
+
+}  // namespace
+
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
+                      SwitchStates& switchStates, RunView& view) {
+  PathResult line{picked.status, {}};
+  if (picked.status == ReadStatus::Points) {
+    line.points = {{picked.points.x1, picked.points.y1}, {picked.points.x2, picked.points.y2}};
+  }
+  return Draw(entries, line, false, switchStates, view);
+}
+
+RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path,
+                               SwitchStates& switchStates, RunView& view) {
+  return Draw(entries, path, true, switchStates, view);
 }
 
 }  // namespace vyrel

@@ -115,4 +115,14 @@ Direction ComputeDirection(double dx, double dy, double sx, double sy, double w)
 RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
                       SwitchStates& switchStates, RunView& view);
 
+// The draw command along a path of points (ReadPathPoints): each leg from a
+// point to the next is laid out exactly as DrawingRun lays out the line from
+// the one to the other, with the same entries, and the legs' copies follow
+// one another in one temp.txt. A leg of two coinciding points is left out;
+// when all are, temp.txt holds the message of coinciding points. The checks
+// of the free space and the question before a flood take the whole output;
+// the progress bar counts every copy of every leg.
+RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path,
+                               SwitchStates& switchStates, RunView& view);
+
 }  // namespace vyrel

@@ -134,6 +134,138 @@ ReadResult ReadPickedPoints() {
   return reader.Result();
 }
 
+void PathPointsReader::Add(std::string_view piece) {
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  if (p != end) anyLine_ = true;
+  while (p != end) {
+    if (afterCr_) {
+      afterCr_ = false;
+      if (*p == '\n') {  // the LF of a CR LF
+        ++p;
+        continue;
+      }
+    }
+    if (at_ == At::Rest) {
+      // Nothing more of this line counts: on to its end, at the speed of memchr.
+      const char* lineEnd = FindLineEnd(p, end);
+      if (lineEnd == end) return;
+      EndLine(*lineEnd);
+      p = lineEnd + 1;
+      continue;
+    }
+    const char c = *p++;
+    if (c == '\r' || c == '\n') {
+      EndLine(c);
+    } else {
+      Take(c);
+    }
+  }
+}
+
+// One byte of a line that is not its end.
+void PathPointsReader::Take(char c) {
+  const bool digit = c >= '0' && c <= '9';
+  switch (at_) {
+    case At::Tag:
+      if (c != "hp"[tagSize_]) {
+        at_ = At::Rest;
+      } else if (++tagSize_ == 2) {
+        at_ = At::Number;
+      }
+      return;
+    case At::Number:
+      if (digit) {
+        number_ = number_ * 10 + (c - '0');
+        if (number_ > kMostPoints) at_ = At::Rest;
+        return;
+      }
+      // "hp" and no number, or a number out of range: not a point of the path.
+      if (number_ == 0) {
+        at_ = At::Rest;
+        return;
+      }
+      at_ = At::Suffix;
+      [[fallthrough]];
+    case At::Suffix:
+      if (c == ' ') at_ = At::Fields;
+      return;
+    case At::Fields:
+      if (c == ' ') {
+        inField_ = false;
+        if (field_ == 2) at_ = At::Rest;
+        return;
+      }
+      if (!inField_) {
+        inField_ = true;
+        ++field_;
+      }
+      {
+        std::string& text = field_ == 1 ? line_.x : line_.y;
+        if (text.size() < PickedPointsReader::kKeptFieldBytes) text += c;
+      }
+      return;
+    case At::Rest: return;
+  }
+}
+
+void PathPointsReader::EndLine(char end) {
+  if (at_ != At::Tag && number_ >= 1 && number_ <= kMostPoints && (at_ != At::Rest || field_ == 2)) {
+    line_.seen = true;
+    std::swap(points_[static_cast<std::size_t>(number_)], line_);
+  }
+  line_ = {};
+  at_ = At::Tag;
+  tagSize_ = 0;
+  number_ = 0;
+  inField_ = false;
+  field_ = 0;
+  afterCr_ = end == '\r';
+}
+
+PathResult PathPointsReader::Result() const {
+  PathResult result;
+  if (!anyLine_) return result;
+  // The last line needs no line end.
+  PathPointsReader last = *this;
+  last.EndLine('\n');
+  bool first = true;
+  for (const PointLine& line : last.points_) {
+    if (!line.seen) continue;
+    if (line.y.empty()) {
+      result.status = first ? ReadStatus::ShortBasePoint : ReadStatus::ShortDirectionPoint;
+      result.points.clear();
+      return result;
+    }
+    result.points.push_back({TextToNumber(line.x), TextToNumber(line.y)});
+    first = false;
+  }
+  result.status = result.points.empty()      ? ReadStatus::NoBasePoint
+                  : result.points.size() < 2 ? ReadStatus::NoDirectionPoint
+                                             : ReadStatus::Points;
+  if (result.status != ReadStatus::Points) result.points.clear();
+  return result;
+}
+
+PathResult ParsePathPoints(std::string_view content) {
+  PathPointsReader reader;
+  reader.Add(content);
+  return reader.Result();
+}
+
+PathResult ReadPathPoints() {
+  std::FILE* file = std::fopen(kExchangeName, "rb");
+  if (!file) return {ReadStatus::CannotOpen, {}};
+  PathPointsReader reader;
+  std::array<char, 1 << 16> chunk;
+  std::size_t got;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) reader.Add({chunk.data(), got});
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return {ReadStatus::CannotOpen, {}};
+  return reader.Result();
+}
+
 OutputFile::~OutputFile() { Abandon(); }
 
 OpenStatus OutputFile::Open() {

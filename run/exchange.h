@@ -3,10 +3,13 @@
 // the host reads after we have ended.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "figure/figure.h"
 #include "platform/files.h"
 
 namespace vyrel {
@@ -78,6 +81,60 @@ ReadResult ReadPickedPoints();
 
 // The same from the file's whole content.
 ReadResult ParsePickedPoints(std::string_view content);
+
+// The points of a path, picked one after another, in the order of their
+// numbers; with ReadStatus::Points two or more.
+struct PathResult {
+  ReadStatus status = ReadStatus::NoLines;
+  std::vector<Point> points;
+};
+
+// Reads the points of a path from the content of jwc_temp.txt, a piece at a
+// time, as PickedPointsReader does: a line is taken when its first field is
+// "hp" and a number from 1 to 99, which is the point's number (hp10 is point
+// 10), whatever follows the number ("hp2-" for a pick with a temporary
+// line); the last line of each number counts, and a number that no line has
+// is skipped. x and y are the first two fields after the tag, the fields
+// being split at runs of blanks: the host lines its numbers up in a column,
+// so how many blanks follow a tag depends on the tag's length.
+// No point line: NoBasePoint; one point: NoDirectionPoint; a point line
+// without both numbers: ShortBasePoint for the first point, else
+// ShortDirectionPoint.
+class PathPointsReader {
+ public:
+  static constexpr int kMostPoints = 99;
+
+  void Add(std::string_view piece);
+  PathResult Result() const;
+
+ private:
+  // Where in its line the reader is.
+  enum class At { Tag, Number, Suffix, Fields, Rest };
+  struct PointLine {
+    bool seen = false;
+    std::string x;
+    std::string y;
+  };
+
+  void Take(char c);
+  void EndLine(char end);
+
+  bool anyLine_ = false;
+  bool afterCr_ = false;      // the last byte was a CR, which a LF may follow
+  At at_ = At::Tag;
+  std::size_t tagSize_ = 0;   // of "hp", the bytes seen
+  int number_ = 0;            // the number after "hp"
+  bool inField_ = false;      // the last byte was part of a field
+  int field_ = 0;             // fields after the tag begun so far
+  PointLine line_;            // the current point line
+  std::array<PointLine, kMostPoints + 1> points_;  // by number; 0 unused
+};
+
+// Reads the points of a path from jwc_temp.txt in the current working directory.
+PathResult ReadPathPoints();
+
+// The same from the file's whole content.
+PathResult ParsePathPoints(std::string_view content);
 
 // temp.txt is never written in place. The output goes to the working file
 // temp.txt.tmp beside it, which one run at a time can hold, and takes the

@@ -3,13 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
 namespace vyrel::host {
 namespace {
 
-const std::string kLauncher = std::string(VYREL_SOURCE_DIR) + "/launcher/VYREL.BAT";
+// The two launchers: along the line from a base point to a direction point,
+// and along a path of points, which starts the program with "/path".
+struct LauncherCase {
+  const char* file;
+  const char* memo;
+  std::vector<PointPrompt> points;
+  int continuesTo;
+  const char* start;
+};
+
+const LauncherCase kLaunchers[] = {
+    {"VYREL.BAT",
+     "格子パターンを基準点から方向点へ並べて作図（Vyrel）",
+     {{1, false, "基準点を指示してください"}, {2, true, "方向点を指示してください"}},
+     0,
+     "start \"\" /w \"%~dp0vyrel.exe\"\r\n"},
+    {"VYRELPATH.BAT",
+     "格子パターンを指示した点の経路（折れ線）に沿って作図（Vyrel）",
+     {{1, false, "始点を指示してください"}, {2, true, "次の点を指示してください（最後の点のあとは［点指示終了］）"}},
+     99,
+     "start \"\" /w \"%~dp0vyrel.exe\" /path\r\n"},
+};
+
+std::string LauncherPath(const LauncherCase& c) { return std::string(VYREL_SOURCE_DIR) + "/launcher/" + c.file; }
 
 std::string Cp932(const std::string& utf8) {
   std::string out;
@@ -18,58 +42,67 @@ std::string Cp932(const std::string& utf8) {
 }
 
 TEST(Launcher, HostReadsItsDirectives) {
-  std::string bytes;
-  ASSERT_TRUE(ReadFile(kLauncher, bytes));
-  BatchFile b;
-  std::string error;
-  ASSERT_TRUE(ParseBatch(bytes, b, error)) << error;
-  EXPECT_EQ(b.memo, "格子パターンを基準点から方向点へ並べて作図（Vyrel）");
-  EXPECT_TRUE(b.jww);
-  EXPECT_TRUE(b.currentDir);  // the exchange files lie beside vyrel.exe
-  ASSERT_EQ(b.points.size(), 2u);
-  EXPECT_EQ(b.points[0].number, 1);
-  EXPECT_FALSE(b.points[0].temporaryLine);
-  EXPECT_EQ(b.points[0].prompt, "基準点を指示してください");
-  EXPECT_EQ(b.points[1].number, 2);
-  EXPECT_TRUE(b.points[1].temporaryLine);
-  EXPECT_EQ(b.points[1].prompt, "方向点を指示してください");
+  for (const LauncherCase& c : kLaunchers) {
+    SCOPED_TRACE(c.file);
+    std::string bytes;
+    ASSERT_TRUE(ReadFile(LauncherPath(c), bytes));
+    BatchFile b;
+    std::string error;
+    ASSERT_TRUE(ParseBatch(bytes, b, error)) << error;
+    EXPECT_EQ(b.memo, c.memo);  // what the host's file picker shows
+    EXPECT_TRUE(b.jww);
+    EXPECT_TRUE(b.currentDir);  // the exchange files lie beside vyrel.exe
+    ASSERT_EQ(b.points.size(), c.points.size());
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_EQ(b.points[i].number, c.points[i].number);
+      EXPECT_EQ(b.points[i].temporaryLine, c.points[i].temporaryLine);
+      EXPECT_EQ(b.points[i].prompt, c.points[i].prompt);
+    }
+    EXPECT_EQ(b.continuesTo, c.continuesTo);
+  }
 }
 
 TEST(Launcher, IsItsSourceInCodePage932WithCrLf) {
-  std::string bat, source, utf8;
-  ASSERT_TRUE(ReadFile(kLauncher, bat));
-  ASSERT_TRUE(ReadFile(kLauncher + ".txt", source));
-  ASSERT_TRUE(Cp932ToUtf8(bat, utf8));
-  std::string expected;
-  for (char c : source) {
-    if (c == '\n') expected += '\r';
-    expected += c;
+  for (const LauncherCase& c : kLaunchers) {
+    SCOPED_TRACE(c.file);
+    std::string bat, source, utf8;
+    ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
+    ASSERT_TRUE(ReadFile(LauncherPath(c) + ".txt", source));
+    ASSERT_TRUE(Cp932ToUtf8(bat, utf8));
+    std::string expected;
+    for (char ch : source) {
+      if (ch == '\n') expected += '\r';
+      expected += ch;
+    }
+    EXPECT_EQ(utf8, expected) << "run launcher/make-bat after editing " << c.file << ".txt";
   }
-  EXPECT_EQ(utf8, expected) << "run launcher/make-bat after editing VYREL.BAT.txt";
 }
 
 TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
-  std::string bat;
-  ASSERT_TRUE(ReadFile(kLauncher, bat));
-  // The commands, in the order they must run: temp.txt goes only after a
-  // copy that succeeded, and not at all when another Vyrel has the folder,
-  // whose drawing the host must then not take for its own.
-  const char* steps[] = {
-      "if exist \"temp.txt\" del \"temp.txt\"\r\n",
-      "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
-      "start \"\" /w \"%~dp0vyrel.exe\"\r\n",
-      "if errorlevel 2 if not errorlevel 3 goto taken\r\n",
-      "copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\nif not errorlevel 1 goto copied\r\n",
-      "\r\n:copied\r\ndel \"temp.txt\"\r\n",
-      "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\ngoto :eof\r\n",
-      "\r\n:taken\r\necho hq>\"JWC_TEMP.TXT\"\r\n",
-  };
-  size_t at = bat.find("REM #e\r\n");
-  ASSERT_NE(at, std::string::npos);
-  for (const char* step : steps) {
-    const size_t next = bat.find(step, at);
-    ASSERT_NE(next, std::string::npos) << step;
-    at = next + 1;
+  for (const LauncherCase& c : kLaunchers) {
+    SCOPED_TRACE(c.file);
+    std::string bat;
+    ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
+    // The commands, in the order they must run: temp.txt goes only after a
+    // copy that succeeded, and not at all when another Vyrel has the folder,
+    // whose drawing the host must then not take for its own.
+    const char* steps[] = {
+        "if exist \"temp.txt\" del \"temp.txt\"\r\n",
+        "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
+        c.start,
+        "if errorlevel 2 if not errorlevel 3 goto taken\r\n",
+        "copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\nif not errorlevel 1 goto copied\r\n",
+        "\r\n:copied\r\ndel \"temp.txt\"\r\n",
+        "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\ngoto :eof\r\n",
+        "\r\n:taken\r\necho hq>\"JWC_TEMP.TXT\"\r\n",
+    };
+    size_t at = bat.find("REM #e\r\n");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* step : steps) {
+      const size_t next = bat.find(step, at);
+      ASSERT_NE(next, std::string::npos) << step;
+      at = next + 1;
+    }
   }
 }
 
@@ -131,6 +164,74 @@ TEST(ExchangeText, HqFirstAndThePointsInFieldsThreeAndFour) {
   }
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_EQ(text.find('\n', 0), text.find("\r\n") + 1);
+}
+
+// "REM #99#" after the numbered points: the host goes on asking, numbering
+// on from the last point with its temporary line, and the user may end after
+// any point; a continuation needs points before it and stops at 99.
+TEST(ParseBatch, AContinuationGoesOnFromTheLastPoint) {
+  BatchFile b;
+  std::string error;
+  ASSERT_TRUE(ParseBatch(Cp932("REM m\r\nREM #jww\r\nREM #1始点\r\nREM #2-次\r\nREM #99#\r\nREM #e\r\n"), b,
+                         error))
+      << error;
+  EXPECT_EQ(b.continuesTo, 99);
+  const struct {
+    std::size_t count;
+    std::vector<int> numbers;  // empty: the host cannot pick that many
+  } cases[] = {{0, {}}, {1, {1}}, {2, {1, 2}}, {4, {1, 2, 3, 4}}, {12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+               {99, {}}, {100, {}}};
+  for (const auto& c : cases) {
+    const std::vector<PointPrompt> prompts = PickPrompts(b, c.count);
+    if (c.count == 99) {
+      ASSERT_EQ(prompts.size(), 99u);
+      EXPECT_EQ(prompts.back().number, 99);
+      continue;
+    }
+    std::vector<int> numbers;
+    for (const PointPrompt& p : prompts) {
+      numbers.push_back(p.number);
+      EXPECT_EQ(p.temporaryLine, p.number > 1) << p.number;
+      EXPECT_EQ(p.prompt, p.number == 1 ? "始点" : "次") << p.number;
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.count << " points";
+  }
+
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } wrong[] = {
+      {"REM m\r\nREM #jww\r\nREM #99#\r\nREM #e\r\n", "does not follow the points"},
+      {"REM m\r\nREM #jww\r\nREM #1a\r\nREM #100#\r\nREM #e\r\n", "does not follow the points"},
+      {"REM m\r\nREM #jww\r\nREM #1a\r\nREM #99#\r\nREM #2b\r\nREM #e\r\n", "after the continuation"},
+  };
+  for (const auto& c : wrong) {
+    BatchFile w;
+    EXPECT_FALSE(ParseBatch(c.bytes, w, error)) << c.bytes;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// Without a continuation the host picks exactly the numbered points.
+TEST(ParseBatch, WithoutAContinuationEveryNumberedPoint) {
+  BatchFile b;
+  b.points = {{1, false, "a"}, {2, true, "b"}};
+  EXPECT_EQ(PickPrompts(b, 2).size(), 2u);
+  EXPECT_TRUE(PickPrompts(b, 1).empty());
+  EXPECT_TRUE(PickPrompts(b, 3).empty());
+}
+
+// Along a path the tags go on past 9 with their "-": hp10- is point 10.
+TEST(ExchangeText, APathTagsEveryPointByItsNumber) {
+  BatchFile b;
+  b.points = {{1, false, "a"}, {2, true, "b"}};
+  b.continuesTo = 99;
+  std::vector<Pt> path;
+  for (int i = 0; i < 11; ++i) path.push_back({10.0 * i, i % 2 == 0 ? 0.0 : 5.0});
+  const std::string text = ExchangeText(b, path);
+  EXPECT_NE(text.find("\r\nhp1   0 0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nhp2-   10 5\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nhp10-   90 5\r\nhp11-   100 0\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

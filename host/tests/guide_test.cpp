@@ -41,6 +41,7 @@ TEST(Guide, ExplainsEveryWarningAndTheHostMessage) {
     EXPECT_NE(guide.find("<td class=\"msg\">" + text + "</td>"), std::string::npos) << text;
   EXPECT_NE(guide.find("<meta charset=\"UTF-8\">"), std::string::npos);
   EXPECT_NE(guide.find("src=\"@SCREENSHOT@\""), std::string::npos);  // filled in by scripts/package
+  EXPECT_NE(guide.find("src=\"@PATHPICTURE@\""), std::string::npos);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ fs::path FromEnvOr(const char* name, const fs::path& fallback) {
 }
 const fs::path kProgram = FromEnvOr("VYREL_EXE", kWindowsBuild / "app" / "vyrel.exe");
 const fs::path kLauncher = FromEnvOr("VYREL_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYREL.BAT");
+const fs::path kPathLauncher = fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYRELPATH.BAT";
 
 // A program of the Windows build running in the background under wine: its
 // output read as it comes, its input a pipe. clicker.exe plays the user,
@@ -130,12 +131,13 @@ class RoundTrip : public testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // A folder with the program and the batch file installed, as the user would.
+  // A folder with the program and the batch files installed, as the user would.
   fs::path Install(const std::string& name) {
     const fs::path dir = root_ / name;
     fs::create_directories(dir);
     fs::copy_file(kProgram, dir / "vyrel.exe");
     fs::copy_file(kLauncher, dir / "VYREL.BAT");
+    fs::copy_file(kPathLauncher, dir / "VYRELPATH.BAT");
     return dir;
   }
 
@@ -153,6 +155,20 @@ class RoundTrip : public testing::Test {
     Helper clicker("clicker", {command, "60"});
     EXPECT_TRUE(clicker.Ready());
     run = RunHost(Options(dir, base, direction));
+    EXPECT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
+    return clicker.Finish();
+  }
+
+  // The same through VYRELPATH.BAT, the host picking the points of `path`.
+  std::string RunPath(const fs::path& dir, const char* command, const std::vector<Pt>& path, HostRun& run) {
+    Helper clicker("clicker", {command, "60"});
+    EXPECT_TRUE(clicker.Ready());
+    HostOptions options;
+    options.folder = dir.string();
+    options.batchPath = (dir / "VYRELPATH.BAT").string();
+    options.path = path;
+    options.timeoutSeconds = 90;
+    run = RunHost(options);
     EXPECT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
     return clicker.Finish();
   }
@@ -235,6 +251,38 @@ TEST_F(RoundTrip, CoincidentPointsMakeTheHostShowTheMessage) {
   EXPECT_EQ(run.reading.message, "▲▲基準点と方向点が同じです。やり直してください。▲▲");
   EXPECT_EQ(run.exchangeText.size(), 59u);  // the record in code page 932 and CR LF, nothing else
   EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+}
+
+// Along a path through VYRELPATH.BAT, in a folder named in Japanese with
+// blanks: the host picks the start and three more points, and draws the
+// default pattern's three copies along each of the three legs, each leg
+// starting afresh at its point. 中　　止 leaves the host's own file.
+TEST_F(RoundTrip, PathLauncherDrawsAlongEveryLeg) {
+  const fs::path dir = Install("経路 の図面/外部変形 path");
+  const std::vector<Pt> path = {{0, 0}, {300, 0}, {300, 300}, {0, 300}};
+  HostRun run;
+  EXPECT_EQ(RunPath(dir, "draw", path, run), "ready\nexit 0\n");
+  EXPECT_EQ(run.exchangeText.rfind("hq", 0), std::string::npos) << "nothing drawn";
+  ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+  ASSERT_EQ(run.reading.drawing.blocks, 9);
+  ASSERT_EQ(run.reading.drawing.circles.size(), 9u);
+  for (int leg = 0; leg < 3; ++leg) {
+    const Pt from = path[static_cast<size_t>(leg)];
+    const Pt to = path[static_cast<size_t>(leg) + 1];
+    for (int k = 0; k < 3; ++k) {
+      const Circle& c = run.reading.drawing.circles[static_cast<size_t>(3 * leg + k)];
+      const double along = (50 + 100 * k) / 300.0;
+      EXPECT_NEAR(c.centre.x, from.x + (to.x - from.x) * along, 1e-9) << "leg " << leg << ", copy " << k;
+      EXPECT_NEAR(c.centre.y, from.y + (to.y - from.y) * along, 1e-9) << "leg " << leg << ", copy " << k;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+
+  HostRun cancelled;
+  EXPECT_EQ(RunPath(dir, "cancel", path, cancelled), "ready\nexit 0\n");
+  EXPECT_EQ(cancelled.reading.outcome, Outcome::NothingDrawn) << Report(cancelled.reading);
+  EXPECT_EQ(cancelled.exchangeText.rfind("hq\r\n", 0), 0u);
+  EXPECT_EQ(cancelled.exchangeText, ExchangeText(cancelled.batch, path));
 }
 
 // Two host windows on one folder: the second runs the launcher while the

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "tests/e2e/png.h"
@@ -60,6 +61,20 @@ TEST(RenderSvg, MarksThePickedPointsAndTheirLine) {
                               ">方向点</text>", "<g class=\"scale\""}) {
     EXPECT_NE(svg.find(element), std::string::npos) << element;
   }
+}
+
+// Along a path each leg is a picked line; the start is the base point, every
+// further point a direction point, and the two ends are named.
+TEST(RenderSvg, MarksEveryLegOfAPath) {
+  const std::string svg = RenderSvg({}, std::vector<Pt>{{0, 0}, {100, 0}, {100, 80}});
+  for (const char* element : {"<line class=\"picked\" x1=\"0\" y1=\"0\" x2=\"100\" y2=\"0\"",
+                              "<line class=\"picked\" x1=\"100\" y1=\"0\" x2=\"100\" y2=\"-80\"",
+                              "<circle class=\"base\" cx=\"0\" cy=\"0\"",
+                              "<circle class=\"direction\" cx=\"100\" cy=\"0\"",
+                              "<circle class=\"direction\" cx=\"100\" cy=\"-80\"", ">始点</text>", ">終点</text>"}) {
+    EXPECT_NE(svg.find(element), std::string::npos) << element;
+  }
+  EXPECT_EQ(svg.find(">基準点</text>"), std::string::npos);
 }
 
 TEST(RenderSvg, ViewBoxHoldsTurnedEllipsesAndThePoints) {

@@ -161,9 +161,11 @@ std::string ExchangeFile(const std::string& x1, const std::string& y1, const std
 
 // --- Vyrel -------------------------------------------------------------------
 
-Vyrel::Vyrel(const std::filesystem::path& dir, const std::wstring& exe, bool window)
+Vyrel::Vyrel(const std::filesystem::path& dir, const std::wstring& exe, bool window,
+             const std::wstring& arguments)
     : dpi_(DesktopDpi()) {
   std::wstring commandLine = L"\"" + exe + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   std::wstring cwd = dir.wstring();

@@ -60,9 +60,10 @@ class Vyrel {
   // Starts the program (`exe`, by default the one under test) with `dir` as
   // its working directory and waits until its window is shown and idle.
   // Fails the calling test (fatally) if not. With window false, only starts
-  // it: for a program that shows a box instead.
+  // it: for a program that shows a box instead. `arguments` follow the
+  // program's name on its command line.
   explicit Vyrel(const std::filesystem::path& dir, const std::wstring& exe = VyrelExe(),
-                 bool window = true);
+                 bool window = true, const std::wstring& arguments = L"");
   ~Vyrel();
   Vyrel(const Vyrel&) = delete;
   Vyrel& operator=(const Vyrel&) = delete;

@@ -1,0 +1,270 @@
+// The pattern along a path of picked points: reading the points of the path
+// from jwc_temp.txt, and the run along it, which must lay out each leg
+// exactly as the run along one line from the leg's start to its end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/drawing_run.h"
+#include "run/exchange.h"
+#include "text/number.h"
+#include "text/records.h"
+#include "tests/core/working_dir.h"
+
+namespace vyrel {
+namespace {
+
+// Shows the line ends of a case in a failure message.
+std::string Visible(std::string_view text) {
+  std::string out;
+  for (char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out;
+}
+
+struct PathCase {
+  const char* content;
+  ReadStatus status;
+  std::vector<Point> points;
+};
+
+const PathCase kPathCases[] = {
+    {"", ReadStatus::NoLines, {}},
+    {"hq\r\n", ReadStatus::NoBasePoint, {}},
+    // As the host lines its numbers up: three blanks after a plain tag, two
+    // after one with a "-"; and as a stand-in writes them, three after both.
+    {"hq\r\nhp1   0 0\r\nhp2-  100 0\r\nhp3-  100 50\r\n", ReadStatus::Points, {{0, 0}, {100, 0}, {100, 50}}},
+    {"hp1   0 0\r\nhp2-   1.5 -2\r\n", ReadStatus::Points, {{0, 0}, {1.5, -2}}},
+    // By the number, not the first three characters: hp10 is point 10.
+    {"hp10- 10 0\r\nhp2- 2 0\r\nhp1 1 0\r\nhp9- 9 0\r\n", ReadStatus::Points, {{1, 0}, {2, 0}, {9, 0}, {10, 0}}},
+    {"hp3- 3 3\r\nhp4- 4 4\r\nhp6- 6 6\r\n", ReadStatus::Points, {{3, 3}, {4, 4}, {6, 6}}},  // gaps skipped
+    {"hp1 1 1\r\nhp2 2 2\r\nhp1 5 5", ReadStatus::Points, {{5, 5}, {2, 2}}},  // the last line of a number counts
+    {"hp99- 99 1\r\nhp98- 98 1\r\n", ReadStatus::Points, {{98, 1}, {99, 1}}},
+    {"hp1 1 1\r\nhp0 0 0\r\nhp100 100 0\r\nhp 5 5\r\nhpx 6 6\r\nHP2 2 2\r\n hp2 2 2\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp1 1 1\r\nhp2ln 2 2 3 3\r\n", ReadStatus::Points, {{1, 1}, {2, 2}}},  // whatever follows the number
+    {"hp1 a 1\r\nhp2 2 2 7 7\r\n", ReadStatus::Points, {{0, 1}, {2, 2}}},  // fields as text, read leniently
+    {"hp1 12.5mm 3,5\rhp2 1 2\n", ReadStatus::Points, {{12.5, 3}, {1, 2}}},
+    {"hp1\t1 2 3\r\nhp2 1 2\r\n", ReadStatus::Points, {{2, 3}, {1, 2}}},  // a tab is no blank
+    {"hp2 1 2\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp1 1\r\nhp2 1 2\r\n", ReadStatus::ShortBasePoint, {}},
+    {"hp1 1 1\r\nhp2 1 2\r\nhp3-\r\n", ReadStatus::ShortDirectionPoint, {}},
+    {"hp1 1 1\r\nhp2 1 2\r\nhp3- 4", ReadStatus::ShortDirectionPoint, {}},
+    {"hp1 1 1\r\nhp2 1 2\r\nhp3- 4   ", ReadStatus::ShortDirectionPoint, {}},
+};
+
+void ExpectPath(const PathResult& got, const PathCase& c, const std::string& what) {
+  ASSERT_EQ(static_cast<int>(got.status), static_cast<int>(c.status)) << what;
+  ASSERT_EQ(got.points.size(), c.points.size()) << what;
+  for (std::size_t i = 0; i < c.points.size(); ++i) {
+    EXPECT_EQ(got.points[i].x, c.points[i].x) << what << ", point " << i;
+    EXPECT_EQ(got.points[i].y, c.points[i].y) << what << ", point " << i;
+  }
+}
+
+TEST(ParsePathPoints, TagsNumbersAndFields) {
+  for (const PathCase& c : kPathCases) ExpectPath(ParsePathPoints(c.content), c, Visible(c.content));
+}
+
+// Wherever a piece of the file ends, the points come out the same.
+TEST(PathPointsReader, TheSameWhereverThePiecesEnd) {
+  for (const PathCase& c : kPathCases) {
+    const std::string_view content = c.content;
+    for (std::size_t cut = 0; cut <= content.size(); ++cut) {
+      PathPointsReader reader;
+      reader.Add(content.substr(0, cut));
+      reader.Add(content.substr(cut));
+      ExpectPath(reader.Result(), c, Visible(content) + " cut at " + std::to_string(cut));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The run along a path.
+
+class SilentView final : public RunView {
+ public:
+  void ShowWarning(std::string_view message, Entry) override { warnings.emplace_back(message); }
+  bool Confirm(std::string_view question) override {
+    questions.emplace_back(question);
+    return true;
+  }
+  void ShowProgress(float maximum) override { maxima.push_back(maximum); }
+  void SetProgressValue(float value) override { last = value; }
+  bool CancelRequested() override { return cancelAt != 0 && last >= static_cast<float>(cancelAt); }
+
+  std::vector<std::string> warnings;
+  std::vector<std::string> questions;
+  std::vector<float> maxima;
+  float last = 0;
+  int cancelAt = 0;  // the user stops the run once this copy is written; 0: never
+};
+
+// A mode of repetition and a base point choice, as the dialog sets them.
+struct Setting {
+  const char* what;
+  int mode;  // 0 plain, 22 copy, 23 uniform along, 24 uniform along and across
+  int basePointChoice;
+  const char* width = "100";
+  const char* height = "50";
+  const char* copies = "1";
+};
+
+DialogEntries EntriesFor(const Setting& s) {
+  DialogEntries e;
+  e.widthText = s.width;
+  e.heightText = s.height;
+  e.copyCountText = s.copies;
+  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) e.checks[static_cast<std::size_t>(slot)] = 1;
+  if (s.mode == 22) e.checks[22] = 1;
+  if (s.mode == 23 || s.mode == 24) e.checks[23] = 1;
+  if (s.mode == 24) e.checks[24] = 1;
+  e.basePointChoice = s.basePointChoice;
+  return e;
+}
+
+class PathRun : public InFreshWorkingDirectory {
+ protected:
+  static std::string Number(double v) { return FormatNumber(v); }
+
+  // temp.txt of the classic run along one line, or nothing.
+  static std::optional<std::string> LineRun(const Setting& s, Point from, Point to) {
+    ClearDirectory();
+    WriteFile("jwc_temp.txt", "hq\r\nhp1   " + Number(from.x) + " " + Number(from.y) + "\r\nhp2-   " +
+                                  Number(to.x) + " " + Number(to.y) + "\r\n");
+    DialogEntries e = EntriesFor(s);
+    SwitchStates switches{};
+    switches[24] = e.checks[24];
+    SilentView view;
+    DrawingRun(e, ReadPickedPoints(), switches, view);
+    return ReadFile("temp.txt");
+  }
+
+  // temp.txt of the run along the path, with the points' lines as the host
+  // writes them (the first plain, the others with a "-"), and the view.
+  static std::optional<std::string> PathRunOf(const Setting& s, const std::vector<Point>& path,
+                                              SilentView& view, RunOutcome& outcome) {
+    ClearDirectory();
+    std::string exchange = "hq\r\n";
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      exchange += "hp" + std::to_string(i + 1) + (i == 0 ? "   " : "-  ") + Number(path[i].x) + " " +
+                  Number(path[i].y) + "\r\n";
+    }
+    WriteFile("jwc_temp.txt", exchange);
+    DialogEntries e = EntriesFor(s);
+    SwitchStates switches{};
+    switches[24] = e.checks[24];
+    outcome = DrawingRunAlongPath(e, ReadPathPoints(), switches, view);
+    return ReadFile("temp.txt");
+  }
+};
+
+// The defining property: along any path, in any mode and from any base
+// point, the output is the outputs of the classic runs of the legs one
+// after another, a leg whose ends coincide left out; the progress bar counts
+// every copy of them.
+TEST_F(PathRun, EachLegIsTheRunAlongItsLine) {
+  const Setting settings[] = {
+      {"plain", 0, 2},
+      {"plain, from the top left, a square", 0, 1, "40", "40"},
+      {"copy mode, 3 copies from the centre", 22, 5, "100", "50", "3"},
+      {"copy mode, 2.5 copies from the bottom centre", 22, 6, "70", "30", "2.5"},
+      {"uniform along from the bottom left", 23, 3, "90", "60"},
+      {"uniform along and across from the top centre", 24, 4, "45", "20"},
+  };
+  const struct {
+    const char* what;
+    std::vector<Point> path;
+  } paths[] = {
+      {"an L", {{0, 0}, {300, 0}, {300, 200}}},
+      {"a U", {{0, 200}, {0, 0}, {250, 0}, {250, 200}}},
+      {"a zigzag through every quadrant", {{0, 0}, {120, 90}, {-60, 170}, {-200, -40}, {30, -150}, {31, -151}}},
+      {"a leg of zero length in the middle", {{10, 10}, {210, 10}, {210, 10}, {210, -190}}},
+      {"back to the start", {{0, 0}, {150, 0}, {150, 150}, {0, 0}}},
+      {"oblique legs far from the origin", {{123456.789, -98765.4321}, {123999.1, -98000.5}, {124500, -98600}}},
+  };
+  for (const auto& p : paths) {
+    for (const Setting& s : settings) {
+      SCOPED_TRACE(std::string(p.what) + ", " + s.what);
+      std::string expected;
+      for (std::size_t i = 1; i < p.path.size(); ++i) {
+        if (p.path[i].x == p.path[i - 1].x && p.path[i].y == p.path[i - 1].y) continue;
+        const std::optional<std::string> leg = LineRun(s, p.path[i - 1], p.path[i]);
+        ASSERT_TRUE(leg.has_value()) << "leg " << i;
+        expected += *leg;
+      }
+      SilentView view;
+      RunOutcome outcome{};
+      EXPECT_EQ(PathRunOf(s, p.path, view, outcome), expected);
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_TRUE(view.warnings.empty());
+      // Every copy ends with an empty line, so the copies are the empty lines.
+      std::size_t copies = 0;
+      for (std::size_t at = expected.find("\r\n\r\n"); at != std::string::npos;
+           at = expected.find("\r\n\r\n", at + 4)) {
+        ++copies;
+      }
+      ASSERT_EQ(view.maxima.size(), 1u);
+      EXPECT_EQ(view.maxima[0], static_cast<float>(copies));
+      EXPECT_EQ(view.last, static_cast<float>(copies));
+    }
+  }
+}
+
+// The host is told as a line run tells it: every leg of zero length is the
+// message of coinciding points; a leg beyond a double's range spoils the
+// whole path; too few points get the warning of a missing direction point.
+TEST_F(PathRun, WhatTheHostIsToldInsteadOfAPattern) {
+  const Setting plain{"plain", 0, 2};
+  const struct {
+    const char* what;
+    std::vector<Point> path;
+    std::string_view record;  // the whole temp.txt but its CR LF
+  } cases[] = {
+      {"every leg of zero length", {{5, 5}, {5, 5}, {5, 5}}, MessageRecord},
+      {"a leg beyond the range", {{0, 0}, {100, 0}, {1.7e308, 0}, {-1.7e308, 0}}, RangeMessageRecord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SilentView view;
+    RunOutcome outcome{};
+    EXPECT_EQ(PathRunOf(plain, c.path, view, outcome), std::string(c.record) + "\r\n");
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+  }
+
+  ClearDirectory();
+  WriteFile("temp.txt", "left by an earlier run\r\n");
+  WriteFile("jwc_temp.txt", "hq\r\nhp1   0 0\r\n");
+  DialogEntries e = EntriesFor(plain);
+  SwitchStates switches{};
+  SilentView view;
+  EXPECT_EQ(DrawingRunAlongPath(e, ReadPathPoints(), switches, view), RunOutcome::EndedWithoutOutput);
+  EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kNoDirectionPoint)});
+  EXPECT_EQ(ReadFile("temp.txt"), "left by an earlier run\r\n");
+}
+
+// The question before a flood counts the records of the whole path: legs
+// that each stay below the threshold together go beyond it. A cancel in a
+// later leg leaves temp.txt as it was.
+TEST_F(PathRun, TheWholePathCountsAndCanBeStopped) {
+  // 9 records a copy, a copy every millimetre: 40,000 records a leg.
+  const Setting dense{"plain, W = 1", 0, 2, "1", "1"};
+  const std::vector<Point> path = {{0, 0}, {4444, 0}, {4444, 4444}, {0, 4444}};
+  SilentView view;
+  RunOutcome outcome{};
+  ASSERT_TRUE(PathRunOf(dense, path, view, outcome).has_value());
+  ASSERT_EQ(view.questions.size(), 1u);
+  EXPECT_NE(view.questions[0].find("コピー 13,332 個"), std::string::npos) << view.questions[0];
+
+  SilentView stopping;
+  stopping.cancelAt = 9000;  // in the third leg
+  ClearDirectory();
+  PathRunOf(dense, path, stopping, outcome);
+  EXPECT_EQ(outcome, RunOutcome::Cancelled);
+  EXPECT_FALSE(ReadFile("temp.txt").has_value());
+  EXPECT_FALSE(std::filesystem::exists(kWorkingName));
+}
+
+}  // namespace
+}  // namespace vyrel

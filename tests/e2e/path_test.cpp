@@ -1,0 +1,146 @@
+// The real program started for a path (vyrel.exe /path, as VYRELPATH.BAT
+// starts it) against itself started for a line: along any path its output
+// is the outputs along the path's legs one after another, each leg drawn as
+// the line from its start to its end with the same entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "tests/e2e/driver.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace vyrel::ids;
+
+// A setting-up step: a click, or some typing into a text box.
+struct Input {
+  int id;
+  const wchar_t* typed = nullptr;  // nullptr: click
+};
+
+struct PathPoint {
+  int number;  // the tag's number: hp<number>
+  double x, y;
+};
+
+// A number as the host writes it, every digit of the double.
+std::string Coordinate(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+// What the program writes after the inputs and the draw command; nullopt if
+// it wrote nothing or did not end.
+std::optional<std::string> Draw(const std::string& exchange, const std::vector<Input>& inputs,
+                                const std::wstring& arguments) {
+  TempDir dir;
+  dir.Write("jwc_temp.txt", exchange);
+  Vyrel v(dir.path(), VyrelExe(), true, arguments);
+  if (!v.started()) return std::nullopt;
+  for (const Input& in : inputs) {
+    if (in.typed) {
+      v.Type(in.id, in.typed);
+    } else {
+      v.Click(in.id);
+    }
+  }
+  v.PostClick(Command(1));
+  if (!v.WaitForExit(60s)) return std::nullopt;
+  return dir.Read("temp.txt");
+}
+
+struct PathCase {
+  const char* what;
+  std::vector<Input> inputs;
+  std::vector<PathPoint> points;
+  bool dashes = true;  // the tags after the first carry the host's "-" for a temporary line
+};
+
+// The points as jww writes them: "hp1", three blanks, x, y; after the first,
+// "hpN-" and two blanks, so that the numbers stand in one column.
+std::string PathExchange(const PathCase& c) {
+  std::string text = "hq\r\ncv 1 0\r\nss 1 1 1\r\n";
+  for (std::size_t i = 0; i < c.points.size(); ++i) {
+    const PathPoint& p = c.points[i];
+    const bool dash = c.dashes && i > 0;
+    text += "hp" + std::to_string(p.number) + (dash ? "-  " : "   ") + Coordinate(p.x) + " " + Coordinate(p.y) +
+            "\r\n";
+  }
+  return text + "hz\r\n";
+}
+
+std::vector<PathPoint> Numbered(const std::vector<std::pair<double, double>>& xy) {
+  std::vector<PathPoint> points;
+  for (const auto& [x, y] : xy) points.push_back({static_cast<int>(points.size()) + 1, x, y});
+  return points;
+}
+
+// 99 points up and down a staircase.
+std::vector<PathPoint> NinetyNinePoints() {
+  std::vector<std::pair<double, double>> xy;
+  for (int i = 0; i < 99; ++i) xy.push_back({30.0 * (i / 2) + 15.0 * (i % 2), i % 2 == 0 ? 0.0 : 40.0});
+  return Numbered(xy);
+}
+
+TEST(Path, EachLegIsDrawnAsItsLine) {
+  const PathCase cases[] = {
+      {"an L, plain", {}, Numbered({{0, 0}, {300, 0}, {300, 200}})},
+      {"a U, 3 copies from the centre",
+       {{Check(22)}, {Text(3), L"3"}, {Option(5)}},
+       Numbered({{0, 200}, {0, 0}, {250, 0}, {250, 200}})},
+      {"a zigzag through every quadrant, uniform along from the top left, W 70",
+       {{Check(23)}, {Text(1), L"70"}, {Option(1)}},
+       Numbered({{0, 0}, {120, 90}, {-60, 170}, {-200, -40}, {30, -150}})},
+      {"a vertical leg, uniform along and across from the top centre, W 45",
+       {{Check(23)}, {Check(24)}, {Text(1), L"45"}, {Option(4)}},
+       Numbered({{0, 0}, {0, 250}, {200, 250}, {200, 0}})},
+      {"a leg of zero length in the middle, from the bottom left",
+       {{Option(3)}},
+       Numbered({{10, 10}, {210, 10}, {210, 10}, {210, -190}})},
+      {"back to its start, 7 copies of 33.3 x 12.7 from the bottom centre",
+       {{Check(22)}, {Text(3), L"7"}, {Text(1), L"33.3"}, {Text(2), L"12.7"}, {Option(6)}},
+       Numbered({{0, 0}, {150, 0}, {150, 150}, {0, 0}})},
+      {"twelve points, hp10 to hp12 among them, tags without a dash, W 50",
+       {{Text(1), L"50"}},
+       Numbered({{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 0}, {300, 0}, {300, 100}, {400, 100},
+                 {400, 0}, {500, 0}, {500, 100}, {600, 100}}),
+       false},
+      {"point 3 missing, the others in the file out of order",
+       {},
+       {{4, 100, 200}, {1, 0, 0}, {2, 200, 0}}},
+      {"99 points, one copy of 20 x 20 along each leg", {{Check(22)}, {Text(1), L"20"}, {Text(2), L"20"}},
+       NinetyNinePoints()},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The legs in the order of the points' numbers.
+    std::vector<PathPoint> ordered = c.points;
+    std::sort(ordered.begin(), ordered.end(),
+              [](const PathPoint& a, const PathPoint& b) { return a.number < b.number; });
+    std::string expected;
+    for (std::size_t i = 1; i < ordered.size(); ++i) {
+      const PathPoint& from = ordered[i - 1];
+      const PathPoint& to = ordered[i];
+      if (from.x == to.x && from.y == to.y) continue;
+      const auto leg = Draw(ExchangeFile(Coordinate(from.x), Coordinate(from.y), Coordinate(to.x), Coordinate(to.y)),
+                            c.inputs, L"");
+      ASSERT_TRUE(leg.has_value()) << "leg " << i << ": no temp.txt";
+      expected += *leg;
+    }
+    ASSERT_FALSE(expected.empty());
+    const auto path = Draw(PathExchange(c), c.inputs, L"/path");
+    ASSERT_TRUE(path.has_value()) << "the path: no temp.txt";
+    EXPECT_EQ(*path, expected);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
