@@ -29,6 +29,11 @@ inline constexpr int kHoldRetryMilliseconds = 3000;
 inline constexpr int kFirstHoldPauseMilliseconds = 10;
 inline constexpr int kLongestHoldPauseMilliseconds = 500;
 
+// The wait is kHoldRetryMilliseconds unless a test shortens it: the tests of
+// a hold that outlasts the wait check what follows it, not its length. The
+// value is read as each step starts its wait.
+void SetHoldRetryMilliseconds(int milliseconds);
+
 enum class ReplaceStatus {
   Replaced,
   Held,    // another program still holds the target after the retries:

@@ -128,6 +128,9 @@ OpenStatus FolderLock::Take(const char* name) {
   return OpenStatus::Opened;
 }
 
+// No hold to wait for: see files.h.
+void SetHoldRetryMilliseconds(int) {}
+
 std::optional<std::uint64_t> FreeSpace(const char* folder) {
   struct statvfs disk {};
   if (statvfs(folder, &disk) != 0) return std::nullopt;

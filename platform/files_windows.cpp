@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -23,21 +24,24 @@ std::wstring Wide(const char* name) {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+std::atomic<int> holdRetryMilliseconds{kHoldRetryMilliseconds};
+
 // The tries of one step that another program's hold can fail, spread over
-// kHoldRetryMilliseconds.
+// the wait.
 class HoldRetry {
  public:
   // Waits before the next try; false once the time is up.
   bool Wait() {
     const ULONGLONG elapsed = GetTickCount64() - start_;
-    if (elapsed >= kHoldRetryMilliseconds) return false;
-    Sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause_, kHoldRetryMilliseconds - elapsed)));
+    if (elapsed >= length_) return false;
+    Sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause_, length_ - elapsed)));
     pause_ = std::min<DWORD>(pause_ * 2, kLongestHoldPauseMilliseconds);
     return true;
   }
 
  private:
   ULONGLONG start_ = GetTickCount64();
+  ULONGLONG length_ = static_cast<ULONGLONG>(holdRetryMilliseconds.load());
   DWORD pause_ = kFirstHoldPauseMilliseconds;
 };
 
@@ -173,6 +177,8 @@ OpenStatus FolderLock::Take(const char* name) {
 
 // Not std::filesystem::space: linked statically, it brings the whole
 // filesystem library with it, some forty more imports and 900 KB.
+void SetHoldRetryMilliseconds(int milliseconds) { holdRetryMilliseconds.store(milliseconds); }
+
 std::optional<std::uint64_t> FreeSpace(const char* folder) {
   ULARGE_INTEGER available{};
   if (!GetDiskFreeSpaceExW(Wide(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;

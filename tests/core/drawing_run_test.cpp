@@ -558,6 +558,11 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
 // then asks; 再試行 once it has let go draws, キャンセル ends without output,
 // temp.txt emptied where it can be written. POSIX knows no such holds.
 TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
+  // Each hold here outlasts the wait, whatever its length.
+  SetHoldRetryMilliseconds(200);
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
   const std::string drawing = "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n";
   const struct {
     const char* what;
