@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,10 +84,12 @@ std::vector<PathPoint> Numbered(const std::vector<std::pair<double, double>>& xy
   return points;
 }
 
-// 99 points up and down a staircase.
+// 99 points round a triangle 33 times: any point read out of its place
+// breaks the round, and the three legs take three runs along a line.
 std::vector<PathPoint> NinetyNinePoints() {
+  const std::pair<double, double> corners[] = {{0, 0}, {60, 0}, {30, 50}};
   std::vector<std::pair<double, double>> xy;
-  for (int i = 0; i < 99; ++i) xy.push_back({30.0 * (i / 2) + 15.0 * (i % 2), i % 2 == 0 ? 0.0 : 40.0});
+  for (int i = 0; i < 99; ++i) xy.push_back(corners[i % 3]);
   return Numbered(xy);
 }
 
@@ -126,14 +129,20 @@ TEST(Path, EachLegIsDrawnAsItsLine) {
     std::sort(ordered.begin(), ordered.end(),
               [](const PathPoint& a, const PathPoint& b) { return a.number < b.number; });
     std::string expected;
+    std::map<std::string, std::string> lines;  // the output along each line drawn so far
     for (std::size_t i = 1; i < ordered.size(); ++i) {
       const PathPoint& from = ordered[i - 1];
       const PathPoint& to = ordered[i];
       if (from.x == to.x && from.y == to.y) continue;
-      const auto leg = Draw(ExchangeFile(Coordinate(from.x), Coordinate(from.y), Coordinate(to.x), Coordinate(to.y)),
-                            c.inputs, L"");
-      ASSERT_TRUE(leg.has_value()) << "leg " << i << ": no temp.txt";
-      expected += *leg;
+      const std::string exchange =
+          ExchangeFile(Coordinate(from.x), Coordinate(from.y), Coordinate(to.x), Coordinate(to.y));
+      auto line = lines.find(exchange);
+      if (line == lines.end()) {
+        const auto leg = Draw(exchange, c.inputs, L"");
+        ASSERT_TRUE(leg.has_value()) << "leg " << i << ": no temp.txt";
+        line = lines.emplace(exchange, *leg).first;
+      }
+      expected += line->second;
     }
     ASSERT_FALSE(expected.empty());
     const auto path = Draw(PathExchange(c), c.inputs, L"/path");
