@@ -120,17 +120,27 @@ ReadResult ParsePickedPoints(std::string_view content) {
   return reader.Result();
 }
 
-ReadResult ReadPickedPoints() {
-  // Binary, so that every line end reaches the reader as it is in the file.
+namespace {
+
+// Hands jwc_temp.txt to the reader a piece at a time, binary, so that every
+// line end reaches it as it is in the file; false when it cannot be read.
+template <class Reader>
+bool FeedExchangeFile(Reader& reader) {
   std::FILE* file = std::fopen(kExchangeName, "rb");
-  if (!file) return {ReadStatus::CannotOpen, {}};
-  PickedPointsReader reader;
+  if (!file) return false;
   std::array<char, 1 << 16> chunk;
   std::size_t got;
   while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) reader.Add({chunk.data(), got});
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) return {ReadStatus::CannotOpen, {}};
+  return !failed;
+}
+
+}  // namespace
+
+ReadResult ReadPickedPoints() {
+  PickedPointsReader reader;
+  if (!FeedExchangeFile(reader)) return {ReadStatus::CannotOpen, {}};
   return reader.Result();
 }
 
@@ -254,15 +264,8 @@ PathResult ParsePathPoints(std::string_view content) {
 }
 
 PathResult ReadPathPoints() {
-  std::FILE* file = std::fopen(kExchangeName, "rb");
-  if (!file) return {ReadStatus::CannotOpen, {}};
   PathPointsReader reader;
-  std::array<char, 1 << 16> chunk;
-  std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) reader.Add({chunk.data(), got});
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return {ReadStatus::CannotOpen, {}};
+  if (!FeedExchangeFile(reader)) return {ReadStatus::CannotOpen, {}};
   return reader.Result();
 }
 
