@@ -37,15 +37,6 @@ const Named kNames[] = {
     {Command(1), L"作　　図"},       {Command(2), L"中　　止"},
 };
 
-// COM for this thread while it lives.
-class Apartment {
- public:
-  Apartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~Apartment() { CoUninitialize(); }
-  Apartment(const Apartment&) = delete;
-  Apartment& operator=(const Apartment&) = delete;
-};
-
 struct Answers {
   HRESULT object = E_FAIL, name = E_FAIL, location = E_FAIL;
   std::wstring text;

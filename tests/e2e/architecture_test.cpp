@@ -17,12 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
 
-// A setting-up step: a click, or some typing into a text box.
-struct Input {
-  int id;
-  const wchar_t* typed = nullptr;  // nullptr: click
-};
-
 struct Drawing {
   const char* name;
   std::vector<Input> inputs;
@@ -31,20 +25,7 @@ struct Drawing {
 
 // What `exe` writes for the drawing; nullopt if it wrote nothing or did not end.
 std::optional<std::string> Draw(const std::wstring& exe, const Drawing& d) {
-  TempDir dir;
-  dir.Write("jwc_temp.txt", ExchangeFile(d.x1, d.y1, d.x2, d.y2));
-  Vyrel v(dir.path(), exe);
-  if (!v.started()) return std::nullopt;
-  for (const Input& in : d.inputs) {
-    if (in.typed) {
-      v.Type(in.id, in.typed);
-    } else {
-      v.Click(in.id);
-    }
-  }
-  v.PostClick(Command(1));
-  if (!v.WaitForExit(20s)) return std::nullopt;
-  return dir.Read("temp.txt");
+  return DrawnBy(exe, ExchangeFile(d.x1, d.y1, d.x2, d.y2), d.inputs, L"", 20s);
 }
 
 TEST(Architectures, X86AndX64WriteTheSameOutput) {

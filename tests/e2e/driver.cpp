@@ -448,4 +448,23 @@ std::optional<std::wstring> VisibleTooltip(DWORD processId) {
   return std::nullopt;
 }
 
+std::optional<std::string> DrawnBy(const std::wstring& exe, const std::string& exchange,
+                                   const std::vector<Input>& inputs, const std::wstring& arguments,
+                                   std::chrono::milliseconds wait) {
+  TempDir dir;
+  dir.Write("jwc_temp.txt", exchange);
+  Vyrel v(dir.path(), exe, true, arguments);
+  if (!v.started()) return std::nullopt;
+  for (const Input& in : inputs) {
+    if (in.typed) {
+      v.Type(in.id, in.typed);
+    } else {
+      v.Click(in.id);
+    }
+  }
+  v.PostClick(vyrel::ids::Command(1));
+  if (!v.WaitForExit(wait)) return std::nullopt;
+  return dir.Read("temp.txt");
+}
+
 }  // namespace e2e

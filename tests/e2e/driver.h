@@ -187,11 +187,29 @@ bool WaitUntil(Pred done, std::chrono::milliseconds wait) {
 
 std::string Narrow(const std::wstring& text);  // UTF-8, for test messages
 
+// COM for this thread while it lives.
+class Apartment {
+ public:
+  Apartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+  ~Apartment() { CoUninitialize(); }
+  Apartment(const Apartment&) = delete;
+  Apartment& operator=(const Apartment&) = delete;
+};
+
+// A setting-up step of a drawing: a click, or some typing into a text box.
+struct Input {
+  int id;
+  const wchar_t* typed = nullptr;  // nullptr: click
+};
+
+// What `exe`, started with `arguments` in a fresh folder on the exchange
+// file, writes after the inputs and the draw command; nullopt if it wrote
+// nothing or did not end within `wait`.
+std::optional<std::string> DrawnBy(const std::wstring& exe, const std::string& exchange,
+                                   const std::vector<Input>& inputs, const std::wstring& arguments,
+                                   std::chrono::milliseconds wait);
+
 }  // namespace e2e
 
 // Ends the test at once when the program did not come up.
 #define VYREL_REQUIRE_STARTED(v) ASSERT_TRUE((v).started()) << "vyrel.exe did not show its window"
-
-namespace e2e {
-
-}  // namespace e2e

@@ -210,15 +210,6 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
   EXPECT_EQ(Draw(), ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, 3}));
 }
 
-// COM for this thread while it lives.
-class Apartment {
- public:
-  Apartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~Apartment() { CoUninitialize(); }
-  Apartment(const Apartment&) = delete;
-  Apartment& operator=(const Apartment&) = delete;
-};
-
 // What a screen reader reads after the name of a control.
 std::optional<std::wstring> Description(HWND control) {
   IAccessible* object = nullptr;

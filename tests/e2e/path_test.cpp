@@ -20,12 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
 
-// A setting-up step: a click, or some typing into a text box.
-struct Input {
-  int id;
-  const wchar_t* typed = nullptr;  // nullptr: click
-};
-
 struct PathPoint {
   int number;  // the tag's number: hp<number>
   double x, y;
@@ -42,20 +36,7 @@ std::string Coordinate(double v) {
 // it wrote nothing or did not end.
 std::optional<std::string> Draw(const std::string& exchange, const std::vector<Input>& inputs,
                                 const std::wstring& arguments) {
-  TempDir dir;
-  dir.Write("jwc_temp.txt", exchange);
-  Vyrel v(dir.path(), VyrelExe(), true, arguments);
-  if (!v.started()) return std::nullopt;
-  for (const Input& in : inputs) {
-    if (in.typed) {
-      v.Type(in.id, in.typed);
-    } else {
-      v.Click(in.id);
-    }
-  }
-  v.PostClick(Command(1));
-  if (!v.WaitForExit(60s)) return std::nullopt;
-  return dir.Read("temp.txt");
+  return DrawnBy(VyrelExe(), exchange, inputs, arguments, 60s);
 }
 
 struct PathCase {

@@ -121,12 +121,17 @@ std::string ManifestArchitecture(const std::wstring& exe) {
   return manifest.substr(begin, manifest.find('"', begin) - begin);
 }
 
-TEST(Release, TheManifestNamesTheExecutablesArchitecture) {
+// The program under test, and the x64 build beside it when there is one.
+std::vector<std::wstring> BuiltExes() {
   std::vector<std::wstring> exes = {VyrelExe()};
 #ifdef VYREL_X64_EXE_PATH
   exes.push_back(FromUnixPath(VYREL_X64_EXE_PATH));
 #endif
-  for (const std::wstring& exe : exes) {
+  return exes;
+}
+
+TEST(Release, TheManifestNamesTheExecutablesArchitecture) {
+  for (const std::wstring& exe : BuiltExes()) {
     SCOPED_TRACE(Narrow(exe));
     const std::string machine = MachineOf(exe);
     EXPECT_TRUE(machine == "x86" || machine == "amd64") << machine;
@@ -137,11 +142,7 @@ TEST(Release, TheManifestNamesTheExecutablesArchitecture) {
 // A 32-bit program gets 4 GB of address space under a 64-bit Windows only
 // when its header says it can take addresses above 2 GB.
 TEST(Release, TheProgramIsLargeAddressAware) {
-  std::vector<std::wstring> exes = {VyrelExe()};
-#ifdef VYREL_X64_EXE_PATH
-  exes.push_back(FromUnixPath(VYREL_X64_EXE_PATH));
-#endif
-  for (const std::wstring& exe : exes) {
+  for (const std::wstring& exe : BuiltExes()) {
     SCOPED_TRACE(Narrow(exe));
     const std::optional<IMAGE_FILE_HEADER> header = FileHeaderOf(exe);
     ASSERT_TRUE(header.has_value());
