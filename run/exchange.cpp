@@ -24,7 +24,9 @@ const char* FindLineEnd(const char* p, const char* end) {
 
 }  // namespace
 
-void PickedPointsReader::Add(std::string_view piece) {
+template <typename Reader>
+void LineSplitter<Reader>::Add(std::string_view piece) {
+  Reader& reader = static_cast<Reader&>(*this);
   const char* p = piece.data();
   const char* const end = p + piece.size();
   if (p != end) anyLine_ = true;
@@ -36,22 +38,26 @@ void PickedPointsReader::Add(std::string_view piece) {
         continue;
       }
     }
-    if (tagSize_ == 3 && (tagged_ == 0 || field_ > 4)) {
-      // Nothing more of this line counts: on to its end, at the speed of memchr.
+    if (reader.SkipsRestOfLine()) {
       const char* lineEnd = FindLineEnd(p, end);
       if (lineEnd == end) return;
-      EndLine(*lineEnd);
+      afterCr_ = *lineEnd == '\r';
+      reader.EndLine();
       p = lineEnd + 1;
       continue;
     }
     const char c = *p++;
     if (c == '\r' || c == '\n') {
-      EndLine(c);
+      afterCr_ = c == '\r';
+      reader.EndLine();
     } else {
-      Take(c);
+      reader.Take(c);
     }
   }
 }
+
+template class LineSplitter<PickedPointsReader>;
+template class LineSplitter<PathPointsReader>;
 
 // One byte of a line that is not its end.
 void PickedPointsReader::Take(char c) {
@@ -73,7 +79,7 @@ void PickedPointsReader::Take(char c) {
   if (text.size() < kKeptFieldBytes) text += c;
 }
 
-void PickedPointsReader::EndLine(char end) {
+void PickedPointsReader::EndLine() {
   if (tagged_ != 0) {
     line_.seen = true;
     line_.complete = field_ >= 4;
@@ -84,7 +90,6 @@ void PickedPointsReader::EndLine(char end) {
   tagSize_ = 0;
   tagged_ = 0;
   field_ = 0;
-  afterCr_ = end == '\r';
 }
 
 ReadResult PickedPointsReader::Result() const {
@@ -144,35 +149,6 @@ ReadResult ReadPickedPoints() {
   return reader.Result();
 }
 
-void PathPointsReader::Add(std::string_view piece) {
-  const char* p = piece.data();
-  const char* const end = p + piece.size();
-  if (p != end) anyLine_ = true;
-  while (p != end) {
-    if (afterCr_) {
-      afterCr_ = false;
-      if (*p == '\n') {  // the LF of a CR LF
-        ++p;
-        continue;
-      }
-    }
-    if (at_ == At::Rest) {
-      // Nothing more of this line counts: on to its end, at the speed of memchr.
-      const char* lineEnd = FindLineEnd(p, end);
-      if (lineEnd == end) return;
-      EndLine(*lineEnd);
-      p = lineEnd + 1;
-      continue;
-    }
-    const char c = *p++;
-    if (c == '\r' || c == '\n') {
-      EndLine(c);
-    } else {
-      Take(c);
-    }
-  }
-}
-
 // One byte of a line that is not its end.
 void PathPointsReader::Take(char c) {
   const bool digit = c >= '0' && c <= '9';
@@ -219,7 +195,7 @@ void PathPointsReader::Take(char c) {
   }
 }
 
-void PathPointsReader::EndLine(char end) {
+void PathPointsReader::EndLine() {
   if (at_ != At::Tag && number_ >= 1 && number_ <= kMostPoints && (at_ != At::Rest || field_ == 2)) {
     line_.seen = true;
     std::swap(points_[static_cast<std::size_t>(number_)], line_);
@@ -230,7 +206,6 @@ void PathPointsReader::EndLine(char end) {
   number_ = 0;
   inField_ = false;
   field_ = 0;
-  afterCr_ = end == '\r';
 }
 
 PathResult PathPointsReader::Result() const {
@@ -238,7 +213,7 @@ PathResult PathPointsReader::Result() const {
   if (!anyLine_) return result;
   // The last line needs no line end.
   PathPointsReader last = *this;
-  last.EndLine('\n');
+  last.EndLine();
   bool first = true;
   for (const PointLine& line : last.points_) {
     if (!line.seen) continue;

@@ -37,23 +37,41 @@ struct ReadResult {
   PickedPoints points;  // meaningful only with ReadStatus::Points
 };
 
+// Splits the content of jwc_temp.txt, given a piece at a time, into lines
+// that end at CR LF, a lone CR or a lone LF, for a Reader that takes each
+// byte of a line but its end (Take), each line's end (EndLine), and says when
+// nothing more of the current line counts (SkipsRestOfLine), so that the rest
+// of that line goes at the speed of memchr.
+template <typename Reader>
+class LineSplitter {
+ public:
+  void Add(std::string_view piece);
+
+ protected:
+  bool anyLine_ = false;  // some content was given
+
+ private:
+  bool afterCr_ = false;  // the last byte was a CR, which a LF may follow
+};
+
 // Reads the picked points from the content of jwc_temp.txt, given a piece
 // at a time: lines end at CR LF, a lone CR or a lone LF; the last "hp1" and
 // "hp2" lines count; fields 3 and 4 (split at every single blank) are x and
 // y. Of the whole file it keeps only what the points need, whether the last
 // line of each tag has five fields and its fields 3 and 4, so that a file of
 // any size is read in the same small memory.
-class PickedPointsReader {
+class PickedPointsReader : public LineSplitter<PickedPointsReader> {
  public:
   // Each of fields 3 and 4 is kept up to this many bytes, far more than any
   // number needs: the point is the number that its first bytes begin with.
   static constexpr std::size_t kKeptFieldBytes = 4096;
 
-  void Add(std::string_view piece);
   // What the content given so far holds.
   ReadResult Result() const;
 
  private:
+  friend class LineSplitter<PickedPointsReader>;
+
   // Of a line taken for its tag: fields 3 and 4, and whether it has five.
   struct PointLine {
     bool seen = false;
@@ -62,11 +80,10 @@ class PickedPointsReader {
     std::string y;
   };
 
+  bool SkipsRestOfLine() const { return tagSize_ == 3 && (tagged_ == 0 || field_ > 4); }
   void Take(char c);
-  void EndLine(char end);
+  void EndLine();
 
-  bool anyLine_ = false;
-  bool afterCr_ = false;       // the last byte was a CR, which a LF may follow
   char tag_[3] = {};
   std::size_t tagSize_ = 0;    // bytes of the current line's tag seen, up to 3
   int tagged_ = 0;             // 1 or 2: the current line is an "hp1" or "hp2" line
@@ -100,14 +117,15 @@ struct PathResult {
 // No point line: NoBasePoint; one point: NoDirectionPoint; a point line
 // without both numbers: ShortBasePoint for the first point, else
 // ShortDirectionPoint.
-class PathPointsReader {
+class PathPointsReader : public LineSplitter<PathPointsReader> {
  public:
   static constexpr int kMostPoints = 99;
 
-  void Add(std::string_view piece);
   PathResult Result() const;
 
  private:
+  friend class LineSplitter<PathPointsReader>;
+
   // Where in its line the reader is.
   enum class At { Tag, Number, Suffix, Fields, Rest };
   struct PointLine {
@@ -116,11 +134,10 @@ class PathPointsReader {
     std::string y;
   };
 
+  bool SkipsRestOfLine() const { return at_ == At::Rest; }
   void Take(char c);
-  void EndLine(char end);
+  void EndLine();
 
-  bool anyLine_ = false;
-  bool afterCr_ = false;      // the last byte was a CR, which a LF may follow
   At at_ = At::Tag;
   std::size_t tagSize_ = 0;   // of "hp", the bytes seen
   int number_ = 0;            // the number after "hp"
