@@ -29,35 +29,32 @@ void LineSplitter<Reader>::Add(std::string_view piece) {
   Reader& reader = static_cast<Reader&>(*this);
   const char* p = piece.data();
   const char* const end = p + piece.size();
-  if (p != end) anyLine_ = true;
+  if (p == end) return;
+  anyLine_ = true;
+  if (afterCr_) {  // the last piece ended in a CR: a LF here is of the same line end
+    afterCr_ = false;
+    if (*p == '\n') ++p;
+  }
   while (p != end) {
-    if (afterCr_) {
-      afterCr_ = false;
-      if (*p == '\n') {  // the LF of a CR LF
-        ++p;
-        continue;
-      }
-    }
+    const char* lineEnd = p;
     if (reader.SkipsRestOfLine()) {
-      const char* lineEnd = FindLineEnd(p, end);
+      lineEnd = FindLineEnd(p, end);
       if (lineEnd == end) return;
-      afterCr_ = *lineEnd == '\r';
-      reader.EndLine();
-      p = lineEnd + 1;
+    } else if (*p != '\r' && *p != '\n') {
+      reader.Take(*p++);
       continue;
     }
-    const char c = *p++;
-    if (c == '\r' || c == '\n') {
-      afterCr_ = c == '\r';
-      reader.EndLine();
-    } else {
-      reader.Take(c);
+    reader.EndLine();
+    p = lineEnd + 1;
+    if (*lineEnd == '\r') {  // and a LF after it: one line end
+      if (p == end) {
+        afterCr_ = true;
+      } else if (*p == '\n') {
+        ++p;
+      }
     }
   }
 }
-
-template class LineSplitter<PickedPointsReader>;
-template class LineSplitter<PathPointsReader>;
 
 // One byte of a line that is not its end.
 void PickedPointsReader::Take(char c) {
@@ -273,5 +270,8 @@ void OutputFile::Discard() {
   Abandon();
   EmptyFile(kOutputName);
 }
+
+template class LineSplitter<PickedPointsReader>;
+template class LineSplitter<PathPointsReader>;
 
 }  // namespace vyrel
