@@ -24,7 +24,8 @@ struct Drawing {
 };
 
 // What `exe` writes for the drawing; nullopt if it wrote nothing or did not end.
-std::optional<std::string> Draw(const std::wstring& exe, const Drawing& d) {
+// Unused in a build with no x64 program to compare with.
+[[maybe_unused]] std::optional<std::string> Draw(const std::wstring& exe, const Drawing& d) {
   return DrawnBy(exe, ExchangeFile(d.x1, d.y1, d.x2, d.y2), d.inputs, L"", 20s);
 }
 

@@ -59,12 +59,6 @@ BOOL CALLBACK CollectTop(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-std::vector<HWND> TopWindows(DWORD pid, const wchar_t* cls, bool visibleOnly) {
-  FindTop f{pid, cls, visibleOnly, {}};
-  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&f));
-  return f.found;
-}
-
 struct FindChild {
   int id;
   HWND found;
@@ -93,6 +87,12 @@ std::vector<HWND> Children(HWND parent) {
 std::atomic<unsigned> tempCounter{0};
 
 }  // namespace
+
+std::vector<HWND> TopWindows(DWORD pid, const wchar_t* cls, bool visibleOnly) {
+  FindTop f{pid, cls, visibleOnly, {}};
+  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
 
 std::wstring FromUnixPath(const std::string& path) {
   std::wstring out = L"Z:";

@@ -171,6 +171,10 @@ class LogPixels {
 // A control's box in the main window's client coordinates, in pixels.
 RECT ClientRectOf(HWND window, HWND control);
 
+// The top-level windows of a process, of class `cls` (nullptr: any class),
+// the visible ones only or all of them.
+std::vector<HWND> TopWindows(DWORD pid, const wchar_t* cls, bool visibleOnly);
+
 // A visible tooltip window of the process, if any, and its text.
 std::optional<std::wstring> VisibleTooltip(DWORD processId);
 

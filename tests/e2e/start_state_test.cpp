@@ -20,28 +20,11 @@ namespace {
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
 
-struct Tooltips {
-  DWORD processId;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectTooltip(HWND hwnd, LPARAM param) {
-  auto* tips = reinterpret_cast<Tooltips*>(param);
-  DWORD processId = 0;
-  GetWindowThreadProcessId(hwnd, &processId);
-  wchar_t className[64] = {};
-  GetClassNameW(hwnd, className, 64);
-  if (processId == tips->processId && std::wstring(className) == TOOLTIPS_CLASSW) tips->found.push_back(hwnd);
-  return TRUE;
-}
-
 // The tools of all the tooltip windows of a process, shown or not. The count
 // is a message's result, so it can be asked from outside.
 int ToolCount(DWORD processId) {
-  Tooltips tips{processId, {}};
-  EnumWindows(CollectTooltip, reinterpret_cast<LPARAM>(&tips));
   int tools = 0;
-  for (HWND tip : tips.found) {
+  for (HWND tip : TopWindows(processId, TOOLTIPS_CLASSW, false)) {
     DWORD_PTR count = 0;
     SendMessageTimeoutW(tip, TTM_GETTOOLCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count);
     tools += static_cast<int>(count);
