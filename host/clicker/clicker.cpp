@@ -20,16 +20,11 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "app/control_ids.h"
 
 namespace {
-
-struct Search {
-  const std::set<DWORD>* old = nullptr;
-  DWORD pid = 0;       // for FindBox
-  HWND found = nullptr;
-};
 
 bool IsClass(HWND hwnd, const wchar_t* name) {
   wchar_t cls[64] = {};
@@ -54,55 +49,43 @@ std::set<DWORD> FormProcesses() {
   return pids;
 }
 
-BOOL CALLBACK FindNewFormIn(HWND hwnd, LPARAM arg) {
+// The first visible top-level window of class `cls` whose process `owner`
+// accepts.
+struct Search {
+  const wchar_t* cls;
+  std::function<bool(DWORD pid)> owner;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindIn(HWND hwnd, LPARAM arg) {
   auto* search = reinterpret_cast<Search*>(arg);
-  if (IsClass(hwnd, vyrel::ids::kWindowClass) && IsWindowVisible(hwnd) && !search->old->count(ProcessOf(hwnd))) {
+  if (IsClass(hwnd, search->cls) && IsWindowVisible(hwnd) && search->owner(ProcessOf(hwnd))) {
     search->found = hwnd;
     return FALSE;
   }
   return TRUE;
 }
 
-HWND FindNewForm(const std::set<DWORD>& old) {
-  Search s;
-  s.old = &old;
-  EnumWindows(FindNewFormIn, reinterpret_cast<LPARAM>(&s));
+HWND Find(const wchar_t* cls, std::function<bool(DWORD pid)> owner) {
+  Search s{cls, std::move(owner)};
+  EnumWindows(FindIn, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
 
-BOOL CALLBACK FindBoxIn(HWND hwnd, LPARAM arg) {
-  auto* search = reinterpret_cast<Search*>(arg);
-  if (IsClass(hwnd, L"#32770") && IsWindowVisible(hwnd) && ProcessOf(hwnd) == search->pid) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
+// The window of a process that had none when the clicker started.
+HWND FindNewForm(const std::set<DWORD>& old) {
+  return Find(vyrel::ids::kWindowClass, [&](DWORD pid) { return !old.count(pid); });
 }
 
 // A message box (#32770) of the process.
 HWND FindBox(DWORD pid) {
-  Search s;
-  s.pid = pid;
-  EnumWindows(FindBoxIn, reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
-
-BOOL CALLBACK FindNewBoxIn(HWND hwnd, LPARAM arg) {
-  auto* search = reinterpret_cast<Search*>(arg);
-  if (IsClass(hwnd, L"#32770") && IsWindowVisible(hwnd) && !search->old->count(ProcessOf(hwnd))) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
+  return Find(L"#32770", [=](DWORD owner) { return owner == pid; });
 }
 
 // A message box (#32770) of a process that had no VyrelForm window when the
 // clicker started: a program that showed the box instead of its window.
 HWND FindNewBox(const std::set<DWORD>& old) {
-  Search s;
-  s.old = &old;
-  EnumWindows(FindNewBoxIn, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return Find(L"#32770", [&](DWORD pid) { return !old.count(pid); });
 }
 
 BOOL CALLBACK TakeStaticText(HWND child, LPARAM out) {
