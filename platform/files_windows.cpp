@@ -41,7 +41,8 @@ class HoldRetry {
 
  private:
   ULONGLONG start_ = GetTickCount64();
-  ULONGLONG length_ = static_cast<ULONGLONG>(holdRetryMilliseconds.load());
+  // A negative length is no wait at all, not one of 2^64 ms.
+  ULONGLONG length_ = static_cast<ULONGLONG>(std::max(0, holdRetryMilliseconds.load()));
   DWORD pause_ = kFirstHoldPauseMilliseconds;
 };
 
@@ -56,9 +57,10 @@ bool IsHold(DWORD error, const std::wstring& name) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
-// Renames the open file to target in its own folder, replacing target.
-// FILE_RENAME_INFO ends in the name, so it is as long as the name is.
-bool RenameByHandle(HANDLE file, const std::wstring& target) {
+// Renames the open file to target in its own folder, replacing target: 0,
+// or the error. FILE_RENAME_INFO ends in the name, so it is as long as the
+// name is. The error is taken before the buffer is freed, which may set it.
+DWORD RenameByHandle(HANDLE file, const std::wstring& target) {
   const std::size_t nameBytes = target.size() * sizeof(wchar_t);
   std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -66,7 +68,8 @@ bool RenameByHandle(HANDLE file, const std::wstring& target) {
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(nameBytes);
   std::memcpy(info->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
-  return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+  if (SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return 0;
+  return GetLastError();
 }
 
 // Deletes the file by name, waiting out another program's brief hold.
@@ -115,8 +118,9 @@ ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
   // cannot be replaced: access denied, until it lets go.
   const std::wstring to = Wide(target);
   for (HoldRetry retry;;) {
-    if (RenameByHandle(AsHandle(handle_), to)) break;
-    if (!IsHold(GetLastError(), to)) {
+    const DWORD error = RenameByHandle(AsHandle(handle_), to);
+    if (error == 0) break;
+    if (!IsHold(error, to)) {
       Remove();
       return ReplaceStatus::Failed;
     }
