@@ -332,6 +332,32 @@ TEST_F(ExchangeFiles, ABriefHoldOfTemptxtIsWaitedOut) {
   }
 }
 
+// A wait of no length, or of a negative one, gives up at once: the replace
+// of a temp.txt that another program holds says so instead of waiting for
+// ever. POSIX knows no such holds.
+TEST_F(ExchangeFiles, AWaitOfNoLengthGivesUpAtOnce) {
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
+  for (const int milliseconds : {0, -1}) {
+    SCOPED_TRACE(std::to_string(milliseconds) + " ms");
+    ClearDirectory();
+    SetHoldRetryMilliseconds(milliseconds);
+    ExclusiveFile viewer;
+    ASSERT_EQ(viewer.Open("temp.txt"), OpenStatus::Opened);
+    OutputFile out;
+    ASSERT_EQ(out.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
+#ifdef _WIN32
+    EXPECT_EQ(out.Close(), ReplaceStatus::Held);
+#else
+    EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
+#endif
+    out.Abandon();
+    viewer.Remove();
+  }
+}
+
 // One program per folder: the lock is the first one's until it lets go, and
 // its file goes with it; a lock file left behind (by a power failure) is
 // taken over.
