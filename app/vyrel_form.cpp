@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/accessible.h"
 #include "app/controls.h"
@@ -793,6 +794,8 @@ void OnPrintClient(HWND hwnd, HDC dc) {
 // client area keeps the same size in twips.
 void OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
   g.dpi = dpi;
+  // The old fonts go only once no control uses them any more, at the end.
+  const std::array<Font, 3> old = std::move(g.fonts);
   CreateFonts(dpi);
   LayoutControls(dpi);
   const SIZE size = WindowSizeAt(hwnd, dpi);
