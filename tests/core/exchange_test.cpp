@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "text/records.h"
 #include "tests/core/small_disk.h"
@@ -129,6 +130,79 @@ TEST(ParsePickedPoints, ManyLines) {
   for (int i = 0; i < 200000; ++i) content += "hp1 x y " + std::to_string(i) + " 1\r\nother line\n";
   content += "hp2 x y 0 0";
   ExpectResult(ParsePickedPoints(content), ReadStatus::Points, {199999, 1, 0, 0}, "many lines");
+}
+
+// Pick lines as the host writes them (three blanks after a plain tag, "-"
+// and two blanks after the tag of a pick with a temporary line, numbers of
+// two digits, coordinates of 15 significant digits with five before the
+// point) next to the lines that the fields 3 and 4 rule was made for, each
+// read by both readers: the two-point reader by the first three characters
+// of the tag and fields 3 and 4 (or the host's short layout), the path
+// reader by the tag's number and the first two fields after it.
+TEST(PickLines, BothReadersReadTheHostsLayout) {
+  const struct {
+    const char* content;
+    ReadStatus status;      // of the two-point reader
+    PickedPoints points;
+    ReadStatus pathStatus;  // of the path reader
+    std::vector<Point> path;
+  } cases[] = {
+      // The host's layout, as VYREL.BAT's "#1" and "#2-" make it write.
+      {"hp1   20 30\r\nhp2-  420 330\r\n", ReadStatus::Points, {20, 30, 420, 330},
+       ReadStatus::Points, {{20, 30}, {420, 330}}},
+      {"hq\r\nhp1   -45508.9249064654 81199.0395873703\r\nhp2-  -44948.9239307439 -81199.0395873703\r\nlg0\r\n",
+       ReadStatus::Points, {-45508.9249064654, 81199.0395873703, -44948.9239307439, -81199.0395873703},
+       ReadStatus::Points, {{-45508.9249064654, 81199.0395873703}, {-44948.9239307439, -81199.0395873703}}},
+      {"hp1-  0 0\r\nhp2   136190.26326708 -45574.8870993316\r\n", ReadStatus::Points,
+       {0, 0, 136190.26326708, -45574.8870993316}, ReadStatus::Points, {{0, 0}, {136190.26326708, -45574.8870993316}}},
+      // Two-digit numbers: to the two-point reader hp10 is an hp1 line, the
+      // path's point 10 to the path reader.
+      {"hp1   1 2\r\nhp2-  3 4\r\nhp10-  5 6\r\n", ReadStatus::Points, {5, 6, 3, 4}, ReadStatus::Points,
+       {{1, 2}, {3, 4}, {5, 6}}},
+      // Three blanks after "hp2-", as a stand-in wrote them: five fields.
+      {"hp1   20 30\r\nhp2-   420 330\r\n", ReadStatus::Points, {20, 30, 420, 330}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      // The lines of five fields or more read fields 3 and 4, whatever the host's layout.
+      {"hp1 a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {12.5, -3, 1, 2}, ReadStatus::Points,
+       {{0, 0}, {0, 0}}},
+      {"hp1  a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {0, 12.5, 1, 2}, ReadStatus::Points,
+       {{0, 0}, {0, 0}}},
+      {"hp1   20 30\r\nhp2-  420 330 \r\n", ReadStatus::Points, {20, 30, 330, 0}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420  330\r\n", ReadStatus::Points, {20, 30, 0, 330}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420 330 7\r\n", ReadStatus::Points, {20, 30, 330, 7}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      // Short lines in any other layout have no point for the two-point reader.
+      {"hp1   20 30\r\nhp2- 420 330\r\n", ReadStatus::ShortDirectionPoint, {}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420\r\n", ReadStatus::ShortDirectionPoint, {}, ReadStatus::ShortDirectionPoint, {}},
+      {"hp1  20\r\nhp2-  420 330\r\n", ReadStatus::ShortBasePoint, {}, ReadStatus::ShortBasePoint, {}},
+      {"hp1 x 20 30\r\nhp2-  420 330\r\n", ReadStatus::ShortBasePoint, {}, ReadStatus::Points,
+       {{0, 20}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420 330", ReadStatus::Points, {20, 30, 420, 330}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},  // the last line without its end
+  };
+  for (const auto& c : cases) {
+    const std::string_view content = c.content;
+    for (std::size_t cut = 0; cut <= content.size(); ++cut) {
+      const std::string what = Visible(content) + " cut at " + std::to_string(cut);
+      PickedPointsReader line;
+      line.Add(content.substr(0, cut));
+      line.Add(content.substr(cut));
+      ExpectResult(line.Result(), c.status, c.points, what);
+      PathPointsReader path;
+      path.Add(content.substr(0, cut));
+      path.Add(content.substr(cut));
+      const PathResult got = path.Result();
+      ASSERT_STREQ(StatusName(got.status), StatusName(c.pathStatus)) << what;
+      ASSERT_EQ(got.points.size(), c.path.size()) << what;
+      for (std::size_t i = 0; i < c.path.size(); ++i) {
+        EXPECT_EQ(got.points[i].x, c.path[i].x) << what << ", point " << i;
+        EXPECT_EQ(got.points[i].y, c.path[i].y) << what << ", point " << i;
+      }
+    }
+  }
 }
 
 // More than 2 GiB of records, as a very large earlier output leaves in a
