@@ -1,7 +1,5 @@
 #include "run/exchange.h"
 
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -126,18 +124,12 @@ ReadResult ParsePickedPoints(std::string_view content) {
 
 namespace {
 
-// Hands jwc_temp.txt to the reader a piece at a time, binary, so that every
-// line end reaches it as it is in the file; false when it cannot be read.
+// Hands jwc_temp.txt to the reader a piece at a time, as bytes, so that
+// every line end reaches it as it is in the file; false when it cannot be
+// read. A scanner's brief hold of the file at the start is waited out.
 template <class Reader>
 bool FeedExchangeFile(Reader& reader) {
-  std::FILE* file = std::fopen(kExchangeName, "rb");
-  if (!file) return false;
-  std::array<char, 1 << 16> chunk;
-  std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) reader.Add({chunk.data(), got});
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+  return ReadInPieces(kExchangeName, [&reader](std::string_view piece) { reader.Add(piece); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -359,6 +360,11 @@ TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
 // or anything else that opened it exclusively, no output can begin, and
 // nothing on disk changes.
 TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
+  // The holds here outlast the wait, whatever its length.
+  SetHoldRetryMilliseconds(100);
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
   WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
   {
     OutputFile first;
@@ -403,6 +409,58 @@ TEST_F(ExchangeFiles, ABriefHoldOfTemptxtIsWaitedOut) {
     EXPECT_EQ(status, ReplaceStatus::Replaced);
     EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
     EXPECT_FALSE(fs::exists(kWorkingName));
+  }
+}
+
+// A scanner's brief hold of a file that the program opens as it starts or
+// begins its output: the lock of the folder (a scanner found one left
+// behind, sharing reading and writing), jwc_temp.txt (held sharing nothing)
+// and a working file left behind. Each is waited out, and the step goes on
+// as if nothing had held it. POSIX knows no such holds.
+TEST_F(ExchangeFiles, ABriefHoldAtTheStartIsWaitedOut) {
+  const std::string exchange = "hq\r\nhp1   20 30\r\nhp2-  420 330\r\n";
+  const struct {
+    const char* what;
+    const char* held;
+    bool sharesNothing;
+    std::function<void()> step;  // runs while the file is held, and checks what it did
+  } cases[] = {
+      {"the lock of the folder", kLockName, false,
+       [] {
+         FolderLock lock;
+         EXPECT_EQ(lock.Take(kLockName), OpenStatus::Opened);
+       }},
+      {"jwc_temp.txt", "jwc_temp.txt", true,
+       [] { ExpectResult(ReadPickedPoints(), ReadStatus::Points, {20, 30, 420, 330}, "the points"); }},
+      {"a working file left behind", kWorkingName, false,
+       [] {
+         OutputFile out;
+         ASSERT_EQ(out.Open(), OpenStatus::Opened);
+         ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
+         EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteFile(c.held, exchange);
+    std::optional<std::ifstream> scanner;
+    std::optional<ExclusiveFile> viewer;
+    if (c.sharesNothing) {
+      viewer.emplace();
+      ASSERT_EQ(viewer->Open(c.held), OpenStatus::Opened);
+      ASSERT_TRUE(viewer->Write(exchange.data(), exchange.size()));
+    } else {
+      scanner.emplace(c.held, std::ios::binary);
+      ASSERT_TRUE(scanner->is_open());
+    }
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      scanner.reset();
+      viewer.reset();  // closed, and left on disk
+    });
+    c.step();
+    letGo.join();
   }
 }
 

@@ -139,9 +139,10 @@ TEST_F(Output, KilledRunLeavesTheEarlierOutput) {
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 }
 
-// While another run holds the working file (here this test, with no sharing,
-// as a running Vyrel does), the draw command says so and the dialog stays
-// with every entry; once it is free, the same draw command draws.
+// While another program holds the working file beyond the wait (here this
+// test, with no sharing, as an older Vyrel that takes no lock would), the
+// draw command says so and the dialog stays with every entry; once it is
+// free, the same draw command draws.
 TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   dir_.Write("temp.txt", kEarlier);
   StartWithPoints("0", "0", "200", "0");
@@ -152,9 +153,11 @@ TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
   vyrel_->PostClick(Command(1));
-  auto box = vyrel_->FindWarningBox(5s);
+  auto box = vyrel_->FindWarningBox(15s);
   ASSERT_TRUE(box.has_value()) << "no warning box";
-  EXPECT_EQ(box->text, L"このフォルダでは別の Vyrel が作図中です。しばらくしてからやり直してください。");
+  EXPECT_EQ(box->text,
+            L"temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp "
+            L"を閉じてから、もう一度［作図］を押してください。");
   ASSERT_TRUE(vyrel_->CloseWarningBox(*box));
   vyrel_->Settle();
   ASSERT_TRUE(vyrel_->Running());
