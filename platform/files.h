@@ -90,6 +90,20 @@ class ExclusiveFile {
 // for as MoveOver waits; false when it cannot be written.
 bool EmptyFile(const char* name);
 
+enum class RemoveStatus {
+  Removed,  // it is gone, or was never there
+  Emptied,  // it could not be removed, but it holds nothing now
+  Kept,     // it is there as it was
+};
+
+// Removes the file or, where that cannot be done, empties it: a sync client
+// may hold a file without sharing its removal while it shares writing.
+// Another program's brief hold is waited for as MoveOver waits.
+RemoveStatus RemoveOrEmpty(const char* name);
+
+// Whether the file is there and holds at least one byte.
+bool HoldsAnything(const char* name);
+
 // Reads the whole file, handing it to take a piece at a time in order.
 // Another program's brief hold of the file as it is opened is waited for as
 // MoveOver waits; false when it cannot be opened or read.

@@ -113,6 +113,19 @@ bool EmptyFile(const char* name) {
   return close(fd) == 0;
 }
 
+RemoveStatus RemoveOrEmpty(const char* name) {
+  if (unlink(name) == 0 || errno == ENOENT) return RemoveStatus::Removed;
+  const int fd = open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return RemoveStatus::Kept;
+  close(fd);
+  return RemoveStatus::Emptied;
+}
+
+bool HoldsAnything(const char* name) {
+  struct stat file {};
+  return stat(name, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
+}
+
 bool ReadInPieces(const char* name, const std::function<void(std::string_view)>& take) {
   const int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -181,6 +181,32 @@ bool EmptyFile(const char* name) {
   }
 }
 
+RemoveStatus RemoveOrEmpty(const char* name) {
+  const std::wstring wide = Wide(name);
+  for (HoldRetry retry;;) {
+    if (DeleteFileW(wide.c_str())) return RemoveStatus::Removed;
+    const DWORD removeError = GetLastError();
+    if (removeError == ERROR_FILE_NOT_FOUND || removeError == ERROR_PATH_NOT_FOUND) return RemoveStatus::Removed;
+    // A holder that shares writing but not the removal lets it be emptied.
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD emptyError = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      const bool emptied = SetEndOfFile(file) != FALSE;
+      CloseHandle(file);
+      if (emptied) return RemoveStatus::Emptied;
+    }
+    if (!(IsHold(removeError, wide) || IsHold(emptyError, wide)) || !retry.Wait()) return RemoveStatus::Kept;
+  }
+}
+
+bool HoldsAnything(const char* name) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data)) return false;
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
+}
+
 bool ReadInPieces(const char* name, const std::function<void(std::string_view)>& take) {
   const std::wstring wide = Wide(name);
   HANDLE file = INVALID_HANDLE_VALUE;

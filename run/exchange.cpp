@@ -235,6 +235,10 @@ PathResult ReadPathPoints() {
   return reader.Result();
 }
 
+RemoveStatus RemoveEarlierOutput() { return RemoveOrEmpty(kOutputName); }
+
+int ExitCodeWithoutOutput() { return HoldsAnything(kOutputName) ? kExitEarlierOutput : kExitDone; }
+
 OutputFile::~OutputFile() { Abandon(); }
 
 OpenStatus OutputFile::Open() {

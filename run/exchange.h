@@ -184,6 +184,29 @@ inline constexpr const char* kWorkingName = "temp.txt.tmp";
 // that a second one started there leaves the first one's files alone.
 inline constexpr const char* kLockName = "vyrel.lock";
 
+// A temp.txt that an earlier run left must never reach the host as this
+// run's drawing, however this one ends (中　　止, Esc, a failed write). The
+// program removes it as it starts, once it holds the folder, waiting out a
+// scanner's brief hold, or empties it where it cannot be removed; the
+// launchers copy back only a temp.txt with something in it.
+RemoveStatus RemoveEarlierOutput();
+
+// What the program tells the launchers (VYREL.BAT, VYRELPATH.BAT) by its
+// exit code. kExitDone: temp.txt is this run's output, or holds nothing, or
+// is not there. kExitFolderTaken: another Vyrel holds the folder, and the
+// files there are its own. kExitEarlierOutput: temp.txt still holds an
+// earlier drawing that could be neither removed nor emptied (a program holds
+// it sharing nothing, or it is read-only). For 2 and 3, and for any other
+// code (a program that was killed or crashed), the launchers tell the host
+// that nothing changed.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFolderTaken = 2;
+inline constexpr int kExitEarlierOutput = 3;
+
+// The exit code of a process that ends without having put this run's output
+// in place of temp.txt: kExitEarlierOutput while temp.txt holds anything.
+int ExitCodeWithoutOutput();
+
 // What follows every copy's block in temp.txt, so that an empty line ends it.
 inline constexpr std::string_view kBlockEnd = "\r\n";
 

@@ -464,6 +464,84 @@ TEST_F(ExchangeFiles, ABriefHoldAtTheStartIsWaitedOut) {
   }
 }
 
+// A temp.txt of an earlier run goes as the program starts: removed, or,
+// where a program holds it without sharing its removal, emptied; only one
+// that can be neither (held sharing nothing) stays as it was, and then the
+// exit code says so. POSIX knows no such holds: there it is removed.
+TEST_F(ExchangeFiles, TheEarlierOutputGoesAtTheStart) {
+  // The hold sharing nothing outlasts the wait, whatever its length.
+  SetHoldRetryMilliseconds(100);
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
+  const std::string earlier = "0 0 10 10\r\n\r\n";
+  enum class Held { No, SharingWriting, SharingNothing };
+  const struct {
+    const char* what;
+    std::optional<std::string> before;  // nothing: no temp.txt
+    Held held;
+    RemoveStatus status;  // on Windows
+    std::optional<std::string> after;
+  } cases[] = {
+      {"none", std::nullopt, Held::No, RemoveStatus::Removed, std::nullopt},
+      {"an earlier drawing", earlier, Held::No, RemoveStatus::Removed, std::nullopt},
+      {"an empty one", "", Held::No, RemoveStatus::Removed, std::nullopt},
+      {"held by a sync client sharing writing", earlier, Held::SharingWriting, RemoveStatus::Emptied, ""},
+      {"held sharing nothing", earlier, Held::SharingNothing, RemoveStatus::Kept, earlier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    if (c.before) WriteFile("temp.txt", *c.before);
+    std::optional<std::ifstream> client;
+    ExclusiveFile viewer;
+    if (c.held == Held::SharingWriting) {
+      client.emplace("temp.txt", std::ios::binary);
+      ASSERT_TRUE(client->is_open());
+    }
+    if (c.held == Held::SharingNothing) {
+      ASSERT_EQ(viewer.Open("temp.txt"), OpenStatus::Opened);
+      ASSERT_TRUE(viewer.Write(earlier.data(), earlier.size()));
+    }
+    const RemoveStatus status = RemoveEarlierOutput();
+    const int exitCode = ExitCodeWithoutOutput();
+    client.reset();
+    viewer.Remove();
+#ifdef _WIN32
+    EXPECT_EQ(static_cast<int>(status), static_cast<int>(c.status));
+    EXPECT_EQ(exitCode, c.after && !c.after->empty() ? kExitEarlierOutput : kExitDone);
+    if (c.held != Held::SharingNothing) {
+      EXPECT_EQ(ReadFile("temp.txt"), c.after);
+    }
+#else
+    EXPECT_EQ(static_cast<int>(status), static_cast<int>(RemoveStatus::Removed));
+    EXPECT_EQ(exitCode, kExitDone);
+    EXPECT_FALSE(fs::exists("temp.txt"));
+#endif
+  }
+}
+
+// The exit code once the program ends without this run's output: whether
+// temp.txt holds anything at all that the launcher would copy back.
+TEST_F(ExchangeFiles, TheExitCodeSaysWhetherTempTxtHoldsAnything) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    int code;
+  } cases[] = {
+      {"no temp.txt", [] {}, kExitDone},
+      {"an empty one", [] { WriteFile("temp.txt", ""); }, kExitDone},
+      {"one byte", [] { WriteFile("temp.txt", "0"); }, kExitEarlierOutput},
+      {"a directory", [] { fs::create_directory("temp.txt"); }, kExitDone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    c.make();
+    EXPECT_EQ(ExitCodeWithoutOutput(), c.code);
+  }
+}
+
 // A wait of no length, or of a negative one, gives up at once: the replace
 // of a temp.txt that another program holds says so instead of waiting for
 // ever. POSIX knows no such holds.
