@@ -1,7 +1,11 @@
 #include "host/batch.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,38 +66,43 @@ TEST(Launcher, HostReadsItsDirectives) {
   }
 }
 
-TEST(Launcher, IsItsSourceInCodePage932WithCrLf) {
+// The committed launchers are what make-bat makes of their UTF-8 sources
+// (code page 932, CR LF): a source edited without make-bat shows here.
+TEST(Launcher, IsWhatMakeBatMakesOfItsSources) {
+  const std::filesystem::path made =
+      std::filesystem::temp_directory_path() / ("vyrel-make-bat-" + std::to_string(getpid()));
+  const std::string command = "sh '" + std::string(VYREL_SOURCE_DIR) + "/launcher/make-bat' '" + made.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const LauncherCase& c : kLaunchers) {
     SCOPED_TRACE(c.file);
-    std::string bat, source, utf8;
+    std::string bat, fresh;
     ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
-    ASSERT_TRUE(ReadFile(LauncherPath(c) + ".txt", source));
-    ASSERT_TRUE(Cp932ToUtf8(bat, utf8));
-    std::string expected;
-    for (char ch : source) {
-      if (ch == '\n') expected += '\r';
-      expected += ch;
-    }
-    EXPECT_EQ(utf8, expected) << "run launcher/make-bat after editing " << c.file << ".txt";
+    ASSERT_TRUE(ReadFile((made / c.file).string(), fresh));
+    EXPECT_TRUE(bat == fresh) << "run launcher/make-bat after editing its sources";
   }
+  std::filesystem::remove_all(made);
 }
 
-TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
+TEST(Launcher, WaitsForTheProgramAndHandsBackOnlyItsDrawing) {
   for (const LauncherCase& c : kLaunchers) {
     SCOPED_TRACE(c.file);
     std::string bat;
     ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
-    // The commands, in the order they must run: temp.txt goes only after a
-    // copy that succeeded, and not at all when another Vyrel has the folder,
-    // whose drawing the host must then not take for its own.
+    // The commands, in the order they must run: every exit code but 0 tells
+    // the host that nothing changed, 2 without touching another Vyrel's
+    // files; the drawing goes to a copy first, which takes the place of
+    // JWC_TEMP.TXT in one step, and temp.txt goes only then.
     const char* steps[] = {
-        "if exist \"temp.txt\" del \"temp.txt\"\r\n",
         "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
         c.start,
-        "if errorlevel 2 if not errorlevel 3 goto taken\r\n",
-        "copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\nif not errorlevel 1 goto copied\r\n",
+        "if errorlevel 2 if not errorlevel 3 goto taken\r\nif errorlevel 1 goto nothing\r\n"
+        "if not errorlevel 0 goto nothing\r\nif not exist \"temp.txt\" goto done\r\n",
+        "for %%f in (\"temp.txt\") do if %%~zf==0 goto copied\r\n",
+        "copy /y /b \"temp.txt\" \"jwc_temp.new\" >nul\r\nif errorlevel 1 goto again\r\n"
+        "move /y \"jwc_temp.new\" \"JWC_TEMP.TXT\" >nul\r\nif not exist \"jwc_temp.new\" goto copied\r\n",
         "\r\n:copied\r\ndel \"temp.txt\"\r\n",
-        "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\ngoto :eof\r\n",
+        "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\nif exist \"jwc_temp.new\" del \"jwc_temp.new\"\r\ngoto :eof\r\n",
+        "\r\n:nothing\r\necho hq>\"JWC_TEMP.TXT\"\r\ngoto done\r\n",
         "\r\n:taken\r\necho hq>\"JWC_TEMP.TXT\"\r\n",
     };
     size_t at = bat.find("REM #e\r\n");
@@ -103,6 +112,8 @@ TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
       ASSERT_NE(next, std::string::npos) << step;
       at = next + 1;
     }
+    EXPECT_EQ(bat.find("del \"temp.txt\"\r\n"), bat.find("\r\n:copied\r\n") + 11)
+        << "temp.txt is removed before the program, which removes it itself once it holds the folder";
   }
 }
 
