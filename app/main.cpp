@@ -15,10 +15,6 @@
 
 namespace {
 
-// The exit code when another Vyrel holds the folder; the launcher then
-// leaves temp.txt to that one.
-constexpr int kExitFolderTaken = 2;
-
 // The one argument the program knows, given by VYRELPATH.BAT: draw along the
 // path of every point picked. Without it the program draws along the line
 // from the base point to the direction point.
@@ -58,8 +54,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {
     MessageBoxW(nullptr, kFolderTaken, alongPath ? vyrel::app::kPathCaption : vyrel::app::kCaption,
                 MB_OK | MB_ICONEXCLAMATION);
-    return kExitFolderTaken;
+    return vyrel::kExitFolderTaken;
   }
+  // Whatever ends this run, no earlier drawing goes back to the host as its
+  // own; one that stays (held or read-only) is told by the exit code.
+  vyrel::RemoveEarlierOutput();
   // The host's points as they are now: another host window on the same
   // folder may write its own jwc_temp.txt over them while the dialog is open.
   const vyrel::ReadResult picked = alongPath ? vyrel::ReadResult{} : vyrel::ReadPickedPoints();

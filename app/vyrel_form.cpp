@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/accessible.h"
 #include "app/controls.h"
@@ -687,7 +688,8 @@ DialogEntries ReadEntries() {
 
 // Command1. A warning brings the dialog back with every entry kept; any other
 // end of the run, a cancel during the copies included, ends the process, the
-// run having closed its files.
+// run having closed its files, with the exit code that tells the launcher
+// whether temp.txt may go back to the host.
 void OnDrawCommand() {
   FormRunView view;
   g.drawing = true;
@@ -695,11 +697,11 @@ void OnDrawCommand() {
                                     : DrawingRun(ReadEntries(), g.picked, g.switches, view);
   g.drawing = false;
   if (outcome == RunOutcome::BackToDialog) return;
-  ExitProcess(0);
+  ExitProcess(static_cast<UINT>(outcome == RunOutcome::EndedWithOutput ? kExitDone : ExitCodeWithoutOutput()));
 }
 
 // Command2: ends at once, writing nothing.
-void OnCancelCommand() { ExitProcess(0); }
+void OnCancelCommand() { ExitProcess(static_cast<UINT>(ExitCodeWithoutOutput())); }
 
 // IsDialogMessage turns Enter into IDOK, whatever has the focus, because no
 // button of this window is a default push button. A command button with the
@@ -793,6 +795,8 @@ void OnPrintClient(HWND hwnd, HDC dc) {
 // client area keeps the same size in twips.
 void OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested) {
   g.dpi = dpi;
+  // The old fonts go only once no control uses them any more, at the end.
+  const std::array<Font, 3> old = std::move(g.fonts);
   CreateFonts(dpi);
   LayoutControls(dpi);
   const SIZE size = WindowSizeAt(hwnd, dpi);
@@ -820,7 +824,7 @@ void OnActivate(HWND hwnd, bool active) {
 
 void OnDestroy() {
   g.form = nullptr;
-  PostQuitMessage(0);
+  PostQuitMessage(ExitCodeWithoutOutput());
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -48,6 +48,8 @@ bool ParseBatch(std::string_view bytes, BatchFile& batch, std::string& error) {
       batch.jww = true;
     } else if (directive == "cd") {
       batch.currentDir = true;
+    } else if (directive == "hf") {
+      batch.drawingPath = true;
     } else if (directive == "e") {
       ended = true;
     } else if (!directive.empty() && std::isdigit(static_cast<unsigned char>(directive[0]))) {

@@ -21,6 +21,7 @@ struct BatchFile {
   std::string memo;        // the first line without its "REM ", UTF-8
   bool jww = false;        // REM #jww: a program for this host (required)
   bool currentDir = false; // REM #cd: the exchange happens in the batch file's folder
+  bool drawingPath = false; // REM #hf: JWC_TEMP.TXT names the open drawing ("file=")
   std::vector<PointPrompt> points;
   // REM #99# after the numbered points: the host goes on asking for points,
   // numbered on from the last one and with its temporary line, up to this

@@ -21,11 +21,19 @@ namespace vyrel::host {
 namespace fs = std::filesystem;
 namespace {
 
+// A coordinate as the host writes it: up to 15 significant digits, no
+// trailing zeros, no point for a whole number.
 std::string Number(double v) {
   if (v == 0) return "0";
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
   return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// UTF-8 text as the host writes it, in code page 932.
+std::string Cp932(const std::string& utf8) {
+  std::string bytes;
+  return Utf8ToCp932(utf8, bytes) ? bytes : utf8;
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
@@ -82,30 +90,47 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-std::vector<std::string> HeaderLines() {
-  return {"hq", "# vyrel-host", "hk 0", "hs 1", "hzs 420 297"};
+std::vector<std::string> HeaderLines(const BatchFile& batch, const std::string& drawing) {
+  std::vector<std::string> lines = {"hq"};
+  if (batch.drawingPath) lines.push_back("file=" + Cp932(drawing));
+  std::string scales = "hs";
+  for (int group = 0; group < 16; ++group) scales += " 100";
+  std::string colours = "hcc";
+  for (int colour : {1, 1, 2, 2, 3, 3, 4, 4, 5, 5}) {
+    const std::string digits = std::to_string(colour);
+    colours += std::string(7 - digits.size(), ' ') + digits;
+  }
+  lines.insert(lines.end(), {"hk 0", scales, "hcw 2 2.5 3 4 5 6 7 8 9 10", "hch 2 2.5 3 4 5 6 7 8 9 10",
+                             "hcd 0 0 0.5 0.5 0.5 0.5 1 1 1 1", colours, "hn 0 0 0 0"});
+  return lines;
 }
 
 std::string PointLine(const PointPrompt& prompt, Pt point) {
-  return "hp" + std::to_string(prompt.number) + (prompt.temporaryLine ? "-" : "") + "   " +
-         Number(point.x) + " " + Number(point.y);
+  return "hp" + std::to_string(prompt.number) + (prompt.temporaryLine ? "-" : " ") + "  " + Number(point.x) +
+         " " + Number(point.y);
+}
+
+std::vector<std::string> TrailerLines() {
+  return {"lg0", "ly0", "lc2", "lt1", "cn0 3 3 0.5 2", "cn\"$<" + Cp932("ＭＳ ゴシック") + ">", "#"};
 }
 
 namespace {
 
-// The host's own lines: its header, then a point line per point picked.
-std::vector<std::string> HostLines(const BatchFile& batch, const std::vector<Pt>& points) {
-  std::vector<std::string> lines = HeaderLines();
+// The host's own lines: its header, a pick line per point picked, its trailer.
+std::vector<std::string> HostLines(const BatchFile& batch, const std::vector<Pt>& points,
+                                   const std::string& drawing) {
+  std::vector<std::string> lines = HeaderLines(batch, drawing);
   const std::vector<PointPrompt> prompts = PickPrompts(batch, points.size());
   for (size_t i = 0; i < prompts.size(); ++i) lines.push_back(PointLine(prompts[i], points[i]));
+  for (const std::string& line : TrailerLines()) lines.push_back(line);
   return lines;
 }
 
 }  // namespace
 
-std::string ExchangeText(const BatchFile& batch, const std::vector<Pt>& points) {
+std::string ExchangeText(const BatchFile& batch, const std::vector<Pt>& points, const std::string& drawing) {
   std::string text;
-  for (const std::string& line : HostLines(batch, points)) text += line + "\r\n";
+  for (const std::string& line : HostLines(batch, points, drawing)) text += line + "\r\n";
   return text;
 }
 
@@ -158,7 +183,8 @@ HostRun RunHost(const HostOptions& options) {
   // A JWC_TEMP.TXT of another case left by an earlier run would be the one wine finds.
   if (const std::string old = FindNoCase(folder, "JWC_TEMP.TXT"); !old.empty()) fs::remove(old);
   run.exchangePath = (fs::path(folder) / "JWC_TEMP.TXT").string();
-  if (!WriteFile(run.exchangePath, ExchangeText(run.batch, picks))) {
+  run.writtenText = ExchangeText(run.batch, picks, options.drawing);
+  if (!WriteFile(run.exchangePath, run.writtenText)) {
     run.error = "cannot write " + run.exchangePath;
     return run;
   }
@@ -206,7 +232,7 @@ HostRun RunHost(const HostOptions& options) {
     return run;
   }
   run.exchangePath = back;
-  run.reading = ReadHostFile(run.exchangeText, HostLines(run.batch, picks));
+  run.reading = ReadHostFile(run.exchangeText, HostLines(run.batch, picks, options.drawing));
   run.ran = true;
   return run;
 }

@@ -11,22 +11,40 @@
 
 namespace vyrel::host {
 
-// The lines of JWC_TEMP.TXT before the points: "hq" first, then the host's
-// settings (a comment, the axis angle, the scale, the paper size).
-std::vector<std::string> HeaderLines();
+// JWC_TEMP.TXT as the host writes it for an external program, in the
+// layout of the files that jww itself wrote for other external programs
+// (their values are the stand-in's own): code page 932, every line ended by
+// CR LF; the header, a pick line per point picked, the trailer.
 
-// The point lines: for point N, "hpN" (with "-" when the batch file asks for
-// a temporary line), three blanks, x, one blank, y. Split at every single
-// blank, fields 1 and 2 are empty and fields 3 and 4 hold x and y.
+// The header: "hq" (nothing done yet, until the program's output takes the
+// file's place); "file=" and the drawing's full path, only with "REM #hf"
+// (empty for a drawing never saved); the axis angle "hk"; "hs", the scales
+// of the 16 layer groups; "hcw", "hch", "hcd" and "hcc", the text kinds'
+// widths, heights, spacings and colours, ten each, the colours right-aligned
+// in columns of 7; "hn", the range of what is selected (nothing: four 0).
+std::vector<std::string> HeaderLines(const BatchFile& batch, const std::string& drawing);
+
+// A pick line: "hp", the point's number, "-" when the batch file asks for it
+// with a temporary line and else a blank, then two blanks, x, a blank and y:
+// "hp1   x y", "hp2-  x y", "hp10-  x y". The numbers carry up to 15
+// significant digits, as the host writes them.
 std::string PointLine(const PointPrompt& prompt, Pt point);
 
-// The whole of JWC_TEMP.TXT, CR LF ended lines: a point line for each point
-// picked, tagged as the batch file's prompts number them (PickPrompts).
-std::string ExchangeText(const BatchFile& batch, const std::vector<Pt>& points);
+// The trailer: the current layer group "lg", layer "ly", colour "lc", line
+// type "lt" and text kind "cn" (0: its width, height, spacing and colour
+// follow), the text font as "cn\"$<font>", and a line "#".
+std::vector<std::string> TrailerLines();
+
+// The whole of JWC_TEMP.TXT: the header, a pick line for each point picked,
+// numbered as the batch file's prompts number them (PickPrompts), and the
+// trailer. drawing is the path of the drawing open in the host, UTF-8.
+std::string ExchangeText(const BatchFile& batch, const std::vector<Pt>& points,
+                         const std::string& drawing = "");
 
 struct HostOptions {
   std::string folder;     // the host's folder, and the exchange folder
   std::string batchPath;  // default: folder/VYREL.BAT
+  std::string drawing;    // the open drawing's path for "REM #hf"; empty: never saved
   Pt base;
   Pt direction;
   // When not empty, the points picked in this order instead of base and
@@ -43,6 +61,7 @@ struct HostRun {
   std::string error;
   BatchFile batch;
   std::string exchangePath;  // the JWC_TEMP.TXT written and read back
+  std::string writtenText;   // its content as the host wrote it
   std::string exchangeText;  // its content after the batch file ended
   int batchExitCode = -1;
   std::string batchOutput;   // what cmd and the programs it ran printed

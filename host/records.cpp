@@ -82,11 +82,38 @@ std::string_view NextCrLfLine(std::string_view bytes, size_t& pos, std::string_v
   return {};
 }
 
+namespace {
+
+// An attribute line ("lg3", "lyf", "lc2", "lt1") applied to attributes:
+// false when the line is none.
+bool TakeAttribute(std::string_view line, Attributes& attributes) {
+  if (line.size() < 3) return false;
+  const std::string_view tag = line.substr(0, 2);
+  const std::string_view value = line.substr(2);
+  int number = 0;
+  if (tag == "lg" || tag == "ly") {
+    if (value.size() != 1 || !std::isxdigit(static_cast<unsigned char>(value[0]))) return false;
+    std::from_chars(value.data(), value.data() + 1, number, 16);
+    (tag == "lg" ? attributes.group : attributes.layer) = number;
+    return true;
+  }
+  if (tag == "lc" || tag == "lt") {
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc() || end != value.data() + value.size() || value.front() == '-') return false;
+    (tag == "lc" ? attributes.colour : attributes.lineType) = number;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& headerLines) {
   Reading r;
   bool hq = false;
   bool message = false;
   bool inBlock = false;
+  Attributes attributes;
   int lineNo = 0;
   size_t pos = 0;
   while (pos < bytes.size()) {
@@ -105,16 +132,20 @@ Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& hea
       continue;
     }
     if (line.substr(0, 2) == "he") {
+      // Shown as an error; the host reads no further.
       std::string_view text = line.substr(2);
       if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-      std::string utf8;
-      if (!Cp932ToUtf8(text, utf8)) return Fail(lineNo, "the message is not code page 932 text");
-      if (message) r.message += '\n';
-      r.message += utf8;
+      if (!Cp932ToUtf8(text, r.message)) return Fail(lineNo, "the message is not code page 932 text");
       message = true;
+      break;
+    }
+    if (line.substr(0, 2) == "h#") {
+      if (!Cp932ToUtf8(line.substr(2), r.notice)) return Fail(lineNo, "the notice is not code page 932 text");
       continue;
     }
     if (std::find(headerLines.begin(), headerLines.end(), line) != headerLines.end()) continue;
+    if (line.front() == '#') continue;  // a comment
+    if (TakeAttribute(line, attributes)) continue;
 
     const std::vector<std::string_view> f = SplitFields(line);
     double v[7] = {};
@@ -126,19 +157,19 @@ Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& hea
     if (f[0] == "ci") {
       if (f.size() == 4) {
         if (!numbers(1, 3, v)) return Fail(lineNo, "a circle needs three numbers: ci cx cy r");
-        r.drawing.circles.push_back({{v[0], v[1]}, v[2]});
+        r.drawing.circles.push_back({{v[0], v[1]}, v[2], attributes});
       } else if (f.size() == 8) {
         if (!numbers(1, 3, v) || !numbers(6, 2, v + 3))
           return Fail(lineNo, "an ellipse needs numbers: ci cx cy r 0 0 flatness tilt");
         if (f[4] != "0" || f[5] != "0")
           return Fail(lineNo, "an ellipse's fourth and fifth fields must be 0 (a whole ellipse)");
-        r.drawing.ellipses.push_back({{v[0], v[1]}, v[2], v[3], v[4]});
+        r.drawing.ellipses.push_back({{v[0], v[1]}, v[2], v[3], v[4], attributes});
       } else {
         return Fail(lineNo, "a ci record has 3 numbers (circle) or 7 (ellipse), not " +
                                 std::to_string(f.size() - 1));
       }
     } else if (f.size() == 4 && numbers(0, 4, v)) {
-      r.drawing.segments.push_back({{v[0], v[1]}, {v[2], v[3]}});
+      r.drawing.segments.push_back({{v[0], v[1]}, {v[2], v[3]}, attributes});
     } else {
       return Fail(lineNo, "not a host record (a segment is four numbers split by single blanks)");
     }
@@ -165,11 +196,12 @@ std::string Report(const Reading& r) {
       break;
   }
   const Drawing& d = r.drawing;
+  const std::string notice = r.notice.empty() ? "" : "; notice: " + r.notice;
   if (d.segments.empty() && d.circles.empty() && d.ellipses.empty())
-    return "drawing: nothing (the file holds no record)";
+    return "drawing: nothing (the file holds no record)" + notice;
   return "drawing: " + std::to_string(d.blocks) + " blocks, " + std::to_string(d.segments.size()) +
          " segments, " + std::to_string(d.circles.size()) + " circles, " +
-         std::to_string(d.ellipses.size()) + " ellipses";
+         std::to_string(d.ellipses.size()) + " ellipses" + notice;
 }
 
 }  // namespace vyrel::host

@@ -13,16 +13,29 @@ struct Pt {
   double y = 0;
 };
 
+// What the attribute lines before a record set for it: "lg" and a hex digit
+// (the layer group), "ly" and a hex digit (the layer), "lc" and a number (the
+// colour), "lt" and a number (the line type). A file that sets none draws
+// with the host's current ones, those its own JWC_TEMP.TXT names last.
+struct Attributes {
+  int group = 0;
+  int layer = 0;
+  int colour = 2;
+  int lineType = 1;
+};
+
 // "x1 y1 x2 y2"
 struct Segment {
   Pt from;
   Pt to;
+  Attributes attributes = {};
 };
 
 // "ci cx cy r"
 struct Circle {
   Pt centre;
   double radius = 0;
+  Attributes attributes = {};
 };
 
 // "ci cx cy r 0 0 flatness tilt": the semi-axis radius lies along tilt
@@ -32,6 +45,7 @@ struct Ellipse {
   double radius = 0;
   double flatness = 0;
   double tilt = 0;
+  Attributes attributes = {};
 };
 
 struct Drawing {
@@ -51,17 +65,23 @@ enum class Outcome {
 struct Reading {
   Outcome outcome = Outcome::Drawing;
   std::string message;  // the "he" text, UTF-8
+  std::string notice;   // the last "h#" text, UTF-8, which the host shows with a drawing
   Drawing drawing;
   int errorLine = 0;    // 1-based, with Outcome::Error
   std::string error;
 };
 
-// Reads the file's bytes (code page 932, CR LF line ends). headerLines are the
-// lines the host itself wrote into the file: they may still stand there and
-// are passed over. Every other line must be a record: four numbers (a
-// segment), "ci" with three numbers (a circle) or with three numbers, "0",
-// "0" and two more numbers (an ellipse), "he ..." (a message) or "hq"; an
-// empty line ends a block. Every line, the last one too, ends with CR LF.
+// Reads the file's bytes (code page 932, CR LF line ends) as the host reads
+// back JWC_TEMP.TXT, by what its documentation of external programs says:
+// "hq" means that nothing was done; the first "he" line is an error to show,
+// and the rest of the file is ignored; an "h#" line is a notice; a line that
+// begins with "#" is a comment; "lg", "ly", "lc" and "lt" lines change the
+// attributes of the records that follow. headerLines are the lines the host
+// itself wrote into the file: they may still stand there and are passed
+// over. Every other line must be a record: four numbers (a segment), "ci"
+// with three numbers (a circle) or with three numbers, "0", "0" and two more
+// numbers (an ellipse); an empty line ends a block. Every line, the last one
+// too, ends with CR LF.
 Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& headerLines = {});
 
 // One line for people: "nothing drawn ...", "message: ...", "drawing: ...",

@@ -1,7 +1,8 @@
-// The few file operations of the output that the standard library cannot
+// The few file operations of the exchange that the standard library cannot
 // give: a file that only one writer at a time can hold, a replacement of
-// another file in one step, a lock of the working folder, and the free space
-// of a disk.
+// another file in one step, a lock of the working folder, the free space of
+// a disk, and the reading and removal of files that another program may hold
+// for a moment.
 // They are declared here in plain C++ and defined once per system, in
 // platform/files_posix.cpp and platform/files_windows.cpp; the build links
 // the one for its target, so that run/ itself never sees a system header.
@@ -9,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vyrel {
 
@@ -52,7 +55,9 @@ class ExclusiveFile {
   ~ExclusiveFile();
 
   // Creates the file in the working directory, or empties it when it exists
-  // and no other writer holds it.
+  // and no other writer holds it. Another program's brief hold of a file
+  // left behind is waited for as MoveOver waits; Taken when it still holds
+  // it, or when another writer has it.
   OpenStatus Open(const char* name);
   bool IsOpen() const { return handle_ != kNoHandle; }
 
@@ -85,6 +90,25 @@ class ExclusiveFile {
 // for as MoveOver waits; false when it cannot be written.
 bool EmptyFile(const char* name);
 
+enum class RemoveStatus {
+  Removed,  // it is gone, or was never there
+  Emptied,  // it could not be removed, but it holds nothing now
+  Kept,     // it is there as it was
+};
+
+// Removes the file or, where that cannot be done, empties it: a sync client
+// may hold a file without sharing its removal while it shares writing.
+// Another program's brief hold is waited for as MoveOver waits.
+RemoveStatus RemoveOrEmpty(const char* name);
+
+// Whether the file is there and holds at least one byte.
+bool HoldsAnything(const char* name);
+
+// Reads the whole file, handing it to take a piece at a time in order.
+// Another program's brief hold of the file as it is opened is waited for as
+// MoveOver waits; false when it cannot be opened or read.
+bool ReadInPieces(const char* name, const std::function<void(std::string_view)>& take);
+
 // A lock that one process at a time can hold: a small file in the working
 // directory that no one else can open while it is held. It goes when the
 // holder ends, however it ends (on POSIX it stays, unlocked, when the
@@ -97,7 +121,9 @@ class FolderLock {
   // Releases the lock and removes its file.
   ~FolderLock();
 
-  // Taken when another process holds the lock.
+  // Taken when another process holds the lock. Another program's brief
+  // hold of a lock file left behind (a scanner's) is waited for as MoveOver
+  // waits.
   OpenStatus Take(const char* name);
 
  private:

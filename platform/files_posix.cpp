@@ -1,11 +1,13 @@
-// The output's file operations on POSIX systems: an advisory lock (flock)
-// keeps a second writer or program out, rename replaces in one step.
+// The exchange's file operations on POSIX systems: an advisory lock (flock)
+// keeps a second writer or program out, rename replaces in one step. No
+// other program holds a file here for a moment, so nothing waits.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "platform/files.h"
@@ -109,6 +111,37 @@ bool EmptyFile(const char* name) {
   const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   return close(fd) == 0;
+}
+
+RemoveStatus RemoveOrEmpty(const char* name) {
+  if (unlink(name) == 0 || errno == ENOENT) return RemoveStatus::Removed;
+  const int fd = open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return RemoveStatus::Kept;
+  close(fd);
+  return RemoveStatus::Emptied;
+}
+
+bool HoldsAnything(const char* name) {
+  struct stat file {};
+  return stat(name, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
+}
+
+bool ReadInPieces(const char* name, const std::function<void(std::string_view)>& take) {
+  const int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::array<char, std::size_t{1} << 16> chunk;
+  bool read = true;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read = got == 0;
+      break;
+    }
+    take({chunk.data(), static_cast<std::size_t>(got)});
+  }
+  close(fd);
+  return read;
 }
 
 FolderLock::~FolderLock() {

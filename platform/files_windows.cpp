@@ -1,5 +1,7 @@
-// The output's file operations on Windows: a share mode of 0 keeps a second
-// writer out, a rename through the file's own handle replaces in one step.
+// The exchange's file operations on Windows: a share mode of 0 keeps a
+// second writer out, a rename through the file's own handle replaces in one
+// step, and every step that another program's brief hold can fail is tried
+// again for a while (HoldRetry).
 #include <windows.h>
 
 #include <algorithm>
@@ -41,7 +43,8 @@ class HoldRetry {
 
  private:
   ULONGLONG start_ = GetTickCount64();
-  ULONGLONG length_ = static_cast<ULONGLONG>(holdRetryMilliseconds.load());
+  // A negative length is no wait at all, not one of 2^64 ms.
+  ULONGLONG length_ = static_cast<ULONGLONG>(std::max(0, holdRetryMilliseconds.load()));
   DWORD pause_ = kFirstHoldPauseMilliseconds;
 };
 
@@ -56,9 +59,10 @@ bool IsHold(DWORD error, const std::wstring& name) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
-// Renames the open file to target in its own folder, replacing target.
-// FILE_RENAME_INFO ends in the name, so it is as long as the name is.
-bool RenameByHandle(HANDLE file, const std::wstring& target) {
+// Renames the open file to target in its own folder, replacing target: 0,
+// or the error. FILE_RENAME_INFO ends in the name, so it is as long as the
+// name is. The error is taken before the buffer is freed, which may set it.
+DWORD RenameByHandle(HANDLE file, const std::wstring& target) {
   const std::size_t nameBytes = target.size() * sizeof(wchar_t);
   std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -66,7 +70,20 @@ bool RenameByHandle(HANDLE file, const std::wstring& target) {
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(nameBytes);
   std::memcpy(info->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
-  return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+  if (SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return 0;
+  return GetLastError();
+}
+
+// Whether a program holds the file sharing nothing at all, as a Vyrel holds
+// its lock, where a scanner or an indexer that finds a file shares reading
+// at least: the one wait that need not be waited.
+bool HeldWithoutSharing(const std::wstring& name) {
+  const HANDLE probe = CreateFileW(name.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(probe);
+  return false;
 }
 
 // Deletes the file by name, waiting out another program's brief hold.
@@ -84,17 +101,23 @@ ExclusiveFile::~ExclusiveFile() {
 
 OpenStatus ExclusiveFile::Open(const char* name) {
   if (IsOpen()) return OpenStatus::Failed;
-  // No sharing at all: while we hold the file, no one else can open it to
-  // read, write, rename or remove it. DELETE, so that it can be renamed and
-  // removed through this handle.
-  const HANDLE file = CreateFileW(Wide(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return GetLastError() == ERROR_SHARING_VIOLATION ? OpenStatus::Taken : OpenStatus::Failed;
+  const std::wstring wide = Wide(name);
+  for (HoldRetry retry;;) {
+    // No sharing at all: while we hold the file, no one else can open it to
+    // read, write, rename or remove it. DELETE, so that it can be renamed and
+    // removed through this handle.
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      name_ = name;
+      return OpenStatus::Opened;
+    }
+    // With the folder held, the one that holds a file left behind is far
+    // likelier a scanner that found it than a writer.
+    if (!IsHold(GetLastError(), wide)) return OpenStatus::Failed;
+    if (!retry.Wait()) return OpenStatus::Taken;
   }
-  handle_ = reinterpret_cast<std::intptr_t>(file);
-  name_ = name;
-  return OpenStatus::Opened;
 }
 
 bool ExclusiveFile::Write(const char* data, std::size_t size) {
@@ -115,8 +138,9 @@ ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
   // cannot be replaced: access denied, until it lets go.
   const std::wstring to = Wide(target);
   for (HoldRetry retry;;) {
-    if (RenameByHandle(AsHandle(handle_), to)) break;
-    if (!IsHold(GetLastError(), to)) {
+    const DWORD error = RenameByHandle(AsHandle(handle_), to);
+    if (error == 0) break;
+    if (!IsHold(error, to)) {
       Remove();
       return ReplaceStatus::Failed;
     }
@@ -157,28 +181,82 @@ bool EmptyFile(const char* name) {
   }
 }
 
+RemoveStatus RemoveOrEmpty(const char* name) {
+  const std::wstring wide = Wide(name);
+  for (HoldRetry retry;;) {
+    if (DeleteFileW(wide.c_str())) return RemoveStatus::Removed;
+    const DWORD removeError = GetLastError();
+    if (removeError == ERROR_FILE_NOT_FOUND || removeError == ERROR_PATH_NOT_FOUND) return RemoveStatus::Removed;
+    // A holder that shares writing but not the removal lets it be emptied.
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD emptyError = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      const bool emptied = SetEndOfFile(file) != FALSE;
+      CloseHandle(file);
+      if (emptied) return RemoveStatus::Emptied;
+    }
+    if (!(IsHold(removeError, wide) || IsHold(emptyError, wide)) || !retry.Wait()) return RemoveStatus::Kept;
+  }
+}
+
+bool HoldsAnything(const char* name) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data)) return false;
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
+}
+
+bool ReadInPieces(const char* name, const std::function<void(std::string_view)>& take) {
+  const std::wstring wide = Wide(name);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (HoldRetry retry;;) {
+    file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file != INVALID_HANDLE_VALUE) break;
+    if (!IsHold(GetLastError(), wide) || !retry.Wait()) return false;
+  }
+  std::vector<char> chunk(std::size_t{1} << 16);
+  bool read = true;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
+      read = false;
+      break;
+    }
+    if (got == 0) break;
+    take({chunk.data(), got});
+  }
+  CloseHandle(file);
+  return read;
+}
+
 FolderLock::~FolderLock() {
   if (handle_ != -1) CloseHandle(AsHandle(handle_));
 }
 
 OpenStatus FolderLock::Take(const char* name) {
   if (handle_ != -1) return OpenStatus::Failed;
-  // The system deletes the file when the handle closes, also when the
-  // process is killed; one left by a power failure is opened again.
-  const HANDLE file = CreateFileW(Wide(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return GetLastError() == ERROR_SHARING_VIOLATION ? OpenStatus::Taken : OpenStatus::Failed;
+  const std::wstring wide = Wide(name);
+  for (HoldRetry retry;;) {
+    // The system deletes the file when the handle closes, also when the
+    // process is killed; one left by a power failure is opened again.
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      name_ = name;
+      return OpenStatus::Opened;
+    }
+    if (!IsHold(GetLastError(), wide)) return OpenStatus::Failed;
+    if (HeldWithoutSharing(wide) || !retry.Wait()) return OpenStatus::Taken;
   }
-  handle_ = reinterpret_cast<std::intptr_t>(file);
-  name_ = name;
-  return OpenStatus::Opened;
 }
+
+void SetHoldRetryMilliseconds(int milliseconds) { holdRetryMilliseconds.store(milliseconds); }
 
 // Not std::filesystem::space: linked statically, it brings the whole
 // filesystem library with it, some forty more imports and 900 KB.
-void SetHoldRetryMilliseconds(int milliseconds) { holdRetryMilliseconds.store(milliseconds); }
-
 std::optional<std::uint64_t> FreeSpace(const char* folder) {
   ULARGE_INTEGER available{};
   if (!GetDiskFreeSpaceExW(Wide(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;

@@ -128,7 +128,7 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
   OutputFile out;
   switch (out.Open()) {
     case OpenStatus::Opened: break;
-    case OpenStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
+    case OpenStatus::Taken: return BackToDialog(warning::kWorkingFileHeld, view);
     case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
   if (!out.Write(record) || !out.Write(kBlockEnd)) return EndWithFailedWrite(out, view);
@@ -334,7 +334,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   OutputFile out;
   switch (out.Open()) {
     case OpenStatus::Opened: break;
-    case OpenStatus::Taken: return BackToDialog(warning::kOtherRunWriting, view);
+    case OpenStatus::Taken: return BackToDialog(warning::kWorkingFileHeld, view);
     case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
 

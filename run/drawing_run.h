@@ -77,9 +77,11 @@ inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めませ
 // temp.txt open beyond the retries: the whole output waits for a retry.
 inline constexpr std::string_view kOutputHeld =
     "temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
-// Another run holds the working file beside temp.txt; nothing was changed.
-inline constexpr std::string_view kOtherRunWriting =
-    "このフォルダでは別の Vyrel が作図中です。しばらくしてからやり直してください。";
+// Another program keeps the working file beside temp.txt open beyond the
+// retries (with the folder held, a scanner or a sync client on one left
+// behind, or a Vyrel of a version that took no lock); nothing was changed.
+inline constexpr std::string_view kWorkingFileHeld =
+    "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
 }  // namespace warning
 
 // A run that would write more records than this asks first (FloodQuestion):

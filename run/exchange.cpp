@@ -1,7 +1,5 @@
 #include "run/exchange.h"
 
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -71,22 +69,29 @@ void PickedPointsReader::Take(char c) {
     ++field_;
     return;
   }
-  if (field_ < 3) return;
-  std::string& text = field_ == 3 ? line_.x : line_.y;
+  if (field_ == 1) field1Empty_ = false;
+  if (field_ < 2) return;
+  std::string& text = fields_[field_ - 2];
   if (text.size() < kKeptFieldBytes) text += c;
 }
 
-void PickedPointsReader::EndLine() {
-  if (tagged_ != 0) {
-    line_.seen = true;
-    line_.complete = field_ >= 4;
-    std::swap(tagged_ == 1 ? hp1_ : hp2_, line_);
-    line_.x.clear();
-    line_.y.clear();
+PickedPointsReader::PointLine PickedPointsReader::PointFields() const {
+  const std::size_t count = field_ + 1;
+  if (count >= 5) return {true, true, fields_[1], fields_[2]};
+  // The host's layout: the tag, an empty field, two fields with something in them.
+  if (count == 4 && field1Empty_ && !fields_[0].empty() && !fields_[1].empty()) {
+    return {true, true, fields_[0], fields_[1]};
   }
+  return {true, false, {}, {}};
+}
+
+void PickedPointsReader::EndLine() {
+  if (tagged_ != 0) (tagged_ == 1 ? hp1_ : hp2_) = PointFields();
   tagSize_ = 0;
   tagged_ = 0;
   field_ = 0;
+  field1Empty_ = true;
+  for (std::string& field : fields_) field.clear();
 }
 
 ReadResult PickedPointsReader::Result() const {
@@ -95,12 +100,7 @@ ReadResult PickedPointsReader::Result() const {
   // The last line needs no line end.
   PointLine hp1 = hp1_;
   PointLine hp2 = hp2_;
-  if (tagged_ != 0) {
-    PointLine& last = tagged_ == 1 ? hp1 : hp2;
-    last = line_;
-    last.seen = true;
-    last.complete = field_ >= 4;
-  }
+  if (tagged_ != 0) (tagged_ == 1 ? hp1 : hp2) = PointFields();
   if (!hp1.seen) {
     result.status = ReadStatus::NoBasePoint;
   } else if (!hp2.seen) {
@@ -124,18 +124,12 @@ ReadResult ParsePickedPoints(std::string_view content) {
 
 namespace {
 
-// Hands jwc_temp.txt to the reader a piece at a time, binary, so that every
-// line end reaches it as it is in the file; false when it cannot be read.
+// Hands jwc_temp.txt to the reader a piece at a time, as bytes, so that
+// every line end reaches it as it is in the file; false when it cannot be
+// read. A scanner's brief hold of the file at the start is waited out.
 template <class Reader>
 bool FeedExchangeFile(Reader& reader) {
-  std::FILE* file = std::fopen(kExchangeName, "rb");
-  if (!file) return false;
-  std::array<char, 1 << 16> chunk;
-  std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) reader.Add({chunk.data(), got});
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+  return ReadInPieces(kExchangeName, [&reader](std::string_view piece) { reader.Add(piece); });
 }
 
 }  // namespace
@@ -240,6 +234,10 @@ PathResult ReadPathPoints() {
   if (!FeedExchangeFile(reader)) return {ReadStatus::CannotOpen, {}};
   return reader.Result();
 }
+
+RemoveStatus RemoveEarlierOutput() { return RemoveOrEmpty(kOutputName); }
+
+int ExitCodeWithoutOutput() { return HoldsAnything(kOutputName) ? kExitEarlierOutput : kExitDone; }
 
 OutputFile::~OutputFile() { Abandon(); }
 

@@ -28,8 +28,8 @@ enum class ReadStatus {
   CannotOpen,            // missing or unreadable
   NoBasePoint,           // no line begins with "hp1"
   NoDirectionPoint,      // no line begins with "hp2"
-  ShortBasePoint,        // the last "hp1" line has fewer than five fields
-  ShortDirectionPoint,   // the last "hp2" line has fewer than five fields
+  ShortBasePoint,        // the last "hp1" line gives no point (PickedPointsReader)
+  ShortDirectionPoint,   // the last "hp2" line gives no point
 };
 
 struct ReadResult {
@@ -56,13 +56,28 @@ class LineSplitter {
 
 // Reads the picked points from the content of jwc_temp.txt, given a piece
 // at a time: lines end at CR LF, a lone CR or a lone LF; the last "hp1" and
-// "hp2" lines count; fields 3 and 4 (split at every single blank) are x and
-// y. Of the whole file it keeps only what the points need, whether the last
-// line of each tag has five fields and its fields 3 and 4, so that a file of
-// any size is read in the same small memory.
+// "hp2" lines count. A taken line is split at every single blank, and its x
+// and y are the fields named below. Of the whole file it keeps only
+// what the points need (of the last line of each tag, whether it gives a
+// point and its x and y), so that a file of any size is read in the same
+// small memory.
+//
+// Where a taken line's point is, in its fields (field 0 being the tag and
+// whatever follows it up to the first blank):
+//   - five fields or more: fields 3 and 4, whatever they hold ("hp1 a b
+//     12.5 -3" is (12.5, -3); "hp1  a b 12.5 -3", with two blanks after the
+//     tag, is (0, 12.5));
+//   - fewer: only the host's own layout, the tag, one or more empty fields
+//     (the blanks after it) and then exactly two fields with something in
+//     them, which are x and y. The host writes the point of a pick with a
+//     temporary line as "hp2-  420 330", two blanks after the tag: four
+//     fields, field 1 empty. Every other short line has no point (the
+//     warning of a short line).
+// With "hp1   x y", three blanks after a plain tag, the host's line is one of
+// five fields and reads alike either way.
 class PickedPointsReader : public LineSplitter<PickedPointsReader> {
  public:
-  // Each of fields 3 and 4 is kept up to this many bytes, far more than any
+  // Each of fields 2 to 4 is kept up to this many bytes, far more than any
   // number needs: the point is the number that its first bytes begin with.
   static constexpr std::size_t kKeptFieldBytes = 4096;
 
@@ -72,10 +87,10 @@ class PickedPointsReader : public LineSplitter<PickedPointsReader> {
  private:
   friend class LineSplitter<PickedPointsReader>;
 
-  // Of a line taken for its tag: fields 3 and 4, and whether it has five.
+  // The point of a taken line, once the line is over.
   struct PointLine {
     bool seen = false;
-    bool complete = false;
+    bool complete = false;  // it gives a point
     std::string x;
     std::string y;
   };
@@ -83,12 +98,15 @@ class PickedPointsReader : public LineSplitter<PickedPointsReader> {
   bool SkipsRestOfLine() const { return tagSize_ == 3 && (tagged_ == 0 || field_ > 4); }
   void Take(char c);
   void EndLine();
+  // The point of the current tagged line as it stands (PointFields).
+  PointLine PointFields() const;
 
   char tag_[3] = {};
   std::size_t tagSize_ = 0;    // bytes of the current line's tag seen, up to 3
   int tagged_ = 0;             // 1 or 2: the current line is an "hp1" or "hp2" line
   std::size_t field_ = 0;      // the field of the current tagged line
-  PointLine line_;             // the current tagged line
+  bool field1Empty_ = true;    // nothing in field 1 so far
+  std::string fields_[3];      // fields 2, 3 and 4 of the current tagged line
   PointLine hp1_;
   PointLine hp2_;
 };
@@ -165,6 +183,29 @@ inline constexpr const char* kWorkingName = "temp.txt.tmp";
 // holds this lock of the folder (a FolderLock) from its start to its end, so
 // that a second one started there leaves the first one's files alone.
 inline constexpr const char* kLockName = "vyrel.lock";
+
+// A temp.txt that an earlier run left must never reach the host as this
+// run's drawing, however this one ends (中　　止, Esc, a failed write). The
+// program removes it as it starts, once it holds the folder, waiting out a
+// scanner's brief hold, or empties it where it cannot be removed; the
+// launchers copy back only a temp.txt with something in it.
+RemoveStatus RemoveEarlierOutput();
+
+// What the program tells the launchers (VYREL.BAT, VYRELPATH.BAT) by its
+// exit code. kExitDone: temp.txt is this run's output, or holds nothing, or
+// is not there. kExitFolderTaken: another Vyrel holds the folder, and the
+// files there are its own. kExitEarlierOutput: temp.txt still holds an
+// earlier drawing that could be neither removed nor emptied (a program holds
+// it sharing nothing, or it is read-only). For 2 and 3, and for any other
+// code (a program that was killed or crashed), the launchers tell the host
+// that nothing changed.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFolderTaken = 2;
+inline constexpr int kExitEarlierOutput = 3;
+
+// The exit code of a process that ends without having put this run's output
+// in place of temp.txt: kExitEarlierOutput while temp.txt holds anything.
+int ExitCodeWithoutOutput();
 
 // What follows every copy's block in temp.txt, so that an empty line ends it.
 inline constexpr std::string_view kBlockEnd = "\r\n";

@@ -1,23 +1,36 @@
-// clicker.exe draw|cancel|draw-later|answer [SECONDS]: plays the user for the
+// clicker.exe VERB [SECONDS] [MILLISECONDS]: plays the user for the
 // round-trip tests. It waits for the VyrelForm window of a process started
 // after it, clicks the draw command or the cancel command, and waits for that
 // process to end. Prints "ready" once it knows the windows that were there
 // before it, so that the caller starts the program only then; "exit N" when
-// the program ended with code N; "warning: TEXT" (UTF-8) when the program
-// showed a warning box instead, which it then closes before it cancels the
-// program. draw-later prints "shown" once the window is there and clicks the
-// draw command only when a line comes on its input. answer waits instead for
-// a message box of a program that has no window, prints "box: TEXT", presses
-// its OK once a line or the end comes on its input and waits for that
-// program to end.
+// the program ended with code N. The verbs:
+//   draw        clicks the draw command; answers はい to the question before a
+//               long run ("question: TEXT"); on any other box prints
+//               "warning: TEXT" (UTF-8), closes it and cancels the program.
+//   cancel      clicks the cancel command.
+//   draw-later  prints "shown" once the window is there and clicks the draw
+//               command only when a line comes on its input.
+//   escape      as draw, then presses Esc once the progress bar shows.
+//   retry-cancel as draw, but answers キャンセル to the question with 再試行
+//               ("retry: TEXT") and waits for the program to end.
+//   draw-end-console  as draw, then ends the console (cmd.exe) that started
+//               the program MILLISECONDS after the program ended, as a user
+//               who closes its window would, and prints "console ended", or
+//               "console gone" when it had ended by itself.
+//   answer      waits instead for a message box of a program that has no
+//               window, prints "box: TEXT", presses its OK once a line or
+//               the end comes on its input and waits for that program to end.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -114,6 +127,28 @@ void Click(HWND form, int id) {
   PostMessageW(GetDlgItem(form, id), BM_CLICK, 0, 0);
 }
 
+// The nearest process above pid (its parent, the parent's parent, ...) that
+// runs exe, or 0.
+DWORD AncestorRunning(DWORD pid, const wchar_t* exe) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  std::map<DWORD, std::pair<DWORD, std::wstring>> processes;  // id -> parent, name
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    processes[entry.th32ProcessID] = {entry.th32ParentProcessID, entry.szExeFile};
+  }
+  CloseHandle(snapshot);
+  for (int up = 0; up < 8; ++up) {
+    const auto at = processes.find(pid);
+    if (at == processes.end()) return 0;
+    pid = at->second.first;
+    const auto parent = processes.find(pid);
+    if (parent != processes.end() && _wcsicmp(parent->second.second.c_str(), exe) == 0) return pid;
+  }
+  return 0;
+}
+
 int Fail(const char* what) {
   std::printf("error: %s\n", what);
   std::fflush(stdout);
@@ -152,12 +187,17 @@ int Answer(const std::set<DWORD>& old, const std::function<bool()>& late) {
 
 int main(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";
-  if (verb != "draw" && verb != "cancel" && verb != "draw-later" && verb != "answer") {
-    std::fputs("usage: clicker.exe draw|cancel|draw-later|answer [SECONDS]\n", stderr);
+  const std::set<std::string> verbs = {"draw", "cancel", "draw-later", "answer", "escape", "retry-cancel",
+                                       "draw-end-console"};
+  if (!verbs.count(verb)) {
+    std::fputs("usage: clicker.exe draw|cancel|draw-later|answer|escape|retry-cancel|draw-end-console"
+               " [SECONDS] [MILLISECONDS]\n",
+               stderr);
     return 2;
   }
   const int command = verb == "cancel" ? vyrel::ids::Command(2) : vyrel::ids::Command(1);
   const DWORD limit = static_cast<DWORD>((argc > 2 ? std::atoi(argv[2]) : 60) * 1000);
+  const DWORD afterEnd = static_cast<DWORD>(argc > 3 ? std::atoi(argv[3]) : 0);
   const DWORD start = GetTickCount();
   auto late = [&] { return GetTickCount() - start > limit; };
 
@@ -175,6 +215,9 @@ int main(int argc, char** argv) {
   const DWORD pid = ProcessOf(form);
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
   if (!process) return Fail("cannot open the program's process");
+  // Found while the program runs: once it has ended, it is no one's child.
+  const DWORD console = verb == "draw-end-console" ? AncestorRunning(pid, L"cmd.exe") : 0;
+  if (verb == "draw-end-console" && !console) return Fail("no console above the program");
   WaitForInputIdle(process, 10000);
   if (!GetDlgItem(form, command)) return Fail("no such command button");
   if (verb == "draw-later") {
@@ -188,8 +231,24 @@ int main(int argc, char** argv) {
   }
   Click(form, command);
 
+  bool escaped = false;
   while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT) {
+    if (verb == "escape" && !escaped && IsWindowVisible(GetDlgItem(form, vyrel::ids::kProgressBar1))) {
+      // Esc as the run looks for it among the thread's key messages.
+      PostMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageW(form, WM_KEYUP, VK_ESCAPE, 0);
+      escaped = true;
+    }
     if (HWND box = FindBox(pid)) {
+      const bool question = GetDlgItem(box, IDYES) != nullptr;
+      const bool retry = GetDlgItem(box, IDRETRY) != nullptr;
+      if (question || (retry && verb == "retry-cancel")) {
+        std::printf("%s: %s\n", question ? "question" : "retry", BoxText(box).c_str());
+        std::fflush(stdout);
+        PostMessageW(GetDlgItem(box, question ? IDYES : IDCANCEL), BM_CLICK, 0, 0);
+        while (IsWindow(box) && IsWindowVisible(box) && !late()) Sleep(20);
+        continue;
+      }
       std::printf("warning: %s\n", BoxText(box).c_str());
       std::fflush(stdout);
       PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -207,5 +266,15 @@ int main(int argc, char** argv) {
   GetExitCodeProcess(process, &code);
   std::printf("exit %lu\n", static_cast<unsigned long>(code));
   std::fflush(stdout);
+  if (console) {
+    Sleep(afterEnd);
+    const HANDLE shell = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, console);
+    const bool running = shell && WaitForSingleObject(shell, 0) == WAIT_TIMEOUT;
+    const bool ended = running && TerminateProcess(shell, 1);
+    if (shell) CloseHandle(shell);
+    if (running && !ended) return Fail("cannot end the console");
+    std::printf("%s\n", ended ? "console ended" : "console gone");
+    std::fflush(stdout);
+  }
   return 0;
 }

@@ -1,11 +1,15 @@
-// holder.exe FOLDER NAME MILLISECONDS [share=rw|r] [after=TRIGGER] [once]:
+// holder.exe FOLDER NAME MILLISECONDS [share=rw|r|none] [after=TRIGGER] [once]
+//            [now] [while-input]:
 // holds a file as a virus scanner, an indexer or a sync client does, for
 // the tests of a busy Windows desk. It watches FOLDER for changes; on each
 // one it opens FOLDER\NAME for reading, sharing reading and writing (rw, the
-// default) or reading only (r), but never its removal, and keeps it open for
+// default), reading only (r) or nothing at all (none, as a program that
+// keeps a file to itself), but never its removal, and keeps it open for
 // MILLISECONDS. A file that is held without sharing is tried again every
 // millisecond until it opens or is gone. With after=TRIGGER it waits for a
-// change while FOLDER\TRIGGER exists; with once it ends after one hold.
+// change while FOLDER\TRIGGER exists; with once it ends after one hold; with
+// now it holds the file at once as well, before any change; with
+// while-input it lets go and ends as soon as its input does.
 // Prints "ready" once it watches, "held" and "released" around each hold.
 #include <fcntl.h>
 #include <io.h>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -41,7 +46,9 @@ HANDLE OpenAsScanner(const std::wstring& path, DWORD share) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 4) {
-    std::fputs("usage: holder.exe FOLDER NAME MILLISECONDS [share=rw|r] [after=TRIGGER] [once]\n", stderr);
+    std::fputs("usage: holder.exe FOLDER NAME MILLISECONDS [share=rw|r|none] [after=TRIGGER] [once] [now]"
+               " [while-input]\n",
+               stderr);
     return 2;
   }
   _setmode(_fileno(stdout), _O_BINARY);  // "\n" line ends for a caller on Linux
@@ -51,12 +58,41 @@ int wmain(int argc, wchar_t** argv) {
   DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
   std::wstring trigger;
   bool once = false;
+  bool now = false;
+  bool whileInput = false;
   for (int i = 4; i < argc; ++i) {
     const std::wstring option = argv[i];
     if (option == L"share=r") share = FILE_SHARE_READ;
+    if (option == L"share=none") share = 0;
     if (option.rfind(L"after=", 0) == 0) trigger = folder + L"\\" + option.substr(6);
     if (option == L"once") once = true;
+    if (option == L"now") now = true;
+    if (option == L"while-input") whileInput = true;
   }
+
+  // Set once the input has ended, with while-input; a hold waits for it or
+  // for its length, whichever comes first.
+  const HANDLE inputEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (whileInput) {
+    std::thread([inputEnded] {
+      char line[64];
+      while (std::fgets(line, sizeof line, stdin)) {
+      }
+      SetEvent(inputEnded);
+    }).detach();
+  }
+  auto inputHasEnded = [&] { return WaitForSingleObject(inputEnded, 0) == WAIT_OBJECT_0; };
+  // Holds the file once, if it can be opened; true when it was.
+  auto holdOnce = [&] {
+    if (inputHasEnded()) return false;
+    const HANDLE file = OpenAsScanner(path, share);
+    if (!file) return false;
+    Say("held");
+    WaitForSingleObject(inputEnded, hold);
+    CloseHandle(file);
+    Say("released");
+    return true;
+  };
 
   const HANDLE changes = FindFirstChangeNotificationW(
       folder.c_str(), FALSE,
@@ -66,17 +102,13 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   Say("ready");
+  if (now && holdOnce() && once) return 0;
+  const HANDLE events[] = {changes, inputEnded};
   for (;;) {
-    if (WaitForSingleObject(changes, INFINITE) != WAIT_OBJECT_0) return 2;
-    if (trigger.empty() || Exists(trigger)) {
-      if (const HANDLE file = OpenAsScanner(path, share)) {
-        Say("held");
-        Sleep(hold);
-        CloseHandle(file);
-        Say("released");
-        if (once) return 0;
-      }
-    }
+    const DWORD woke = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+    if (woke == WAIT_OBJECT_0 + 1 || inputHasEnded()) return 0;
+    if (woke != WAIT_OBJECT_0) return 2;
+    if ((trigger.empty() || Exists(trigger)) && holdOnce() && once) return 0;
     if (!FindNextChangeNotification(changes)) return 2;
   }
 }

@@ -1,7 +1,11 @@
 #include "host/batch.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,38 +66,43 @@ TEST(Launcher, HostReadsItsDirectives) {
   }
 }
 
-TEST(Launcher, IsItsSourceInCodePage932WithCrLf) {
+// The committed launchers are what make-bat makes of their UTF-8 sources
+// (code page 932, CR LF): a source edited without make-bat shows here.
+TEST(Launcher, IsWhatMakeBatMakesOfItsSources) {
+  const std::filesystem::path made =
+      std::filesystem::temp_directory_path() / ("vyrel-make-bat-" + std::to_string(getpid()));
+  const std::string command = "sh '" + std::string(VYREL_SOURCE_DIR) + "/launcher/make-bat' '" + made.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const LauncherCase& c : kLaunchers) {
     SCOPED_TRACE(c.file);
-    std::string bat, source, utf8;
+    std::string bat, fresh;
     ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
-    ASSERT_TRUE(ReadFile(LauncherPath(c) + ".txt", source));
-    ASSERT_TRUE(Cp932ToUtf8(bat, utf8));
-    std::string expected;
-    for (char ch : source) {
-      if (ch == '\n') expected += '\r';
-      expected += ch;
-    }
-    EXPECT_EQ(utf8, expected) << "run launcher/make-bat after editing " << c.file << ".txt";
+    ASSERT_TRUE(ReadFile((made / c.file).string(), fresh));
+    EXPECT_TRUE(bat == fresh) << "run launcher/make-bat after editing its sources";
   }
+  std::filesystem::remove_all(made);
 }
 
-TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
+TEST(Launcher, WaitsForTheProgramAndHandsBackOnlyItsDrawing) {
   for (const LauncherCase& c : kLaunchers) {
     SCOPED_TRACE(c.file);
     std::string bat;
     ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
-    // The commands, in the order they must run: temp.txt goes only after a
-    // copy that succeeded, and not at all when another Vyrel has the folder,
-    // whose drawing the host must then not take for its own.
+    // The commands, in the order they must run: every exit code but 0 tells
+    // the host that nothing changed, 2 without touching another Vyrel's
+    // files; the drawing goes to a copy first, which takes the place of
+    // JWC_TEMP.TXT in one step, and temp.txt goes only then.
     const char* steps[] = {
-        "if exist \"temp.txt\" del \"temp.txt\"\r\n",
         "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
         c.start,
-        "if errorlevel 2 if not errorlevel 3 goto taken\r\n",
-        "copy /y /b \"temp.txt\" \"JWC_TEMP.TXT\" >nul\r\nif not errorlevel 1 goto copied\r\n",
+        "if errorlevel 2 if not errorlevel 3 goto taken\r\nif errorlevel 1 goto nothing\r\n"
+        "if not errorlevel 0 goto nothing\r\nif not exist \"temp.txt\" goto done\r\n",
+        "for %%f in (\"temp.txt\") do if %%~zf==0 goto copied\r\n",
+        "copy /y /b \"temp.txt\" \"jwc_temp.new\" >nul\r\nif errorlevel 1 goto again\r\n"
+        "move /y \"jwc_temp.new\" \"JWC_TEMP.TXT\" >nul\r\nif not exist \"jwc_temp.new\" goto copied\r\n",
         "\r\n:copied\r\ndel \"temp.txt\"\r\n",
-        "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\ngoto :eof\r\n",
+        "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\nif exist \"jwc_temp.new\" del \"jwc_temp.new\"\r\ngoto :eof\r\n",
+        "\r\n:nothing\r\necho hq>\"JWC_TEMP.TXT\"\r\ngoto done\r\n",
         "\r\n:taken\r\necho hq>\"JWC_TEMP.TXT\"\r\n",
     };
     size_t at = bat.find("REM #e\r\n");
@@ -103,6 +112,8 @@ TEST(Launcher, WaitsForTheProgramAndRemovesStaleOutput) {
       ASSERT_NE(next, std::string::npos) << step;
       at = next + 1;
     }
+    EXPECT_EQ(bat.find("del \"temp.txt\"\r\n"), bat.find("\r\n:copied\r\n") + 11)
+        << "temp.txt is removed before the program, which removes it itself once it holds the folder";
   }
 }
 
@@ -138,32 +149,54 @@ TEST(ParseBatch, DirectivesEndAtE) {
   EXPECT_EQ(b.points[0].prompt, "点");
 }
 
-TEST(ExchangeText, HqFirstAndThePointsInFieldsThreeAndFour) {
-  BatchFile b;
-  b.points = {{1, false, "a"}, {2, true, "b"}};
-  const std::string text = ExchangeText(b, {{12.5, -3}, {-0.25, 1e20}});
-  EXPECT_EQ(text.rfind("hq\r\n", 0), 0u);
-  const size_t p1 = text.find("\r\nhp1 ");
-  const size_t p2 = text.find("\r\nhp2- ");  // the temporary line shows in the tag
-  ASSERT_NE(p1, std::string::npos);
-  ASSERT_NE(p2, std::string::npos);
-  const struct {
-    size_t at;
-    double x, y;
-  } points[] = {{p1, 12.5, -3}, {p2, -0.25, 1e20}};
-  for (const auto& p : points) {
-    const size_t start = p.at + 2;
-    const std::string line = text.substr(start, text.find("\r\n", start) - start);
-    const auto f = SplitFields(line);
-    ASSERT_EQ(f.size(), 5u) << line;
-    double x = 0, y = 0;
-    ASSERT_TRUE(ParseNumber(f[3], x)) << line;
-    ASSERT_TRUE(ParseNumber(f[4], y)) << line;
-    EXPECT_EQ(x, p.x);
-    EXPECT_EQ(y, p.y);
+// JWC_TEMP.TXT byte for byte as the host writes it, for the launchers'
+// directives: "#1" and "#2-", and a continuation "#99#" after them, whose
+// points go on numbered from the last and keep its "-"; with "#hf" the
+// drawing's path.
+TEST(ExchangeText, TheHostsOwnFile) {
+  BatchFile line;
+  line.points = {{1, false, "a"}, {2, true, "b"}};
+  BatchFile path = line;
+  path.continuesTo = 99;
+  BatchFile named = line;
+  named.drawingPath = true;
+  const std::string header =
+      "hq\r\nhk 0\r\nhs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n"
+      "hcw 2 2.5 3 4 5 6 7 8 9 10\r\nhch 2 2.5 3 4 5 6 7 8 9 10\r\nhcd 0 0 0.5 0.5 0.5 0.5 1 1 1 1\r\n"
+      "hcc      1      1      2      2      3      3      4      4      5      5\r\nhn 0 0 0 0\r\n";
+  const std::string trailer = "lg0\r\nly0\r\nlc2\r\nlt1\r\ncn0 3 3 0.5 2\r\ncn\"$<" + Cp932("ＭＳ ゴシック") + ">\r\n#\r\n";
+  std::vector<Pt> twelve;
+  std::string twelveLines;
+  for (int i = 1; i <= 12; ++i) {
+    twelve.push_back({-45508.9249064654 + i, 81199.0395873703 - i});
+    twelveLines += "hp" + std::to_string(i) + (i == 1 ? "   " : "-  ") + "-" + std::to_string(45508 - i) +
+                   ".9249064654 " + std::to_string(81199 - i) + ".0395873703\r\n";
   }
-  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-  EXPECT_EQ(text.find('\n', 0), text.find("\r\n") + 1);
+  const struct {
+    const char* what;
+    const BatchFile& batch;
+    std::vector<Pt> points;
+    std::string drawing;
+    std::string file;
+  } cases[] = {
+      {"the base and the direction point", line, {{20, 30}, {420, 330}}, "",
+       header + "hp1   20 30\r\nhp2-  420 330\r\n" + trailer},
+      {"15 significant digits at most, whole numbers without a point", line,
+       {{0.1 + 0.2, -1.0 / 3}, {1e20, -0.25}}, "",
+       header + "hp1   0.3 -0.333333333333333\r\nhp2-  1e+20 -0.25\r\n" + trailer},
+      {"a path of five points", path, {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {-150.5, 150}}, "",
+       header + "hp1   0 0\r\nhp2-  300 0\r\nhp3-  300 300\r\nhp4-  0 300\r\nhp5-  -150.5 150\r\n" + trailer},
+      {"a path of twelve points", path, twelve, "", header + twelveLines + trailer},
+      {"the drawing named with #hf", named, {{20, 30}, {420, 330}}, "C:\\図面\\敷地 A.jww",
+       "hq\r\nfile=" + Cp932("C:\\図面\\敷地 A.jww") + "\r\n" + header.substr(4) +
+           "hp1   20 30\r\nhp2-  420 330\r\n" + trailer},
+      {"a drawing never saved", named, {{20, 30}, {420, 330}}, "",
+       "hq\r\nfile=\r\n" + header.substr(4) + "hp1   20 30\r\nhp2-  420 330\r\n" + trailer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ExchangeText(c.batch, c.points, c.drawing), c.file);
+  }
 }
 
 // "REM #99#" after the numbered points: the host goes on asking, numbering
@@ -219,19 +252,6 @@ TEST(ParseBatch, WithoutAContinuationEveryNumberedPoint) {
   EXPECT_EQ(PickPrompts(b, 2).size(), 2u);
   EXPECT_TRUE(PickPrompts(b, 1).empty());
   EXPECT_TRUE(PickPrompts(b, 3).empty());
-}
-
-// Along a path the tags go on past 9 with their "-": hp10- is point 10.
-TEST(ExchangeText, APathTagsEveryPointByItsNumber) {
-  BatchFile b;
-  b.points = {{1, false, "a"}, {2, true, "b"}};
-  b.continuesTo = 99;
-  std::vector<Pt> path;
-  for (int i = 0; i < 11; ++i) path.push_back({10.0 * i, i % 2 == 0 ? 0.0 : 5.0});
-  const std::string text = ExchangeText(b, path);
-  EXPECT_NE(text.find("\r\nhp1   0 0\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\r\nhp2-   10 5\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\r\nhp10-   90 5\r\nhp11-   100 0\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

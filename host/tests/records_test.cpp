@@ -83,14 +83,17 @@ TEST(ReadHostFile, BadLinesAreReportedWithTheirNumber) {
 }
 
 TEST(ReadHostFile, WhatTheHostDoesWithTheFile) {
-  const std::vector<std::string> header = {"# vyrel-host", "hk 0", "hp1   10 20", "hp2-   110 20"};
+  const std::vector<std::string> header = {"hk 0", "hn 0 0 0 0", "hp1   10 20", "hp2-  110 20"};
   const struct {
     std::string file;
     Outcome outcome;
     const char* report;
   } cases[] = {
       // The batch file ended and the host's own file is still there.
-      {"hq\r\n# vyrel-host\r\nhk 0\r\nhp1   10 20\r\nhp2-   110 20\r\n", Outcome::NothingDrawn,
+      {"hq\r\nhk 0\r\nhn 0 0 0 0\r\nhp1   10 20\r\nhp2-  110 20\r\nlg0\r\n#\r\n", Outcome::NothingDrawn,
+       "nothing drawn: the \"hq\" line is still there (the external program did nothing)"},
+      // What a launcher writes when the program tells it that nothing changed.
+      {"hq\r\n", Outcome::NothingDrawn,
        "nothing drawn: the \"hq\" line is still there (the external program did nothing)"},
       {MessageFile(), Outcome::Message, "message: ▲▲基準点と方向点が同じです。やり直してください。▲▲"},
       // No copy placed: temp.txt empty, copied over the host's file.
@@ -103,6 +106,54 @@ TEST(ReadHostFile, WhatTheHostDoesWithTheFile) {
     const Reading r = ReadHostFile(c.file, header);
     EXPECT_EQ(r.outcome, c.outcome) << c.file;
     EXPECT_EQ(Report(r), c.report);
+  }
+}
+
+// The lines the host reads back besides the records, as its documentation
+// of external programs describes them: the first "he" is shown and nothing
+// after it read, a notice ("h#") comes with the drawing, the last one shown,
+// a line beginning with "#" is a comment, and "lg", "ly", "lc", "lt" set the
+// attributes of the records after them.
+TEST(ReadHostFile, TheLinesTheHostReadsBackBesidesTheRecords) {
+  const struct {
+    const char* file;
+    Outcome outcome;
+    const char* report;
+  } cases[] = {
+      {"he first\r\nhe second\r\n", Outcome::Message, "message: first"},
+      {"0 0 1 1\r\nhe stop\r\nnot a record\r\n0 0", Outcome::Message, "message: stop"},
+      {"h#one\r\n0 0 1 1\r\n\r\nh#two\r\n", Outcome::Drawing,
+       "drawing: 1 blocks, 1 segments, 0 circles, 0 ellipses; notice: two"},
+      {"# a comment\r\n#\r\n0 0 1 1\r\n\r\n", Outcome::Drawing,
+       "drawing: 1 blocks, 1 segments, 0 circles, 0 ellipses"},
+      {"lg3\r\nlyf\r\nlc5\r\nlt2\r\n0 0 1 1\r\n\r\n", Outcome::Drawing,
+       "drawing: 1 blocks, 1 segments, 0 circles, 0 ellipses"},
+  };
+  for (const auto& c : cases) {
+    const Reading r = ReadHostFile(c.file);
+    EXPECT_EQ(r.outcome, c.outcome) << c.file;
+    EXPECT_EQ(Report(r), c.report) << c.file;
+  }
+
+  const Reading r = ReadHostFile("0 0 1 1\r\nlg3\r\nlyf\r\nci 5 5 5\r\nlc5\r\nlt2\r\nlg0\r\nci 0 0 50 0 0 .5 30\r\n\r\n");
+  ASSERT_EQ(r.outcome, Outcome::Drawing) << r.error;
+  const struct {
+    const char* what;
+    Attributes got, want;
+  } shapes[] = {
+      {"the segment, before any", r.drawing.segments.at(0).attributes, {0, 0, 2, 1}},
+      {"the circle", r.drawing.circles.at(0).attributes, {3, 15, 2, 1}},
+      {"the ellipse", r.drawing.ellipses.at(0).attributes, {0, 15, 5, 2}},
+  };
+  for (const auto& s : shapes) {
+    EXPECT_EQ(s.got.group, s.want.group) << s.what;
+    EXPECT_EQ(s.got.layer, s.want.layer) << s.what;
+    EXPECT_EQ(s.got.colour, s.want.colour) << s.what;
+    EXPECT_EQ(s.got.lineType, s.want.lineType) << s.what;
+  }
+
+  for (const char* wrong : {"lgg\r\n", "lg10\r\n", "lc\r\n", "lc-1\r\n", "ltx\r\n", "hd\r\n"}) {
+    EXPECT_EQ(ReadHostFile(wrong).outcome, Outcome::Error) << wrong;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +33,8 @@ fs::path FromEnvOr(const char* name, const fs::path& fallback) {
 }
 const fs::path kProgram = FromEnvOr("VYREL_EXE", kWindowsBuild / "app" / "vyrel.exe");
 const fs::path kLauncher = FromEnvOr("VYREL_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYREL.BAT");
-const fs::path kPathLauncher = fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYRELPATH.BAT";
+const fs::path kPathLauncher =
+    FromEnvOr("VYREL_PATH_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYRELPATH.BAT");
 
 // A program of the Windows build running in the background under wine: its
 // output read as it comes, its input a pipe. clicker.exe plays the user,
@@ -159,9 +161,13 @@ class RoundTrip : public testing::Test {
     return clicker.Finish();
   }
 
-  // The same through VYRELPATH.BAT, the host picking the points of `path`.
-  std::string RunPath(const fs::path& dir, const char* command, const std::vector<Pt>& path, HostRun& run) {
-    Helper clicker("clicker", {command, "60"});
+  // The same through VYRELPATH.BAT, the host picking the points of `path`;
+  // more of the clicker's arguments after the command's.
+  std::string RunPath(const fs::path& dir, const char* command, const std::vector<Pt>& path, HostRun& run,
+                      const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {command, "60"};
+    args.insert(args.end(), more.begin(), more.end());
+    Helper clicker("clicker", args);
     EXPECT_TRUE(clicker.Ready());
     HostOptions options;
     options.folder = dir.string();
@@ -185,6 +191,33 @@ class RoundTrip : public testing::Test {
       EXPECT_NEAR(d.circles[k].centre.x, base.x + (direction.x - base.x) * along, 1e-9);
       EXPECT_NEAR(d.circles[k].centre.y, base.y + (direction.y - base.y) * along, 1e-9);
     }
+  }
+
+  // vyrel.exe started in a folder of its own on the exchange file, without
+  // the host or a launcher, the clicker pressing 作図 (and はい to the
+  // question before a long run): the temp.txt it wrote, or nothing.
+  std::optional<std::string> DirectRun(const std::string& name, const std::string& exchange, bool alongPath) {
+    const fs::path dir = root_ / name;
+    fs::create_directories(dir);
+    if (!WriteFile((dir / "jwc_temp.txt").string(), exchange)) return std::nullopt;
+    Helper clicker("clicker", {"draw", "60"});
+    EXPECT_TRUE(clicker.Ready());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      const std::string program = kProgram.string();
+      std::vector<char*> argv = {const_cast<char*>("wine"), const_cast<char*>(program.c_str())};
+      if (alongPath) argv.push_back(const_cast<char*>("/path"));
+      argv.push_back(nullptr);
+      execvp("wine", argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(clicker.Finish(), "ready\nexit 0\n") << "the direct run";
+    std::string drawn;
+    if (!ReadFile((dir / "temp.txt").string(), drawn)) return std::nullopt;
+    return drawn;
   }
 
   fs::path root_;
@@ -360,6 +393,134 @@ TEST_F(RoundTrip, LauncherKeepsTheDrawingWhileJwcTempIsHeld) {
       EXPECT_EQ(console.find(told, toldAt + 1), std::string::npos) << console;
     }
     EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
+}
+
+// The host's own JWC_TEMP.TXT, as the stand-in writes it, through both
+// launchers in a folder named in Japanese with a blank: its pick lines are
+// the host's layout ("hp1   x y", "hp2-  x y", the continued points
+// numbered on with the "-"), and what comes back is byte for byte what the
+// program draws when started directly on the same points written another
+// way (fields 3 and 4 for the two-point program, single blanks for the path).
+TEST_F(RoundTrip, TheHostsOwnFileThroughBothLaunchers) {
+  const struct {
+    const char* what;
+    std::vector<Pt> points;
+    std::vector<std::string> texts;  // the points' numbers as the host writes them, x and y
+  } cases[] = {
+      {"VYREL.BAT", {{-45508.9249064654, 81199.0395873703}, {-45208.9249064654, 81499.0395873703}},
+       {"-45508.9249064654", "81199.0395873703", "-45208.9249064654", "81499.0395873703"}},
+      {"VYRELPATH.BAT, five points", {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {-150.5, 150}},
+       {"0", "0", "300", "0", "300", "300", "0", "300", "-150.5", "150"}},
+      {"VYRELPATH.BAT, twelve points", {}, {}},
+  };
+  std::vector<Pt> twelve;
+  std::vector<std::string> twelveTexts;
+  for (int i = 0; i < 12; ++i) {
+    twelve.push_back({136190.26326708 + 250 * i, i % 2 == 0 ? -45574.8870993316 : -45374.8870993316});
+    twelveTexts.push_back(std::to_string(136190 + 250 * i) + ".26326708");
+    twelveTexts.push_back(i % 2 == 0 ? "-45574.8870993316" : "-45374.8870993316");
+  }
+  const fs::path dir = Install("山田　太郎/図面 外部変形");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool alongPath = c.points.empty() || c.points.size() > 2;
+    const std::vector<Pt>& points = c.points.empty() ? twelve : c.points;
+    const std::vector<std::string>& texts = c.points.empty() ? twelveTexts : c.texts;
+    std::string picks;   // as the host writes them
+    std::string direct;  // the same points for the direct run
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const std::string xy = texts[2 * i] + " " + texts[2 * i + 1];
+      picks += "hp" + std::to_string(i + 1) + (i == 0 ? "   " : "-  ") + xy + "\r\n";
+      direct += "hp" + std::to_string(i + 1) + (alongPath ? " " : " a b ") + xy + "\r\n";
+    }
+    HostRun run;
+    if (alongPath) {
+      EXPECT_EQ(RunPath(dir, "draw", points, run), "ready\nexit 0\n");
+    } else {
+      EXPECT_EQ(Run(dir, "draw", points[0], points[1], run), "ready\nexit 0\n");
+    }
+    std::string header, trailer;
+    for (const std::string& line : HeaderLines(run.batch, "")) header += line + "\r\n";
+    for (const std::string& line : TrailerLines()) trailer += line + "\r\n";
+    EXPECT_EQ(run.writtenText, header + picks + trailer);
+    ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+    EXPECT_GT(run.reading.drawing.blocks, 2);
+    const std::optional<std::string> drawn = DirectRun(std::string("direct ") + c.what, direct, alongPath);
+    ASSERT_TRUE(drawn.has_value()) << "the direct run wrote nothing";
+    EXPECT_TRUE(run.exchangeText == *drawn) << "not the direct run's drawing";
+    EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
+}
+
+// A temp.txt of an earlier run, held by another program without sharing its
+// removal (a sync client, which shares writing) or sharing nothing at all
+// (as a read-only file stands too), never reaches the host, whichever way the
+// run ends: 中　　止, Esc during a long run, キャンセル in the question that a
+// held temp.txt brings. The program empties what it cannot remove, and the
+// launcher copies back no empty temp.txt; what it can neither remove nor
+// empty it tells by exit code 3, on which the launcher writes "hq".
+TEST_F(RoundTrip, AnEarlierDrawingNeverReachesTheHost) {
+  const std::string earlier = "0 0 10 10\r\n\r\n";
+  const struct {
+    const char* share;
+    const char* code;  // the program's exit code
+  } holds[] = {{"share=rw", "0"}, {"share=none", "3"}};
+  const struct {
+    const char* how;
+    const char* verb;
+    Pt direction;  // from (0, 0)
+    const char* told;  // what the clicker prints between "ready" and "exit"
+  } ends[] = {
+      {"中　　止", "cancel", {300, 0}, ""},
+      {"Esc during a long run", "escape", {1e8, 0}, "question: "},
+      {"キャンセル when temp.txt is held", "retry-cancel", {300, 0}, "retry: "},
+  };
+  int serial = 0;
+  for (const auto& h : holds) {
+    for (const auto& e : ends) {
+      SCOPED_TRACE(std::string(h.share) + ", " + e.how);
+      const fs::path dir = Install("earlier " + std::to_string(serial++));
+      ASSERT_TRUE(WriteFile((dir / "temp.txt").string(), earlier));
+      Helper holder("holder", {WindowsPath(dir), "temp.txt", "120000", h.share, "now", "while-input"});
+      ASSERT_TRUE(holder.Ready());
+      ASSERT_TRUE(holder.WaitFor("held\n"));
+      HostRun run;
+      const std::string said = Run(dir, e.verb, {0, 0}, e.direction, run);
+      EXPECT_EQ(said.rfind(std::string("ready\n") + e.told, 0), 0u) << said;
+      EXPECT_NE(said.find(std::string("\nexit ") + h.code + "\n"), std::string::npos) << said;
+      EXPECT_EQ(run.reading.outcome, Outcome::NothingDrawn) << Report(run.reading) << "\n" << run.exchangeText;
+      EXPECT_EQ(run.exchangeText.rfind("hq\r\n", 0), 0u);
+      EXPECT_EQ(holder.Finish(), "ready\nheld\nreleased\n");
+      fs::remove_all(dir);
+    }
+  }
+}
+
+// The console of the launcher ended (closed, or killed) at some moment
+// after the program drew a large drawing (279 MB), in the middle of its copy
+// back or around it: JWC_TEMP.TXT is the host's own file or the whole
+// drawing, never a part of it. (The copy takes some 100 ms here.)
+TEST_F(RoundTrip, AConsoleEndedDuringTheCopyBackLeavesAWholeFile) {
+  constexpr int kCopies = 1000000;
+  const std::vector<Pt> line = {{0, 0}, {100.0 * kCopies, 0}};
+  for (const char* milliseconds : {"0", "25", "50", "100", "200", "1000"}) {
+    SCOPED_TRACE(std::string("ended ") + milliseconds + " ms after the program");
+    const fs::path dir = Install(std::string("large ") + milliseconds);
+    HostRun run;
+    const std::string said = RunPath(dir, "draw-end-console", line, run, {milliseconds});
+    EXPECT_NE(said.find("\nexit 0\nconsole "), std::string::npos) << said;
+    ASSERT_TRUE(run.ran) << run.error;
+    if (run.exchangeText == run.writtenText) {
+      std::printf("ended %s ms after the program: the host's own file\n", milliseconds);
+    } else {
+      ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading);
+      EXPECT_EQ(run.reading.drawing.blocks, kCopies) << "a part of the drawing";
+      ASSERT_EQ(run.reading.drawing.circles.size(), static_cast<std::size_t>(kCopies));
+      EXPECT_EQ(run.reading.drawing.circles.back().centre.x, 100.0 * kCopies - 50);
+      std::printf("ended %s ms after the program: the whole drawing\n", milliseconds);
+    }
+    fs::remove_all(dir);
   }
 }
 

@@ -616,9 +616,15 @@ TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
   }
 }
 
-// A second run in the same folder while the first still writes: it says so
-// and goes back to the dialog, changing nothing on disk.
+// The working file held by another writer beyond the wait (an older Vyrel
+// in the same folder, or a program on one left behind): the run says so and
+// goes back to the dialog, changing nothing on disk.
 TEST_F(DrawingRunTest, SecondRunInTheFolderChangesNothing) {
+  // The hold here outlasts the wait, whatever its length.
+  SetHoldRetryMilliseconds(100);
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
   const struct {
     const char* what;
     const char* x2;
@@ -636,7 +642,7 @@ TEST_F(DrawingRunTest, SecondRunInTheFolderChangesNothing) {
     RecordingView view;
 
     EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
-    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kOtherRunWriting)});
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kWorkingFileHeld)});
     EXPECT_TRUE(view.maxima.empty());
     EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
     ASSERT_EQ(firstRun.Close(), ReplaceStatus::Replaced);

@@ -7,12 +7,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "text/records.h"
 #include "tests/core/small_disk.h"
@@ -129,6 +131,79 @@ TEST(ParsePickedPoints, ManyLines) {
   for (int i = 0; i < 200000; ++i) content += "hp1 x y " + std::to_string(i) + " 1\r\nother line\n";
   content += "hp2 x y 0 0";
   ExpectResult(ParsePickedPoints(content), ReadStatus::Points, {199999, 1, 0, 0}, "many lines");
+}
+
+// Pick lines as the host writes them (three blanks after a plain tag, "-"
+// and two blanks after the tag of a pick with a temporary line, numbers of
+// two digits, coordinates of 15 significant digits with five before the
+// point) next to the lines that the fields 3 and 4 rule was made for, each
+// read by both readers: the two-point reader by the first three characters
+// of the tag and fields 3 and 4 (or the host's short layout), the path
+// reader by the tag's number and the first two fields after it.
+TEST(PickLines, BothReadersReadTheHostsLayout) {
+  const struct {
+    const char* content;
+    ReadStatus status;      // of the two-point reader
+    PickedPoints points;
+    ReadStatus pathStatus;  // of the path reader
+    std::vector<Point> path;
+  } cases[] = {
+      // The host's layout, as VYREL.BAT's "#1" and "#2-" make it write.
+      {"hp1   20 30\r\nhp2-  420 330\r\n", ReadStatus::Points, {20, 30, 420, 330},
+       ReadStatus::Points, {{20, 30}, {420, 330}}},
+      {"hq\r\nhp1   -45508.9249064654 81199.0395873703\r\nhp2-  -44948.9239307439 -81199.0395873703\r\nlg0\r\n",
+       ReadStatus::Points, {-45508.9249064654, 81199.0395873703, -44948.9239307439, -81199.0395873703},
+       ReadStatus::Points, {{-45508.9249064654, 81199.0395873703}, {-44948.9239307439, -81199.0395873703}}},
+      {"hp1-  0 0\r\nhp2   136190.26326708 -45574.8870993316\r\n", ReadStatus::Points,
+       {0, 0, 136190.26326708, -45574.8870993316}, ReadStatus::Points, {{0, 0}, {136190.26326708, -45574.8870993316}}},
+      // Two-digit numbers: to the two-point reader hp10 is an hp1 line, the
+      // path's point 10 to the path reader.
+      {"hp1   1 2\r\nhp2-  3 4\r\nhp10-  5 6\r\n", ReadStatus::Points, {5, 6, 3, 4}, ReadStatus::Points,
+       {{1, 2}, {3, 4}, {5, 6}}},
+      // Three blanks after "hp2-", as a stand-in wrote them: five fields.
+      {"hp1   20 30\r\nhp2-   420 330\r\n", ReadStatus::Points, {20, 30, 420, 330}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      // The lines of five fields or more read fields 3 and 4, whatever the host's layout.
+      {"hp1 a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {12.5, -3, 1, 2}, ReadStatus::Points,
+       {{0, 0}, {0, 0}}},
+      {"hp1  a b 12.5 -3\r\nhp2 a b 1 2\r\n", ReadStatus::Points, {0, 12.5, 1, 2}, ReadStatus::Points,
+       {{0, 0}, {0, 0}}},
+      {"hp1   20 30\r\nhp2-  420 330 \r\n", ReadStatus::Points, {20, 30, 330, 0}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420  330\r\n", ReadStatus::Points, {20, 30, 0, 330}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420 330 7\r\n", ReadStatus::Points, {20, 30, 330, 7}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      // Short lines in any other layout have no point for the two-point reader.
+      {"hp1   20 30\r\nhp2- 420 330\r\n", ReadStatus::ShortDirectionPoint, {}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420\r\n", ReadStatus::ShortDirectionPoint, {}, ReadStatus::ShortDirectionPoint, {}},
+      {"hp1  20\r\nhp2-  420 330\r\n", ReadStatus::ShortBasePoint, {}, ReadStatus::ShortBasePoint, {}},
+      {"hp1 x 20 30\r\nhp2-  420 330\r\n", ReadStatus::ShortBasePoint, {}, ReadStatus::Points,
+       {{0, 20}, {420, 330}}},
+      {"hp1   20 30\r\nhp2-  420 330", ReadStatus::Points, {20, 30, 420, 330}, ReadStatus::Points,
+       {{20, 30}, {420, 330}}},  // the last line without its end
+  };
+  for (const auto& c : cases) {
+    const std::string_view content = c.content;
+    for (std::size_t cut = 0; cut <= content.size(); ++cut) {
+      const std::string what = Visible(content) + " cut at " + std::to_string(cut);
+      PickedPointsReader line;
+      line.Add(content.substr(0, cut));
+      line.Add(content.substr(cut));
+      ExpectResult(line.Result(), c.status, c.points, what);
+      PathPointsReader path;
+      path.Add(content.substr(0, cut));
+      path.Add(content.substr(cut));
+      const PathResult got = path.Result();
+      ASSERT_STREQ(StatusName(got.status), StatusName(c.pathStatus)) << what;
+      ASSERT_EQ(got.points.size(), c.path.size()) << what;
+      for (std::size_t i = 0; i < c.path.size(); ++i) {
+        EXPECT_EQ(got.points[i].x, c.path[i].x) << what << ", point " << i;
+        EXPECT_EQ(got.points[i].y, c.path[i].y) << what << ", point " << i;
+      }
+    }
+  }
 }
 
 // More than 2 GiB of records, as a very large earlier output leaves in a
@@ -285,6 +360,11 @@ TEST_F(ExchangeFiles, DirectoryInTheWayIsReported) {
 // or anything else that opened it exclusively, no output can begin, and
 // nothing on disk changes.
 TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
+  // The holds here outlast the wait, whatever its length.
+  SetHoldRetryMilliseconds(100);
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
   WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
   {
     OutputFile first;
@@ -329,6 +409,162 @@ TEST_F(ExchangeFiles, ABriefHoldOfTemptxtIsWaitedOut) {
     EXPECT_EQ(status, ReplaceStatus::Replaced);
     EXPECT_EQ(ReadFile("temp.txt"), "1 2 3 4\r\n\r\n");
     EXPECT_FALSE(fs::exists(kWorkingName));
+  }
+}
+
+// A scanner's brief hold of a file that the program opens as it starts or
+// begins its output: the lock of the folder (a scanner found one left
+// behind, sharing reading and writing), jwc_temp.txt (held sharing nothing)
+// and a working file left behind. Each is waited out, and the step goes on
+// as if nothing had held it. POSIX knows no such holds.
+TEST_F(ExchangeFiles, ABriefHoldAtTheStartIsWaitedOut) {
+  const std::string exchange = "hq\r\nhp1   20 30\r\nhp2-  420 330\r\n";
+  const struct {
+    const char* what;
+    const char* held;
+    bool sharesNothing;
+    std::function<void()> step;  // runs while the file is held, and checks what it did
+  } cases[] = {
+      {"the lock of the folder", kLockName, false,
+       [] {
+         FolderLock lock;
+         EXPECT_EQ(lock.Take(kLockName), OpenStatus::Opened);
+       }},
+      {"jwc_temp.txt", "jwc_temp.txt", true,
+       [] { ExpectResult(ReadPickedPoints(), ReadStatus::Points, {20, 30, 420, 330}, "the points"); }},
+      {"a working file left behind", kWorkingName, false,
+       [] {
+         OutputFile out;
+         ASSERT_EQ(out.Open(), OpenStatus::Opened);
+         ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
+         EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteFile(c.held, exchange);
+    std::optional<std::ifstream> scanner;
+    std::optional<ExclusiveFile> viewer;
+    if (c.sharesNothing) {
+      viewer.emplace();
+      ASSERT_EQ(viewer->Open(c.held), OpenStatus::Opened);
+      ASSERT_TRUE(viewer->Write(exchange.data(), exchange.size()));
+    } else {
+      scanner.emplace(c.held, std::ios::binary);
+      ASSERT_TRUE(scanner->is_open());
+    }
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      scanner.reset();
+      viewer.reset();  // closed, and left on disk
+    });
+    c.step();
+    letGo.join();
+  }
+}
+
+// A temp.txt of an earlier run goes as the program starts: removed, or,
+// where a program holds it without sharing its removal, emptied; only one
+// that can be neither (held sharing nothing) stays as it was, and then the
+// exit code says so. POSIX knows no such holds: there it is removed.
+TEST_F(ExchangeFiles, TheEarlierOutputGoesAtTheStart) {
+  // The hold sharing nothing outlasts the wait, whatever its length.
+  SetHoldRetryMilliseconds(100);
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
+  const std::string earlier = "0 0 10 10\r\n\r\n";
+  enum class Held { No, SharingWriting, SharingNothing };
+  const struct {
+    const char* what;
+    std::optional<std::string> before;  // nothing: no temp.txt
+    Held held;
+    RemoveStatus status;  // on Windows
+    std::optional<std::string> after;
+  } cases[] = {
+      {"none", std::nullopt, Held::No, RemoveStatus::Removed, std::nullopt},
+      {"an earlier drawing", earlier, Held::No, RemoveStatus::Removed, std::nullopt},
+      {"an empty one", "", Held::No, RemoveStatus::Removed, std::nullopt},
+      {"held by a sync client sharing writing", earlier, Held::SharingWriting, RemoveStatus::Emptied, ""},
+      {"held sharing nothing", earlier, Held::SharingNothing, RemoveStatus::Kept, earlier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    if (c.before) WriteFile("temp.txt", *c.before);
+    std::optional<std::ifstream> client;
+    ExclusiveFile viewer;
+    if (c.held == Held::SharingWriting) {
+      client.emplace("temp.txt", std::ios::binary);
+      ASSERT_TRUE(client->is_open());
+    }
+    if (c.held == Held::SharingNothing) {
+      ASSERT_EQ(viewer.Open("temp.txt"), OpenStatus::Opened);
+      ASSERT_TRUE(viewer.Write(earlier.data(), earlier.size()));
+    }
+    const RemoveStatus status = RemoveEarlierOutput();
+    const int exitCode = ExitCodeWithoutOutput();
+    client.reset();
+    viewer.Remove();
+#ifdef _WIN32
+    EXPECT_EQ(static_cast<int>(status), static_cast<int>(c.status));
+    EXPECT_EQ(exitCode, c.after && !c.after->empty() ? kExitEarlierOutput : kExitDone);
+    if (c.held != Held::SharingNothing) {
+      EXPECT_EQ(ReadFile("temp.txt"), c.after);
+    }
+#else
+    EXPECT_EQ(static_cast<int>(status), static_cast<int>(RemoveStatus::Removed));
+    EXPECT_EQ(exitCode, kExitDone);
+    EXPECT_FALSE(fs::exists("temp.txt"));
+#endif
+  }
+}
+
+// The exit code once the program ends without this run's output: whether
+// temp.txt holds anything at all that the launcher would copy back.
+TEST_F(ExchangeFiles, TheExitCodeSaysWhetherTempTxtHoldsAnything) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    int code;
+  } cases[] = {
+      {"no temp.txt", [] {}, kExitDone},
+      {"an empty one", [] { WriteFile("temp.txt", ""); }, kExitDone},
+      {"one byte", [] { WriteFile("temp.txt", "0"); }, kExitEarlierOutput},
+      {"a directory", [] { fs::create_directory("temp.txt"); }, kExitDone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    c.make();
+    EXPECT_EQ(ExitCodeWithoutOutput(), c.code);
+  }
+}
+
+// A wait of no length, or of a negative one, gives up at once: the replace
+// of a temp.txt that another program holds says so instead of waiting for
+// ever. POSIX knows no such holds.
+TEST_F(ExchangeFiles, AWaitOfNoLengthGivesUpAtOnce) {
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
+  for (const int milliseconds : {0, -1}) {
+    SCOPED_TRACE(std::to_string(milliseconds) + " ms");
+    ClearDirectory();
+    SetHoldRetryMilliseconds(milliseconds);
+    ExclusiveFile viewer;
+    ASSERT_EQ(viewer.Open("temp.txt"), OpenStatus::Opened);
+    OutputFile out;
+    ASSERT_EQ(out.Open(), OpenStatus::Opened);
+    ASSERT_TRUE(out.Write("1 2 3 4\r\n\r\n"));
+#ifdef _WIN32
+    EXPECT_EQ(out.Close(), ReplaceStatus::Held);
+#else
+    EXPECT_EQ(out.Close(), ReplaceStatus::Replaced);
+#endif
+    out.Abandon();
+    viewer.Remove();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "tests/e2e/driver.h"
@@ -41,16 +42,18 @@ std::wstring HolderExe() {
 }
 
 // holder.exe holding a file of a folder on each change there, as a scanner
-// does, until Stop.
+// does, until Stop; options as holder.exe takes them ("share=none", "now").
 class Holder {
  public:
-  Holder(const std::filesystem::path& dir, const std::string& name, int milliseconds) {
+  Holder(const std::filesystem::path& dir, const std::string& name, int milliseconds,
+         const std::vector<std::wstring>& options = {}) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&output_, &writeEnd, &inherit, 0)) return;
     SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
     std::wstring line = L"\"" + HolderExe() + L"\" \"" + dir.wstring() + L"\" " +
                         std::wstring(name.begin(), name.end()) + L" " + std::to_wstring(milliseconds);
+    for (const std::wstring& option : options) line += L" " + option;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -65,11 +68,19 @@ class Holder {
     }
     while (said_.find('\n') == std::string::npos && Read()) {
     }
-    EXPECT_EQ(said_, "ready\n") << "holder.exe does not watch the folder";
+    EXPECT_EQ(said_.rfind("ready\n", 0), 0u) << "holder.exe does not watch the folder";
   }
   ~Holder() { Stop(); }
   Holder(const Holder&) = delete;
   Holder& operator=(const Holder&) = delete;
+
+  // Waits until it holds the file; false if it ended first.
+  bool WaitUntilHeld() {
+    while (said_.find("held\n") == std::string::npos) {
+      if (!Read()) return false;
+    }
+    return true;
+  }
 
   // Ends it; how often it held the file.
   int Stop() {
@@ -267,6 +278,33 @@ TEST(BusyDesk, ALockLeftBehindDoesNotBlockTheNextRun) {
     ASSERT_EQ(next.WaitForExit(10s), 0u);
     EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
     EXPECT_FALSE(dir.Exists("vyrel.lock"));
+  }
+}
+
+// A scanner that holds a file the program opens as it starts, for half a
+// second, as one does that finds a file left or changed: the lock of the
+// folder left behind (held sharing reading and writing), or jwc_temp.txt
+// (held sharing nothing) just written by the host. The program waits it out,
+// opens its dialog and draws, at the points of jwc_temp.txt.
+TEST(BusyDesk, AScannersHoldAtTheStartIsWaitedOut) {
+  const struct {
+    const char* held;
+    const wchar_t* share;
+  } cases[] = {{"vyrel.lock", L"share=rw"}, {"jwc_temp.txt", L"share=none"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    TempDir dir;
+    dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "300", "0"));
+    if (!dir.Exists(c.held)) dir.Write(c.held, "");
+    Holder scanner(dir.path(), c.held, 500, {c.share, L"now", L"once"});
+    ASSERT_TRUE(scanner.WaitUntilHeld());
+    Vyrel v(dir.path());
+    VYREL_REQUIRE_STARTED(v);
+    v.PostClick(Command(1));
+    EXPECT_FALSE(WaitForExitOrBox(v, 15s).has_value()) << "a box instead of the drawing";
+    ASSERT_EQ(v.WaitForExit(0ms), 0u);
+    EXPECT_EQ(scanner.Stop(), 1);
+    EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
   }
 }
 

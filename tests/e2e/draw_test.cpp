@@ -140,12 +140,12 @@ TEST_F(Drawing, LeavingWithoutDrawingWritesNothing) {
       Vyrel v(dir.path());
       VYREL_REQUIRE_STARTED(v);
       c.leave(v);
-      ASSERT_TRUE(v.WaitForExit(10s).has_value()) << "still running";
-      if (earlierOutput) {
-        EXPECT_EQ(dir.Read("temp.txt"), kEarlier);
-      } else {
-        EXPECT_FALSE(dir.Exists("temp.txt"));
-      }
+      const auto code = v.WaitForExit(10s);
+      ASSERT_TRUE(code.has_value()) << "still running";
+      // An earlier temp.txt went as the program started: nothing of it can
+      // reach the host as this run's drawing.
+      EXPECT_EQ(*code, 0u);
+      EXPECT_FALSE(dir.Exists("temp.txt"));
     }
   }
 }

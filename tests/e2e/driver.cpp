@@ -149,14 +149,17 @@ bool TempDir::Exists(const std::string& name) const { return std::filesystem::ex
 
 std::string ExchangeFile(const std::string& x1, const std::string& y1, const std::string& x2,
                          const std::string& y2) {
-  // Shaped like the host's file: a header, a few settings lines, the two
-  // picked points with the coordinates in fields 3 and 4.
+  // In the layout of the host's own file for VYREL.BAT: a few lines of its
+  // header, the pick lines as it writes them ("hp1   x y", and "hp2-  x y"
+  // for the point picked with a temporary line), a few of its trailer.
   return "hq\r\n"
-         "cv 1 0\r\n"
-         "ss 1 1 1\r\n"
-         "hp1 0 0 " + x1 + " " + y1 + "\r\n"
-         "hp2 0 0 " + x2 + " " + y2 + "\r\n"
-         "hz\r\n";
+         "hk 0\r\n"
+         "hn 0 0 0 0\r\n"
+         "hp1   " + x1 + " " + y1 + "\r\n"
+         "hp2-  " + x2 + " " + y2 + "\r\n"
+         "lg0\r\n"
+         "lc2\r\n"
+         "#\r\n";
 }
 
 // --- Vyrel -------------------------------------------------------------------

@@ -39,8 +39,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// An exchange file as the host writes it, with the base point (x1, y1) and
-// the direction point (x2, y2) in fields 3 and 4 of the point lines.
+// An exchange file in the host's own layout for VYREL.BAT, with the base
+// point (x1, y1) and the direction point (x2, y2).
 std::string ExchangeFile(const std::string& x1, const std::string& y1, const std::string& x2,
                          const std::string& y2);
 

@@ -169,7 +169,7 @@ TEST_F(Flood, AQuestionFirstNoKeepsTheDialogYesDraws) {
   ASSERT_TRUE(vyrel_->Running()) << "いいえ ended the program";
   ExpectControls(*vyrel_, UnitCopiesState(), "after いいえ");
   ExpectPreview(*vyrel_, UnitCopiesState(), "after いいえ");
-  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists("temp.txt")) << "the earlier one, which goes at the start";
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 
   vyrel_->PostClick(Command(1));
@@ -217,7 +217,8 @@ TEST_F(Flood, TheQuestionAtEachDpi) {
 }
 
 // Esc during a long run stops it as a click on the cancel command does: the
-// process ends at once, temp.txt as it was, no working file left.
+// process ends at once, with no temp.txt (the earlier one went at the start)
+// and no working file left.
 TEST_F(Flood, EscStopsALongRun) {
   StartUnitCopies(100000000);  // minutes of writing
   vyrel_->PostClick(Command(1));
@@ -234,7 +235,7 @@ TEST_F(Flood, EscStopsALongRun) {
   ASSERT_TRUE(code.has_value()) << "the run went on after Esc";
   EXPECT_EQ(*code, 0u);
   EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists("temp.txt"));
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 }
 

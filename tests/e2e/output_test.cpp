@@ -69,8 +69,9 @@ class Output : public VyrelTest {
 };
 
 // The cancel command during the copies: a real click ends the process at
-// once (the run polls for it every 30 ms), and nothing of the run is left.
-TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesTheEarlierOutput) {
+// once (the run polls for it every 30 ms), and nothing of the run is left,
+// nor the earlier temp.txt, which went as the program started.
+TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesNoOutput) {
   dir_.Write("temp.txt", kEarlier);
   StartUnitCopies(100000000);  // minutes of writing
   StartRun();
@@ -82,7 +83,7 @@ TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesTheEarlierOutput) {
   ASSERT_TRUE(code.has_value()) << "the run went on after the cancel click";
   EXPECT_EQ(*code, 0u);
   EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists("temp.txt"));
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 }
 
@@ -113,9 +114,10 @@ TEST_F(Output, InputDuringARunChangesNothing) {
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 }
 
-// Killed part way, the run leaves the earlier temp.txt as it was; the next
-// run in the folder takes over the working file it left.
-TEST_F(Output, KilledRunLeavesTheEarlierOutput) {
+// Killed part way, the run leaves no temp.txt (the earlier one went as it
+// started), only its working file, which the next run in the folder takes
+// over.
+TEST_F(Output, KilledRunLeavesNoOutput) {
   dir_.Write("temp.txt", kEarlier);
   StartUnitCopies(100000000);
   StartRun();
@@ -127,7 +129,7 @@ TEST_F(Output, KilledRunLeavesTheEarlierOutput) {
       },
       10s));
   vyrel_->Kill();
-  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists("temp.txt"));
   EXPECT_TRUE(dir_.Exists(kWorkingFile));
 
   dir_.Write("jwc_temp.txt", ExchangeFile("0", "0", "200", "0"));
@@ -139,9 +141,10 @@ TEST_F(Output, KilledRunLeavesTheEarlierOutput) {
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 }
 
-// While another run holds the working file (here this test, with no sharing,
-// as a running Vyrel does), the draw command says so and the dialog stays
-// with every entry; once it is free, the same draw command draws.
+// While another program holds the working file beyond the wait (here this
+// test, with no sharing, as an older Vyrel that takes no lock would), the
+// draw command says so and the dialog stays with every entry; once it is
+// free, the same draw command draws.
 TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   dir_.Write("temp.txt", kEarlier);
   StartWithPoints("0", "0", "200", "0");
@@ -152,9 +155,11 @@ TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
   vyrel_->PostClick(Command(1));
-  auto box = vyrel_->FindWarningBox(5s);
+  auto box = vyrel_->FindWarningBox(15s);
   ASSERT_TRUE(box.has_value()) << "no warning box";
-  EXPECT_EQ(box->text, L"このフォルダでは別の Vyrel が作図中です。しばらくしてからやり直してください。");
+  EXPECT_EQ(box->text,
+            L"temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp "
+            L"を閉じてから、もう一度［作図］を押してください。");
   ASSERT_TRUE(vyrel_->CloseWarningBox(*box));
   vyrel_->Settle();
   ASSERT_TRUE(vyrel_->Running());
@@ -163,7 +168,7 @@ TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   kept.lines = {{7, kLineOn}};
   ExpectControls(*vyrel_, kept, "after the warning");
   CloseHandle(held);
-  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists("temp.txt"));
 
   vyrel_->PostClick(Command(1));
   ASSERT_TRUE(vyrel_->WaitForExit(10s).has_value());
@@ -190,7 +195,7 @@ TEST_F(Output, OutputBeyondTheFreeSpaceKeepsTheDialog) {
   Expected kept = StartState();
   kept.text1 = L"0.000001";
   ExpectControls(*vyrel_, kept, "after the warning");
-  EXPECT_EQ(dir_.Read("temp.txt"), kEarlier);
+  EXPECT_FALSE(dir_.Exists("temp.txt"));
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 
   vyrel_->Type(Text(1), L"5E8");  // two copies
