@@ -219,14 +219,14 @@ TEST_F(Flood, TheQuestionAtEachDpi) {
 // Esc during a long run stops it as a click on the cancel command does: the
 // process ends at once, temp.txt as it was, no working file left.
 TEST_F(Flood, EscStopsALongRun) {
-  StartUnitCopies(100000000);  // minutes of writing
+  StartUnitCopies(kLongRunCopies);
   vyrel_->PostClick(Command(1));
   const auto question = FindQuestion(*vyrel_);
   ASSERT_TRUE(question.has_value()) << "no question";
   ASSERT_TRUE(Answer(*question, IDYES));
   ASSERT_TRUE(WaitUntil([&] { return vyrel_->Visible(kProgressBar1) && dir_.Exists(kWorkingFile); }, 10s))
       << "the run did not begin";
-  Sleep(500);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilPartWay(kWorkingFile));
   vyrel_->TypeKey(VK_ESCAPE);
   const auto pressed = std::chrono::steady_clock::now();
   const auto code = vyrel_->WaitForExit(10s);
