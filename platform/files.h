@@ -135,4 +135,9 @@ class FolderLock {
 // when the system cannot tell.
 std::optional<std::uint64_t> FreeSpace(const char* folder);
 
+// Makes FreeSpace report `bytes` for every folder, until it is given nothing
+// again: the tests of the look-ahead before a run hold it against any free
+// space without a disk that small. The program never sets it.
+void SetFreeSpaceForTests(std::optional<std::uint64_t> bytes);
+
 }  // namespace vyrel

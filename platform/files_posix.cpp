@@ -8,13 +8,19 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/files.h"
 
 namespace vyrel {
 
 namespace {
+
+// What SetFreeSpaceForTests set, or kDiskFreeSpace for the disk's own figure.
+constexpr std::uint64_t kDiskFreeSpace = UINT64_MAX;
+std::atomic<std::uint64_t> freeSpaceForTests{kDiskFreeSpace};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -161,10 +167,15 @@ OpenStatus FolderLock::Take(const char* name) {
   return OpenStatus::Opened;
 }
 
+void SetFreeSpaceForTests(std::optional<std::uint64_t> bytes) {
+  freeSpaceForTests.store(bytes.value_or(kDiskFreeSpace));
+}
+
 // No hold to wait for: see files.h.
 void SetHoldRetryMilliseconds(int) {}
 
 std::optional<std::uint64_t> FreeSpace(const char* folder) {
+  if (const std::uint64_t set = freeSpaceForTests.load(); set != kDiskFreeSpace) return set;
   struct statvfs disk {};
   if (statvfs(folder, &disk) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ std::wstring Wide(const char* name) {
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 std::atomic<int> holdRetryMilliseconds{kHoldRetryMilliseconds};
+
+// What SetFreeSpaceForTests set, or kDiskFreeSpace for the disk's own figure.
+constexpr std::uint64_t kDiskFreeSpace = UINT64_MAX;
+std::atomic<std::uint64_t> freeSpaceForTests{kDiskFreeSpace};
 
 // The tries of one step that another program's hold can fail, spread over
 // the wait.
@@ -255,9 +260,14 @@ OpenStatus FolderLock::Take(const char* name) {
 
 void SetHoldRetryMilliseconds(int milliseconds) { holdRetryMilliseconds.store(milliseconds); }
 
+void SetFreeSpaceForTests(std::optional<std::uint64_t> bytes) {
+  freeSpaceForTests.store(bytes.value_or(kDiskFreeSpace));
+}
+
 // Not std::filesystem::space: linked statically, it brings the whole
 // filesystem library with it, some forty more imports and 900 KB.
 std::optional<std::uint64_t> FreeSpace(const char* folder) {
+  if (const std::uint64_t set = freeSpaceForTests.load(); set != kDiskFreeSpace) return set;
   ULARGE_INTEGER available{};
   if (!GetDiskFreeSpaceExW(Wide(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
   return available.QuadPart;

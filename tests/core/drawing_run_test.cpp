@@ -18,7 +18,6 @@
 #include "run/exchange.h"
 #include "platform/files.h"
 #include "text/records.h"
-#include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
 
 #ifdef __linux__
@@ -695,6 +694,59 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
   EXPECT_FALSE(fs::exists(kWorkingName));
 }
 
+// The look-ahead holds the most the output can take against the free space,
+// to the byte: a pattern of two copies of one segment may take 2 x 95 bytes
+// (four numbers of 22 characters, the blanks, two line ends and the empty
+// line), the message its record and line end. One byte short, nothing is
+// begun; the free space of a full disk comes from the platform's test figure.
+TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
+  const std::string pattern = "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n";
+  const std::string message = std::string(MessageRecord) + "\r\n";
+  const std::string sentinel(kSentinel);
+  const char* const kFull = "出力（最大 0.1 MB）がディスクの空き容量（0.0 MB）";
+  const struct {
+    const char* what;
+    const char* x2;  // "0": the coincidence message
+    std::uint64_t free;
+    const char* warning;  // its start; nullptr: none
+    const std::string& left;  // temp.txt afterwards
+  } cases[] = {
+      {"a pattern, a full disk", "205", 0, kFull, sentinel},
+      {"a pattern, one byte short", "205", 189, kFull, sentinel},
+      {"a pattern, room to the byte", "205", 190, nullptr, pattern},
+      {"the message, a full disk", "0", 0, kFull, sentinel},
+      {"the message, one byte short", "0", message.size() - 1, kFull, sentinel},
+      {"the message, room to the byte", "0", message.size(), nullptr, message},
+  };
+  struct Restore {
+    ~Restore() { SetFreeSpaceForTests(std::nullopt); }
+  } restore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", c.x2, "0");
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries({kAlongLine});
+    SwitchStates switches = DialogSwitches(e);
+    RecordingView view;
+    SetFreeSpaceForTests(c.free);
+    const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+    SetFreeSpaceForTests(std::nullopt);
+
+    EXPECT_EQ(ReadFile("temp.txt"), c.left);
+    EXPECT_FALSE(fs::exists(kWorkingName));
+    if (!c.warning) {
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_TRUE(view.warnings.empty());
+      continue;
+    }
+    EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+    ASSERT_EQ(view.warnings.size(), 1u);
+    EXPECT_EQ(view.warnings[0].rfind(c.warning, 0), 0u) << view.warnings[0];
+    EXPECT_TRUE(view.maxima.empty()) << "the run began";
+  }
+}
+
 // Before more than kRecordsWithoutQuestion records (each switched-on segment
 // of a copy is one, its circle another) the run asks, before the first byte.
 // No leaves everything as it was, for the dialog; yes draws. The size the
@@ -942,33 +994,6 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   EXPECT_TRUE(ReadFile("temp.txt") == whole) << "not the whole output of the next run";
 }
 #endif
-
-// On a disk with no room left, neither a pattern nor the message is begun.
-class SmallDiskRun : public OnSmallDisk {};
-
-TEST_F(SmallDiskRun, FullDiskGoesBackToTheDialog) {
-  const struct {
-    const char* what;
-    const char* x2;
-  } cases[] = {{"a pattern", "205"}, {"the coincidence message", "0"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClearDirectory();
-    WriteFile("jwc_temp.txt", "hp1 1 0 0 0\r\nhp2 1 0 " + std::string(c.x2) + " 0\r\n");
-    WriteFile("temp.txt", "0 0 10 10\r\n\r\n");
-    LeaveFree(0);
-    DialogEntries e = Entries({kAlongLine});
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
-
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
-    ASSERT_EQ(view.warnings.size(), 1u);
-    EXPECT_EQ(view.warnings[0].rfind("出力（最大 0.1 MB）がディスクの空き容量（0.0 MB）", 0), 0u)
-        << view.warnings[0];
-    EXPECT_EQ(ReadFile("temp.txt"), "0 0 10 10\r\n\r\n");
-    EXPECT_FALSE(fs::exists(kWorkingName));
-  }
-}
 
 }  // namespace
 }  // namespace vyrel

@@ -1,6 +1,7 @@
-// Tests of a disk that fills up run on a small filesystem of their own: ctest
-// mounts one before them and unmounts it after (tests/small-disk, as root),
-// and names it in VYREL_SMALL_DISK.
+// Tests of a disk that fills up while the output is written run on a small
+// filesystem of their own: ctest mounts one before them and unmounts it after
+// (tests/small-disk, as root), and names it in VYREL_SMALL_DISK. Without root
+// nothing is mounted there and the tests skip.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ namespace vyrel {
 
 class OnSmallDisk : public InFreshWorkingDirectory {
  protected:
+  static constexpr std::uint64_t kMost = 1024 * 1024;  // what tests/small-disk mounts
+
   void SetUp() override {
     const char* disk = std::getenv("VYREL_SMALL_DISK");
     if (!disk || !*disk) {
@@ -27,10 +30,17 @@ class OnSmallDisk : public InFreshWorkingDirectory {
     }
 #ifdef _WIN32
     // wine's Z: drive is the Unix root.
-    EnterFreshDirectory(std::filesystem::path("Z:" + std::string(disk)));
+    const std::filesystem::path path("Z:" + std::string(disk));
 #else
-    EnterFreshDirectory(disk);
+    const std::filesystem::path path(disk);
 #endif
+    if (!std::filesystem::is_directory(path)) {
+      GTEST_SKIP() << "no small filesystem at " << disk << ": mounting its 1 MiB tmpfs needs root";
+    }
+    // Filling any larger disk would take all of it.
+    const std::optional<std::uint64_t> free = FreeSpace(path.string().c_str());
+    if (!free || *free > kMost) GTEST_FAIL() << disk << " is not a small filesystem";
+    EnterFreshDirectory(path);
   }
 
   // Fills the disk with a file of its own until `bytes` are left free, and

@@ -147,6 +147,14 @@ std::optional<std::string> TempDir::Read(const std::string& name) const {
 
 bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
+// A file held with no sharing, as the program holds its working file, can be
+// looked at but not read.
+std::uintmax_t TempDir::Size(const std::string& name) const {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path_ / name, error);
+  return error ? 0 : size;
+}
+
 std::string ExchangeFile(const std::string& x1, const std::string& y1, const std::string& x2,
                          const std::string& y2) {
   // In the layout of the host's own file for VYREL.BAT: a few lines of its

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ class TempDir {
   void Write(const std::string& name, const std::string& bytes) const;
   std::optional<std::string> Read(const std::string& name) const;  // nullopt: no such file
   bool Exists(const std::string& name) const;
+  std::uintmax_t Size(const std::string& name) const;  // 0: no such file
 
  private:
   std::filesystem::path path_;

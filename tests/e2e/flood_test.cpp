@@ -220,14 +220,14 @@ TEST_F(Flood, TheQuestionAtEachDpi) {
 // process ends at once, with no temp.txt (the earlier one went at the start)
 // and no working file left.
 TEST_F(Flood, EscStopsALongRun) {
-  StartUnitCopies(100000000);  // minutes of writing
+  StartUnitCopies(kLongRunCopies);
   vyrel_->PostClick(Command(1));
   const auto question = FindQuestion(*vyrel_);
   ASSERT_TRUE(question.has_value()) << "no question";
   ASSERT_TRUE(Answer(*question, IDYES));
   ASSERT_TRUE(WaitUntil([&] { return vyrel_->Visible(kProgressBar1) && dir_.Exists(kWorkingFile); }, 10s))
       << "the run did not begin";
-  Sleep(500);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilPartWay(kWorkingFile));
   vyrel_->TypeKey(VK_ESCAPE);
   const auto pressed = std::chrono::steady_clock::now();
   const auto code = vyrel_->WaitForExit(10s);

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <string>
 
 #include "app/control_ids.h"
@@ -73,9 +72,9 @@ class Output : public VyrelTest {
 // nor the earlier temp.txt, which went as the program started.
 TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesNoOutput) {
   dir_.Write("temp.txt", kEarlier);
-  StartUnitCopies(100000000);  // minutes of writing
+  StartUnitCopies(kLongRunCopies);
   StartRun();
-  Sleep(500);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilPartWay(kWorkingFile));
   vyrel_->MouseClick(Command(2));
   const auto clicked = std::chrono::steady_clock::now();
   const auto code = vyrel_->WaitForExit(10s);
@@ -93,8 +92,7 @@ TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesNoOutput) {
 // automation tool would) reaches the window only while the run looks for
 // input, and runs no handler either.
 TEST_F(Output, InputDuringARunChangesNothing) {
-  constexpr long long kCopies = 10000000;  // seconds of writing, 220 MB
-  StartUnitCopies(kCopies);
+  StartUnitCopies(kLongRunCopies);
   StartRun();
   vyrel_->MouseClick(Check(7));
   vyrel_->MouseClick(Option(1));
@@ -110,7 +108,7 @@ TEST_F(Output, InputDuringARunChangesNothing) {
   const auto code = vyrel_->WaitForExit(120s);
   ASSERT_TRUE(code.has_value()) << "still running";
   EXPECT_EQ(*code, 0u);
-  EXPECT_TRUE(HoldsUnitCopies(dir_.path() / "temp.txt", kCopies)) << "the drawing changed during the run";
+  EXPECT_TRUE(HoldsUnitCopies(dir_.path() / "temp.txt", kLongRunCopies)) << "the drawing changed during the run";
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 }
 
@@ -119,15 +117,9 @@ TEST_F(Output, InputDuringARunChangesNothing) {
 // over.
 TEST_F(Output, KilledRunLeavesNoOutput) {
   dir_.Write("temp.txt", kEarlier);
-  StartUnitCopies(100000000);
+  StartUnitCopies(kLongRunCopies);
   StartRun();
-  // Held with no sharing, the file can be looked at but not read.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        std::error_code error;
-        return std::filesystem::file_size(dir_.path() / kWorkingFile, error) > 0 && !error;
-      },
-      10s));
+  ASSERT_NO_FATAL_FAILURE(WaitUntilPartWay(kWorkingFile));
   vyrel_->Kill();
   EXPECT_FALSE(dir_.Exists("temp.txt"));
   EXPECT_TRUE(dir_.Exists(kWorkingFile));

@@ -156,4 +156,11 @@ void VyrelTest::StartWithPoints(const std::string& x1, const std::string& y1, co
   vyrel_ = std::make_unique<Vyrel>(dir_.path());
 }
 
+void VyrelTest::WaitUntilPartWay(const std::string& workingFile) {
+  constexpr std::uintmax_t kPartWay = 4 << 20;
+  ASSERT_TRUE(WaitUntil([&] { return dir_.Size(workingFile) >= kPartWay || !vyrel_->Running(); }, 10s))
+      << "no 4 MiB written";
+  ASSERT_TRUE(vyrel_->Running()) << "the run ended before it could be stopped: too short for this machine";
+}
+
 }  // namespace e2e

@@ -48,6 +48,10 @@ struct SquareDrawing {
 };
 std::string ExpectedRecords(const SquareDrawing& d);
 
+// The copies of the runs that tests stop part way, one unit wide: seconds of
+// writing, 220 MB, and the look-ahead before them asks for 950 MB free.
+inline constexpr long long kLongRunCopies = 10000000;
+
 // A fresh working directory with an exchange file, the cursor parked in a
 // corner of the screen, and vyrel.exe started there.
 class VyrelTest : public testing::Test {
@@ -55,6 +59,10 @@ class VyrelTest : public testing::Test {
   void SetUp() override;
   void StartWithPoints(const std::string& x1, const std::string& y1, const std::string& x2,
                        const std::string& y2);
+  // For a stop part way through a run: waits until the program has written
+  // the first few per cent of the working file, whatever the machine's speed,
+  // and fails unless it still runs then.
+  void WaitUntilPartWay(const std::string& workingFile);
   TempDir dir_;
   std::unique_ptr<Vyrel> vyrel_;
 };
