@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/control_ids.h"
+#include "figure/switches.h"
 
 namespace vyrel::app {
 
@@ -45,6 +46,9 @@ using namespace vyrel::ids;
 using enum ControlKind;
 using enum FontKind;
 
+// The start value of option button n: the default base point is selected.
+constexpr int StartsSelected(int n) { return n == kDefaultBasePoint ? 1 : 0; }
+
 inline constexpr ControlDef kControls[] = {
     // The segment switches on their lines, the circle switch on the circle.
     {Check(1), CheckBox, L"", L"線 左上から右上", {3480, 750, 195, 180}, 12, 1, 0, Default},
@@ -70,12 +74,12 @@ inline constexpr ControlDef kControls[] = {
     {Check(21), CheckBox, L"", L"円", {3840, 3000, 195, 180}, 34, 1, 0, Default},
 
     // The base point choices on the grid points of the left and centre columns.
-    {Option(1), OptionButton, L"", L"基準点 左上", {840, 720, 255, 255}, 0, 0, 0, Default},
-    {Option(2), OptionButton, L"", L"基準点 左中", {840, 2280, 255, 255}, 1, 1, 0, Default},
-    {Option(3), OptionButton, L"", L"基準点 左下", {840, 3840, 255, 255}, 2, 0, 0, Default},
-    {Option(4), OptionButton, L"", L"基準点 中上", {2430, 720, 255, 255}, 7, 0, 0, Default},
-    {Option(5), OptionButton, L"", L"基準点 中央", {2415, 2280, 255, 255}, 8, 0, 0, Default},
-    {Option(6), OptionButton, L"", L"基準点 中下", {2430, 3840, 255, 255}, 9, 0, 0, Default},
+    {Option(1), OptionButton, L"", L"基準点 左上", {840, 720, 255, 255}, 0, StartsSelected(1), 0, Default},
+    {Option(2), OptionButton, L"", L"基準点 左中", {840, 2280, 255, 255}, 1, StartsSelected(2), 0, Default},
+    {Option(3), OptionButton, L"", L"基準点 左下", {840, 3840, 255, 255}, 2, StartsSelected(3), 0, Default},
+    {Option(4), OptionButton, L"", L"基準点 中上", {2430, 720, 255, 255}, 7, StartsSelected(4), 0, Default},
+    {Option(5), OptionButton, L"", L"基準点 中央", {2415, 2280, 255, 255}, 8, StartsSelected(5), 0, Default},
+    {Option(6), OptionButton, L"", L"基準点 中下", {2430, 3840, 255, 255}, 9, StartsSelected(6), 0, Default},
 
     // The legend under the preview.
     {Label(3), Static, L"基準点", nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
@@ -213,9 +217,9 @@ inline constexpr ShapeDef kShapes[] = {
     {6, {3600, 4200, 135, 135}, ShapeFill::Red, true},
 };
 
-// Which marker (Shape2, Shape3, Shape4) each base point choice 1 to 6 shows:
-// the one at the right-hand end of the chosen grid point's row.
-inline constexpr int kMarkerOfChoice[7] = {0, 2, 3, 4, 2, 3, 4};
+// Which marker (Shape2, Shape3, Shape4) each base point choice shows: the one
+// at the right-hand end of the chosen grid point's row.
+inline constexpr int kMarkerOfChoice[kBasePointChoices + 1] = {0, 2, 3, 4, 2, 3, 4};
 
 // Twips to pixels at dpi dots per inch.
 inline int Px(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }

@@ -30,7 +30,7 @@ struct FormState {
   ReadResult picked;        // jwc_temp.txt as read at start
   std::optional<PathResult> path;  // the same along a path, when the program draws along one
   PreviewState preview;
-  int selectedOption = 2;
+  int selectedOption = kDefaultBasePoint;
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
   bool drawing = false;  // inside the draw command
@@ -495,7 +495,7 @@ void OnBasePoint(int choice) {
 // Exactly one option button is checked, and only it is a tab stop, so that
 // Tab visits the group once, at its selected button.
 void SelectOption(int n) {
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kBasePointChoices; ++k) {
     HWND option = Control(ids::Option(k));
     SendMessageW(option, BM_SETCHECK, k == n ? BST_CHECKED : BST_UNCHECKED, 0);
     LONG_PTR style = GetWindowLongPtrW(option, GWL_STYLE);
@@ -521,20 +521,20 @@ void OnCaptionClick(std::size_t n) {
 }
 
 // Up and Left select the previous option button, Down and Right the next, in
-// the order Option1..Option6 and round, as the mouse would.
+// the order Option1 to Option6 and round, as the mouse would.
 bool HandleOptionArrowKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   int step = 0;
   switch (msg.wParam) {
     case VK_UP:
-    case VK_LEFT: step = 5; break;
+    case VK_LEFT: step = kBasePointChoices - 1; break;
     case VK_DOWN:
     case VK_RIGHT: step = 1; break;
     default: return false;
   }
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= kBasePointChoices; ++n) {
     if (msg.hwnd != Control(ids::Option(n))) continue;
-    const int next = (n - 1 + step) % 6 + 1;
+    const int next = (n - 1 + step) % kBasePointChoices + 1;
     SetFocus(Control(ids::Option(next)));
     OnOptionClick(next);
     return true;
@@ -722,7 +722,7 @@ bool OnCreate(HWND hwnd) {
   g.dpi = WindowDpi(hwnd);
   g.switches = {};
   g.preview = StartPreview();
-  g.selectedOption = 2;
+  g.selectedOption = kDefaultBasePoint;
   g.focusWhenInactive = nullptr;
   CreateFonts(g.dpi);
   CreateControls(hwnd, g.dpi);
@@ -752,7 +752,7 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (id > ids::kCheckBase && id <= CheckId(kAcrossSlot)) {
     return RunCheckHandler(static_cast<std::size_t>(id - ids::kCheckBase));
   }
-  if (id > ids::kOptionBase && id <= ids::Option(6)) return OnOptionClick(id - ids::kOptionBase);
+  if (id > ids::kOptionBase && id <= ids::Option(kBasePointChoices)) return OnOptionClick(id - ids::kOptionBase);
   if (id == ids::Command(1)) return OnDrawCommand();
   if (id == ids::Command(2)) return OnCancelCommand();
 }

@@ -18,7 +18,7 @@ struct DialogEntries {
   std::string heightText;     // Text2
   std::string copyCountText;  // Text3
   std::array<std::int16_t, 25> checks{};  // values of Check1..Check24 at 1..24
-  int basePointChoice = 2;                // the selected option button, 1..6
+  int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
 };
 
 // The entry of the dialog that a warning is about, for the window to put the
