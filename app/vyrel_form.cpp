@@ -26,7 +26,6 @@ namespace {
 struct FormState {
   HWND form = nullptr;
   UINT dpi = 96;
-  SwitchStates switches{};  // all 0 at creation; stored by the handlers and the draw command
   ReadResult picked;        // jwc_temp.txt as read at start
   std::optional<PathResult> path;  // the same along a path, when the program draws along one
   PreviewState preview;
@@ -425,22 +424,17 @@ void ShowShape(int n, bool shown) {
 
 void SetCheckValue(std::size_t n, int value);
 
-// Check1..Check20.
+// Check1 to Check20: the segment's line in the colour of its switch.
 void OnSegmentSwitch(std::size_t n) {
-  g.switches[n] = static_cast<std::int16_t>(CheckValue(n));
-  SetLineColour(static_cast<int>(n), g.switches[n] == 0 ? kOffColour : kSegmentOnColour);
+  SetLineColour(static_cast<int>(n), CheckValue(n) == 0 ? kOffColour : kSegmentOnColour);
 }
 
 // Check21.
-void OnCircleSwitch() {
-  g.switches[kCircleSlot] = static_cast<std::int16_t>(CheckValue(kCircleSlot));
-  SetCircleColour(g.switches[kCircleSlot] == 0 ? kOffColour : kCircleOnColour);
-}
+void OnCircleSwitch() { SetCircleColour(CheckValue(kCircleSlot) == 0 ? kOffColour : kCircleOnColour); }
 
 // Check22: the copy mode excludes both uniform modes.
 void OnCopySwitch() {
-  g.switches[kCopySlot] = static_cast<std::int16_t>(CheckValue(kCopySlot));
-  if (g.switches[kCopySlot] != 0) {
+  if (CheckValue(kCopySlot) != 0) {
     EnableControl(ids::Text(3), true);
     EnableControl(CheckId(kAlongSlot), false);
     SetCheckValue(kAlongSlot, 0);
@@ -455,18 +449,11 @@ void OnCopySwitch() {
 }
 
 // Check23.
-void OnUniformAlongSwitch() {
-  g.switches[kAlongSlot] = static_cast<std::int16_t>(CheckValue(kAlongSlot));
-  EnableControl(CheckId(kCopySlot), true);
-}
+void OnUniformAlongSwitch() { EnableControl(CheckId(kCopySlot), true); }
 
-// Check24: the only place where slot 24 is stored.
-void OnUniformAcrossSwitch() {
-  g.switches[kAcrossSlot] = static_cast<std::int16_t>(CheckValue(kAcrossSlot));
-}
-
+// Check24 needs no handler: the draw command reads its value with the others.
 void RunCheckHandler(std::size_t n) {
-  if (n < kCircleSlot) {
+  if (n <= kSegmentSlots) {
     OnSegmentSwitch(n);
   } else if (n == kCircleSlot) {
     OnCircleSwitch();
@@ -474,8 +461,6 @@ void RunCheckHandler(std::size_t n) {
     OnCopySwitch();
   } else if (n == kAlongSlot) {
     OnUniformAlongSwitch();
-  } else {
-    OnUniformAcrossSwitch();
   }
 }
 
@@ -680,7 +665,7 @@ DialogEntries ReadEntries() {
   entries.heightText = Utf8(EditText(ids::Text(2)));
   entries.copyCountText = Utf8(EditText(ids::Text(3)));
   for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
-    entries.checks[n] = static_cast<std::int16_t>(CheckValue(n));
+    entries.switches[n] = static_cast<std::int16_t>(CheckValue(n));
   }
   entries.basePointChoice = g.selectedOption;
   return entries;
@@ -693,8 +678,8 @@ DialogEntries ReadEntries() {
 void OnDrawCommand() {
   FormRunView view;
   g.drawing = true;
-  const RunOutcome outcome = g.path ? DrawingRunAlongPath(ReadEntries(), *g.path, g.switches, view)
-                                    : DrawingRun(ReadEntries(), g.picked, g.switches, view);
+  const RunOutcome outcome =
+      g.path ? DrawingRunAlongPath(ReadEntries(), *g.path, view) : DrawingRun(ReadEntries(), g.picked, view);
   g.drawing = false;
   if (outcome == RunOutcome::BackToDialog) return;
   ExitProcess(static_cast<UINT>(outcome == RunOutcome::EndedWithOutput ? kExitDone : ExitCodeWithoutOutput()));
@@ -720,7 +705,6 @@ void OnEnterKey(HWND hwnd) {
 bool OnCreate(HWND hwnd) {
   g.form = hwnd;
   g.dpi = WindowDpi(hwnd);
-  g.switches = {};
   g.preview = StartPreview();
   g.selectedOption = kDefaultBasePoint;
   g.focusWhenInactive = nullptr;
@@ -905,7 +889,7 @@ int RunMessageLoop(HWND form) {
   return static_cast<int>(msg.wParam);
 }
 
-const SwitchStates& FormSwitchStates() { return g.switches; }
+DialogEntries FormEntries() { return ReadEntries(); }
 const PreviewState& FormPreview() { return g.preview; }
 UINT FormDpi() { return g.dpi; }
 

@@ -8,6 +8,7 @@
 
 #include "app/preview.h"
 #include "figure/figure.h"
+#include "run/drawing_run.h"
 #include "run/exchange.h"
 
 namespace vyrel::app {
@@ -32,8 +33,9 @@ bool TranslateFormMessage(HWND form, MSG& msg);
 // Runs the event loop until the window is destroyed; gives the exit code.
 int RunMessageLoop(HWND form);
 
-// The window's state, as the handlers keep it.
-const SwitchStates& FormSwitchStates();
+// What the draw command would read of the window now, and the window's state
+// as the handlers keep it.
+DialogEntries FormEntries();
 const PreviewState& FormPreview();
 UINT FormDpi();
 

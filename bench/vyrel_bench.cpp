@@ -81,9 +81,8 @@ vyrel::DialogEntries PatternEntries(std::int64_t copies) {
   entries.widthText = "100";
   entries.heightText = "50";
   entries.copyCountText = std::to_string(copies);
-  const vyrel::SwitchStates pattern = PatternSwitches();
-  for (std::size_t slot = 1; slot <= 21; ++slot) entries.checks[slot] = pattern[slot];
-  entries.checks[22] = 1;
+  entries.switches = PatternSwitches();
+  entries.switches[vyrel::kCopySlot] = 1;
   entries.basePointChoice = kBasePointChoice;
   return entries;
 }
@@ -148,9 +147,8 @@ class SilentView final : public vyrel::RunView {
 
 // The program's own run, from the dialog's entries to the closed temp.txt.
 bool WholeRun(const Line&, std::int64_t copies) {
-  vyrel::SwitchStates switchStates{};
   SilentView view;
-  return vyrel::DrawingRun(PatternEntries(copies), vyrel::ReadPickedPoints(), switchStates, view) ==
+  return vyrel::DrawingRun(PatternEntries(copies), vyrel::ReadPickedPoints(), view) ==
          vyrel::RunOutcome::EndedWithOutput;
 }
 

@@ -196,12 +196,12 @@ struct Leg {
 // width, height and copy count as typed; nothing when a number of the leg's
 // output would leave the range of doubles.
 std::optional<Leg> LayOutLeg(const DialogEntries& entries, double w, double h, double typedCopies,
-                             Point from, Point to, SwitchStates& switchStates) {
+                             Point from, Point to) {
+  const SwitchStates& switchStates = entries.switches;
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
 
   // 5. The count of copies and the unsigned step between them.
-  switchStates[kAlongSlot] = entries.checks[kAlongSlot];
   const double l = std::sqrt(dx * dx + dy * dy);
   double repeatCount;
   Point step;  // unsigned: the signs come with the direction
@@ -217,12 +217,11 @@ std::optional<Leg> LayOutLeg(const DialogEntries& entries, double w, double h, d
     step = UnsignedStep(dx, dy, w);
   }
 
-  // 6. Uniform across: the pattern becomes square. Slot 24 is the dialog's own.
+  // 6. Uniform across: the pattern becomes square.
   if (switchStates[kAcrossSlot] == 1) h = w;
 
   // 7. Copy mode: the typed count, fraction and all, and the step for the
   // width as typed (the uniform modes are off).
-  switchStates[kCopySlot] = entries.checks[kCopySlot];
   if (switchStates[kCopySlot] == 1) {
     repeatCount = typedCopies;
     step = UnsignedStep(dx, dy, w);
@@ -257,8 +256,8 @@ double RecordCount(const Leg& leg) {
 // two (base and direction) make the one line of the classic run, whose
 // progress bar counts its RepeatCount; along a path it counts every copy of
 // every leg.
-RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath,
-                SwitchStates& switchStates, RunView& view) {
+RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath, RunView& view) {
+  const SwitchStates& switches = entries.switches;
   // 1. The entered size. The dialog's texts are read as typed: a digit that
   // the input method made full-width is the digit.
   const double w = TextToNumber(FoldFullWidth(entries.widthText));
@@ -274,13 +273,9 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     return BackToDialog(warning::kSizeTooLarge, view, !std::isfinite(w) ? Entry::Width : Entry::Height);
   }
   bool anyOn = false;
-  for (std::size_t s = 1; s <= kCircleSlot; ++s) {
-    switchStates[s] = entries.checks[s];
-    anyOn = anyOn || switchStates[s] != 0;
-  }
+  for (std::size_t s = 1; s <= kCircleSlot; ++s) anyOn = anyOn || switches[s] != 0;
   if (!anyOn) return BackToDialog(warning::kNoLineSelected, view);
-  if (entries.checks[kAcrossSlot] == 1 && entries.checks[kAlongSlot] == 0 &&
-      entries.checks[kCopySlot] == 0) {
+  if (switches[kAcrossSlot] == 1 && switches[kAlongSlot] == 0 && switches[kCopySlot] == 0) {
     return BackToDialog(warning::kAcrossAlone, view);
   }
   if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
@@ -300,7 +295,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     const Point from = picked.points[i - 1];
     const Point to = picked.points[i];
     if (to.x - from.x == 0 && to.y - from.y == 0) continue;
-    std::optional<Leg> leg = LayOutLeg(entries, w, h, typedCopies, from, to, switchStates);
+    std::optional<Leg> leg = LayOutLeg(entries, w, h, typedCopies, from, to);
     // The host is told of numbers beyond a double's range instead of being
     // given a pattern.
     if (!leg) return EndWithMessage(RangeMessageRecord, view);
@@ -365,18 +360,16 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
 }  // namespace
 
-RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
-                      SwitchStates& switchStates, RunView& view) {
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, RunView& view) {
   PathResult line{picked.status, {}};
   if (picked.status == ReadStatus::Points) {
     line.points = {{picked.points.x1, picked.points.y1}, {picked.points.x2, picked.points.y2}};
   }
-  return Draw(entries, line, false, switchStates, view);
+  return Draw(entries, line, false, view);
 }
 
-RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path,
-                               SwitchStates& switchStates, RunView& view) {
-  return Draw(entries, path, true, switchStates, view);
+RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view) {
+  return Draw(entries, path, true, view);
 }
 
 }  // namespace vyrel

@@ -17,7 +17,7 @@ struct DialogEntries {
   std::string widthText;      // Text1, UTF-8
   std::string heightText;     // Text2
   std::string copyCountText;  // Text3
-  std::array<std::int16_t, 25> checks{};  // values of Check1..Check24 at 1..24
+  SwitchStates switches{};    // the values of Check1 to Check24, by slot
   int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
 };
 
@@ -112,10 +112,8 @@ struct Direction {
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w);
 
 // Runs the draw command on the points read from jwc_temp.txt when the program
-// started (ReadPickedPoints). switchStates is the dialog's: slots 1 to 23 are
-// stored again from entries.checks; slot 24 is taken as the dialog keeps it.
-RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
-                      SwitchStates& switchStates, RunView& view);
+// started (ReadPickedPoints).
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, RunView& view);
 
 // The draw command along a path of points (ReadPathPoints): each leg from a
 // point to the next is laid out exactly as DrawingRun lays out the line from
@@ -124,7 +122,6 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
 // when all are, temp.txt holds the message of coinciding points. The checks
 // of the free space and the question before a flood take the whole output;
 // the progress bar counts every copy of every leg.
-RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path,
-                               SwitchStates& switchStates, RunView& view);
+RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view);
 
 }  // namespace vyrel

@@ -172,7 +172,11 @@ void ExpectDialog(const Shown& e, const std::string& where) {
   EXPECT_EQ(TextOf(Text(2)), e.text2);
   EXPECT_EQ(TextOf(Text(3)), e.text3);
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
-  EXPECT_EQ(FormSwitchStates()[24], Checked(Check(24)) ? 1 : 0) << "slot 24 follows its box";
+  const DialogEntries entries = FormEntries();
+  for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
+    EXPECT_EQ(entries.switches[n], e.on.count(static_cast<int>(n))) << "what the draw command reads of Check" << n;
+  }
+  EXPECT_EQ(entries.basePointChoice, e.option) << "what the draw command reads of the option buttons";
   EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
 }
 
@@ -260,7 +264,11 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_EQ(TextOf(Command(1)), L"作　　図");
   EXPECT_EQ(TextOf(Command(2)), L"中　　止");
 
-  for (int slot = 0; slot <= 24; ++slot) EXPECT_EQ(FormSwitchStates()[slot], 0) << slot;
+  const DialogEntries entries = FormEntries();
+  for (std::size_t slot = 0; slot <= kAcrossSlot; ++slot) {
+    EXPECT_EQ(entries.switches[slot], kOnAtStart.count(static_cast<int>(slot))) << "slot " << slot;
+  }
+  EXPECT_EQ(entries.basePointChoice, 2);
 
   const PreviewState& preview = FormPreview();
   for (int n = 1; n <= 26; ++n) {
@@ -366,7 +374,7 @@ TEST_F(FormTest, SpaceOnASwitchActsAsAClick) {
   SetFocus(Item(Check(7)));
   PressKey(Item(Check(7)), VK_SPACE);
   EXPECT_TRUE(Checked(Check(7)));
-  EXPECT_EQ(FormSwitchStates()[7], 1);
+  EXPECT_EQ(FormEntries().switches[7], 1);
   EXPECT_EQ(FormPreview().lineColour[7], 0x00000008u);
 }
 
@@ -394,7 +402,7 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   Shown zeroWidth;
   zeroWidth.text1 = L"0";
   ExpectDialog(zeroWidth, "after the keys");
-  for (int slot = 0; slot <= 24; ++slot) EXPECT_EQ(FormSwitchStates()[slot], 0) << "no handler ran: " << slot;
+  EXPECT_TRUE(SamePreview(FormPreview(), StartPreview())) << "no switch handler ran";
 
   SetFocus(Item(Command(1)));
   PressKey(Item(Command(1)), VK_RETURN);
@@ -430,7 +438,7 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
     auto colour = [n] { return n == 21 ? FormPreview().circleColour : FormPreview().lineColour[n]; };
     for (int value : {1 - start, start}) {
       Click(Check(n));
-      EXPECT_EQ(FormSwitchStates()[n], value) << "Check" << n;
+      EXPECT_EQ(FormEntries().switches[static_cast<std::size_t>(n)], value) << "Check" << n;
       EXPECT_EQ(colour(), value ? onColour : 0x00E0E0E0u) << "Check" << n;
       if (value) {
         shown.on.insert(n);
@@ -440,7 +448,7 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
       ExpectDialog(shown, "Check" + std::to_string(n) + " clicked");
     }
   }
-  for (int n = 22; n <= 24; ++n) EXPECT_EQ(FormSwitchStates()[n], 0) << "untouched slot " << n;
+  for (std::size_t n = kCopySlot; n <= kAcrossSlot; ++n) EXPECT_EQ(FormEntries().switches[n], 0) << "untouched slot " << n;
 }
 
 // The copy switch and the uniform switches, click by click, each step from
@@ -467,9 +475,10 @@ TEST_F(FormTest, CopySwitchClearsAndLocksTheUniformSwitches) {
   for (const auto& step : steps) {
     Apply({step.input});
     ExpectDialog(step.after, step.what);
-    EXPECT_EQ(FormSwitchStates()[22], step.copy) << step.what;
-    EXPECT_EQ(FormSwitchStates()[23], step.along) << step.what;
-    EXPECT_EQ(FormSwitchStates()[24], step.across) << step.what;
+    const SwitchStates switches = FormEntries().switches;
+    EXPECT_EQ(switches[kCopySlot], step.copy) << step.what;
+    EXPECT_EQ(switches[kAlongSlot], step.along) << step.what;
+    EXPECT_EQ(switches[kAcrossSlot], step.across) << step.what;
     EXPECT_TRUE(SamePreview(FormPreview(), start)) << step.what;
   }
 }
