@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "figure/figure.h"
+#include "figure/leg.h"
 #include "run/exchange.h"
 
 namespace vyrel {
@@ -96,20 +97,6 @@ std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outp
 // (rounded up) and the free space (rounded down), each in MB or, from 1024 MB
 // on, in GB of 1024 MB, with one decimal.
 std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes);
-
-// The direction of the picked line and the step between neighbouring copies.
-struct Direction {
-  double angle = 0;  // DirectionAngle: degrees, counter-clockwise from +x, 0 to 360
-  Point step;        // RepeatStep
-};
-
-// Turns the unsigned step (sx, sy) of the count step into the signed RepeatStep
-// for the line's quadrant, and gives its DirectionAngle. A vertical line
-// (dx == 0) gets exactly 90 or 270 and the step (0, +-w); otherwise the
-// reference angle atan(|dy / dx|) in degrees is measured from the nearest
-// horizontal. dx and dy must not both be 0; a NaN among them gives a NaN angle
-// and step.
-Direction ComputeDirection(double dx, double dy, double sx, double sy, double w);
 
 // Runs the draw command on the points read from jwc_temp.txt when the program
 // started (ReadPickedPoints).
