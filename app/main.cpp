@@ -12,6 +12,7 @@
 #include "app/vyrel_form.h"
 #include "platform/files.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "app/controls.h"
 #include "app/gdi.h"
 #include "run/drawing_run.h"
+#include "run/output_file.h"
 
 namespace vyrel::app {
 namespace {

@@ -35,6 +35,7 @@
 #include "run/copy_blocks.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
 #include "text/number.h"
 #include "text/records.h"
 

@@ -8,6 +8,7 @@
 #include "run/copy_blocks.h"
 #include "platform/files.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
 #include "text/full_width.h"
 #include "text/number.h"
 #include "text/records.h"

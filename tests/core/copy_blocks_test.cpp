@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "run/exchange.h"
+#include "run/output_file.h"
 #include "tests/core/reference_records.h"
 
 namespace vyrel {

@@ -16,6 +16,7 @@
 
 #include "figure/figure.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
 #include "platform/files.h"
 #include "text/records.h"
 #include "tests/core/working_dir.h"
