@@ -134,10 +134,6 @@ struct Caption {
 };
 inline constexpr Caption kCaptions[] = {{ids::Label(5), 23}, {ids::Label(6), 24}};
 
-// The window's caption, which is the program's title on its warning boxes too.
-inline constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
-// The same when the program draws along a path of points (VYRELPATH.BAT).
-inline constexpr wchar_t kPathCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形（経路に沿って作図）";
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
 // The client area.

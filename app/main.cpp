@@ -8,11 +8,12 @@
 #include <optional>
 #include <string_view>
 
-#include "app/controls.h"
+#include "app/unicode.h"
 #include "app/vyrel_form.h"
 #include "platform/files.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
+#include "run/user_texts.h"
 
 namespace {
 
@@ -35,9 +36,6 @@ bool AlongPath(const wchar_t* commandLine) {
   return true;
 }
 
-constexpr wchar_t kFolderTaken[] =
-    L"このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。";
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
@@ -53,7 +51,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   const bool alongPath = AlongPath(commandLine);
   vyrel::FolderLock lock;
   if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {
-    MessageBoxW(nullptr, kFolderTaken, alongPath ? vyrel::app::kPathCaption : vyrel::app::kCaption,
+    MessageBoxW(nullptr, vyrel::app::Utf16(vyrel::warning::kFolderTaken).c_str(),
+                vyrel::app::Utf16(alongPath ? vyrel::kPathCaption : vyrel::kCaption).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
     return vyrel::kExitFolderTaken;
   }

@@ -15,8 +15,10 @@
 #include "app/accessible.h"
 #include "app/controls.h"
 #include "app/gdi.h"
+#include "app/unicode.h"
 #include "run/drawing_run.h"
 #include "run/output_file.h"
+#include "run/user_texts.h"
 
 namespace vyrel::app {
 namespace {
@@ -29,6 +31,7 @@ struct FormState {
   UINT dpi = 96;
   ReadResult picked;        // jwc_temp.txt as read at start
   std::optional<PathResult> path;  // the same along a path, when the program draws along one
+  std::wstring caption;            // of the window and its boxes
   PreviewState preview;
   int selectedOption = kDefaultBasePoint;
   std::array<Font, 3> fonts;  // by FontKind
@@ -63,24 +66,6 @@ std::wstring EditText(int id) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), bytes, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Utf16(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int chars = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<size_t>(chars), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), chars);
-  return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -842,6 +827,7 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
                      const std::optional<PathResult>& path) {
   g.picked = picked;
   g.path = path;
+  g.caption = Utf16(path ? kPathCaption : kCaption);
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -866,7 +852,7 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
   return form;
 }
 
-const wchar_t* FormCaption() { return g.path ? kPathCaption : kCaption; }
+const wchar_t* FormCaption() { return g.caption.c_str(); }
 
 void ShowVyrelForm(HWND form, int showCommand) {
   ShowWindow(form, showCommand);

@@ -56,47 +56,10 @@ enum class RunOutcome {
   Cancelled,           // the user stopped the copies: temp.txt is as it was, the process ends
 };
 
-// The warnings, UTF-8.
-namespace warning {
-inline constexpr std::string_view kSizeNotPositive = "幅または高さが0以下です";
-inline constexpr std::string_view kNoLineSelected = "線が選択されていません。";
-inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択できません。";
-inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
-// A width or height beyond the range of a double ("1E999").
-inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
-// jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
-inline constexpr std::string_view kCannotReadExchange = "jwc_temp.txt を読み込めません。";
-inline constexpr std::string_view kNoBasePoint = "jwc_temp.txt に基準点（hp1）がありません。";
-inline constexpr std::string_view kNoDirectionPoint = "jwc_temp.txt に方向点（hp2）がありません。";
-inline constexpr std::string_view kShortBasePoint =
-    "jwc_temp.txt の基準点（hp1）の行の項目が足りません。";
-inline constexpr std::string_view kShortDirectionPoint =
-    "jwc_temp.txt の方向点（hp2）の行の項目が足りません。";
-// temp.txt could not be created, written or closed; nothing is drawn.
-inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。作図は出力されませんでした。";
-// Another program (a virus scanner, an indexer, a sync client) keeps
-// temp.txt open beyond the retries: the whole output waits for a retry.
-inline constexpr std::string_view kOutputHeld =
-    "temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
-// Another program keeps the working file beside temp.txt open beyond the
-// retries (with the folder held, a scanner or a sync client on one left
-// behind, or a Vyrel of a version that took no lock); nothing was changed.
-inline constexpr std::string_view kWorkingFileHeld =
-    "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
-}  // namespace warning
-
-// A run that would write more records than this asks first (FloodQuestion):
+// A run that would write more records than this asks first (FloodQuestion,
+// run/user_texts.h):
 // jww has to load every one of them into the open drawing.
 inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
-
-// The question before such a run: the copies, the records and about how many
-// MB (or GB) the output takes.
-std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes);
-
-// The warning when the output may not fit on the disk: the most it can take
-// (rounded up) and the free space (rounded down), each in MB or, from 1024 MB
-// on, in GB of 1024 MB, with one decimal.
-std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes);
 
 // Runs the draw command on the points read from jwc_temp.txt when the program
 // started (ReadPickedPoints).

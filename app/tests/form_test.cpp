@@ -21,7 +21,9 @@
 #include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/preview.h"
+#include "app/unicode.h"
 #include "app/vyrel_form.h"
+#include "run/user_texts.h"
 
 namespace vyrel::app {
 namespace {
@@ -233,7 +235,7 @@ TEST_F(FormTest, WindowIsAFixedCaptionWithoutControlBox) {
   for (LONG_PTR absent : {WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
     EXPECT_EQ(style & absent, 0) << std::hex << absent;
   }
-  EXPECT_EQ(WindowText(g_form), L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
+  EXPECT_EQ(WindowText(g_form), Utf16(kCaption));
   wchar_t className[32] = {};
   GetClassNameW(g_form, className, 32);
   EXPECT_STREQ(className, L"VyrelForm");
@@ -407,8 +409,8 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   SetFocus(Item(Command(1)));
   PressKey(Item(Command(1)), VK_RETURN);
   ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
-  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
-  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, L"幅または高さが0以下です");
+  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, Utf16(kCaption));
+  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(warning::kSizeNotPositive));
   EXPECT_EQ(TextOf(Text(1)), L"0") << "the entries are kept";
   EXPECT_EQ(GetFocus(), Item(Text(1))) << "the focus is on the width to correct";
 }
@@ -521,15 +523,15 @@ TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
   const struct {
     const char* what;
     std::vector<Input> inputs;
-    const wchar_t* warning;
+    std::string_view warning;
     Shown after;
   } steps[] = {
-      {"uniform-across alone", {{Check(24)}}, L"直行方向のみは選択できません。", With({24})},
-      {"no switch on", plus({{Check(24)}}, defaults), L"線が選択されていません。", nothingOn},
-      {"zero width before no switch", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidthNothingOn},
-      {"zero width", defaults, L"幅または高さが0以下です", zeroWidth},
-      {"negative height", {{Text(1), L"100"}, {Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
-      {"copy count 0", {{Text(2), L"100"}, {Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。",
+      {"uniform-across alone", {{Check(24)}}, warning::kAcrossAlone, With({24})},
+      {"no switch on", plus({{Check(24)}}, defaults), warning::kNoLineSelected, nothingOn},
+      {"zero width before no switch", {{Text(1), L"0"}}, warning::kSizeNotPositive, zeroWidthNothingOn},
+      {"zero width", defaults, warning::kSizeNotPositive, zeroWidth},
+      {"negative height", {{Text(1), L"100"}, {Text(2), L"-5"}}, warning::kSizeNotPositive, negativeHeight},
+      {"copy count 0", {{Text(2), L"100"}, {Check(22)}, {Text(3), L"0"}}, warning::kBadCopyCount,
        Copying(L"0")},
   };
   for (const auto& step : steps) {
@@ -540,8 +542,8 @@ TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
     PumpMessages();
     ASSERT_TRUE(IsWindow(g_form));
     ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u) << "one warning, and only one";
-    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
-    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, step.warning);
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, Utf16(kCaption));
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(step.warning));
     ExpectDialog(step.after, "after the warning");
   }
 }

@@ -11,6 +11,7 @@
 #include "run/drawing_run.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
+#include "run/user_texts.h"
 #include "text/number.h"
 #include "text/records.h"
 #include "tests/core/working_dir.h"
