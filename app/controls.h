@@ -123,16 +123,16 @@ inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定で�
 // What a screen reader reads after a control's name: for Check24 the hint
 // that Label6's tooltip shows the mouse, which the keyboard never sees.
 inline const wchar_t* AccessibleDescription(const ControlDef& def) {
-  return def.id == ids::Check(24) ? kLabel6Tooltip : nullptr;
+  return def.id == ids::Check(kAcrossSlot) ? kLabel6Tooltip : nullptr;
 }
 
 // The labels that are the captions of the uniform switches: a click on one
-// is a click on its check box, CheckN for check = N.
+// is a click on the check box of its slot.
 struct Caption {
   int label;
-  int check;
+  std::size_t slot;
 };
-inline constexpr Caption kCaptions[] = {{ids::Label(5), 23}, {ids::Label(6), 24}};
+inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, kAlongSlot}, {ids::kAcrossCaption, kAcrossSlot}};
 
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 

@@ -51,12 +51,9 @@ const ControlDef* FindControlDef(int id) {
   return nullptr;
 }
 
-// Check box n (1 to 24) is the switch of slot n of SwitchStates.
-int CheckId(std::size_t n) { return ids::Check(static_cast<int>(n)); }
-
 // Check box n: 0 or 1.
 int CheckValue(std::size_t n) {
-  return SendMessageW(Control(CheckId(n)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+  return SendMessageW(Control(ids::Check(n)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
 void EnableControl(int id, bool enabled) { EnableWindow(Control(id), enabled ? TRUE : FALSE); }
@@ -349,7 +346,7 @@ void CreateTooltip(HWND hwnd) {
   // the message loop need not relay them.
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = hwnd;
-  tool.uId = reinterpret_cast<UINT_PTR>(Control(ids::Label(6)));
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(ids::kAcrossCaption));
   tool.lpszText = const_cast<wchar_t*>(kLabel6Tooltip);
   SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -421,21 +418,21 @@ void OnCircleSwitch() { SetCircleColour(CheckValue(kCircleSlot) == 0 ? kOffColou
 // Check22: the copy mode excludes both uniform modes.
 void OnCopySwitch() {
   if (CheckValue(kCopySlot) != 0) {
-    EnableControl(ids::Text(3), true);
-    EnableControl(CheckId(kAlongSlot), false);
+    EnableControl(ids::kCopyCountField, true);
+    EnableControl(ids::Check(kAlongSlot), false);
     SetCheckValue(kAlongSlot, 0);
-    EnableControl(CheckId(kAcrossSlot), false);
+    EnableControl(ids::Check(kAcrossSlot), false);
     SetCheckValue(kAcrossSlot, 0);
   } else {
-    EnableControl(ids::Text(3), false);
-    SetWindowTextW(Control(ids::Text(3)), L"1");
-    EnableControl(CheckId(kAlongSlot), true);
-    EnableControl(CheckId(kAcrossSlot), true);
+    EnableControl(ids::kCopyCountField, false);
+    SetWindowTextW(Control(ids::kCopyCountField), L"1");
+    EnableControl(ids::Check(kAlongSlot), true);
+    EnableControl(ids::Check(kAcrossSlot), true);
   }
 }
 
 // Check23.
-void OnUniformAlongSwitch() { EnableControl(CheckId(kCopySlot), true); }
+void OnUniformAlongSwitch() { EnableControl(ids::Check(kCopySlot), true); }
 
 // Check24 needs no handler: the draw command reads its value with the others.
 void RunCheckHandler(std::size_t n) {
@@ -454,7 +451,7 @@ void RunCheckHandler(std::size_t n) {
 // the value runs the box's handler at once.
 void SetCheckValue(std::size_t n, int value) {
   const int before = CheckValue(n);
-  SendMessageW(Control(CheckId(n)), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Control(ids::Check(n)), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
   if (before != value) RunCheckHandler(n);
 }
 
@@ -485,7 +482,7 @@ void OnOptionClick(int n) {
 // the box, as on a check box that draws its own caption. A disabled box
 // takes none.
 void OnCaptionClick(std::size_t n) {
-  HWND box = Control(CheckId(n));
+  HWND box = Control(ids::Check(n));
   if (!IsWindowEnabled(box)) return;
   SetFocus(box);
   SetCheckValue(n, 1 - CheckValue(n));
@@ -519,9 +516,9 @@ bool HandleOptionArrowKey(const MSG& msg) {
 // The field of an entry the run warns about.
 int EntryId(Entry entry) {
   switch (entry) {
-    case Entry::Width: return ids::Text(1);
-    case Entry::Height: return ids::Text(2);
-    case Entry::CopyCount: return ids::Text(3);
+    case Entry::Width: return ids::kWidthField;
+    case Entry::Height: return ids::kHeightField;
+    case Entry::CopyCount: return ids::kCopyCountField;
     case Entry::None: break;
   }
   return 0;
@@ -590,7 +587,7 @@ class FormRunView final : public RunView {
     const ULONGLONG now = GetTickCount64();
     if (now - lastInputCheck_ < kPaintInterval) return false;
     lastInputCheck_ = now;
-    HWND cancel = Control(ids::Command(2));
+    HWND cancel = Control(ids::kCancelCommand);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
       if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return true;
@@ -647,9 +644,9 @@ class FormRunView final : public RunView {
 
 DialogEntries ReadEntries() {
   DialogEntries entries;
-  entries.widthText = Utf8(EditText(ids::Text(1)));
-  entries.heightText = Utf8(EditText(ids::Text(2)));
-  entries.copyCountText = Utf8(EditText(ids::Text(3)));
+  entries.widthText = Utf8(EditText(ids::kWidthField));
+  entries.heightText = Utf8(EditText(ids::kHeightField));
+  entries.copyCountText = Utf8(EditText(ids::kCopyCountField));
   for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
     entries.switches[n] = static_cast<std::int16_t>(CheckValue(n));
   }
@@ -681,8 +678,8 @@ void OnEnterKey(HWND hwnd) {
   HWND focus = GetFocus();
   if (!focus || GetParent(focus) != hwnd) return;
   const int id = GetDlgCtrlID(focus);
-  if (id == ids::Command(1)) OnDrawCommand();
-  if (id == ids::Command(2)) OnCancelCommand();
+  if (id == ids::kDrawCommand) OnDrawCommand();
+  if (id == ids::kCancelCommand) OnCancelCommand();
 }
 
 // ---------------------------------------------------------------------------
@@ -715,16 +712,16 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
   for (const Caption& caption : kCaptions) {
     if (id == caption.label && (code == STN_CLICKED || code == STN_DBLCLK)) {
-      return OnCaptionClick(static_cast<std::size_t>(caption.check));
+      return OnCaptionClick(caption.slot);
     }
   }
   if (code != BN_CLICKED) return;
-  if (id > ids::kCheckBase && id <= CheckId(kAcrossSlot)) {
+  if (id > ids::kCheckBase && id <= ids::Check(kAcrossSlot)) {
     return RunCheckHandler(static_cast<std::size_t>(id - ids::kCheckBase));
   }
   if (id > ids::kOptionBase && id <= ids::Option(kBasePointChoices)) return OnOptionClick(id - ids::kOptionBase);
-  if (id == ids::Command(1)) return OnDrawCommand();
-  if (id == ids::Command(2)) return OnCancelCommand();
+  if (id == ids::kDrawCommand) return OnDrawCommand();
+  if (id == ids::kCancelCommand) return OnCancelCommand();
 }
 
 // Painted into a memory bitmap and copied in one go, so that a repainted line
