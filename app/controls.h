@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "app/control_ids.h"
 #include "figure/switches.h"
@@ -115,6 +117,20 @@ inline constexpr ControlDef kControls[] = {
 }  // namespace table
 using table::kControls;
 
+// The 45 controls of the design, each with its own place in the keyboard
+// order, 0 to 44.
+constexpr bool EveryKeyboardPlaceOnce() {
+  bool taken[std::size(kControls)] = {};
+  for (const ControlDef& def : kControls) {
+    if (def.tabOrder < 0 || def.tabOrder >= static_cast<int>(std::size(kControls))) return false;
+    if (taken[def.tabOrder]) return false;
+    taken[def.tabOrder] = true;
+  }
+  return true;
+}
+static_assert(std::size(kControls) == 45);
+static_assert(EveryKeyboardPlaceOnce());
+
 // The name by which screen readers and UI automation know a control.
 inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
 
@@ -212,6 +228,18 @@ inline constexpr ShapeDef kShapes[] = {
     {5, {450, 4185, 180, 195}, ShapeFill::White, true},
     {6, {3600, 4200, 135, 135}, ShapeFill::Red, true},
 };
+
+// Line N and shape N are row N - 1 of their tables, where LineBounds and
+// ShapeBounds look for them.
+template <class Row, std::size_t N>
+constexpr bool NumberedInOrder(const Row (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].number != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}
+static_assert(std::size(kLines) == 26 && NumberedInOrder(kLines));
+static_assert(std::size(kShapes) == 6 && NumberedInOrder(kShapes));
 
 // Which marker (Shape2, Shape3, Shape4) each base point choice shows: the one
 // at the right-hand end of the chosen grid point's row.

@@ -23,6 +23,7 @@
 #include "app/preview.h"
 #include "app/unicode.h"
 #include "app/vyrel_form.h"
+#include "figure/figure.h"
 #include "run/user_texts.h"
 
 namespace vyrel::app {
@@ -205,17 +206,14 @@ void Apply(const std::vector<Input>& inputs) {
 // ---------------------------------------------------------------------------
 // The table.
 
+// The rows' keyboard places and the lines' and shapes' numbers are held at
+// compile time (controls.h); the ids here.
 TEST(ControlTable, EveryKeyboardPlaceOnceAndEveryIdOnce) {
   std::set<int> tabOrders, controlIds;
   for (const ControlDef& def : kControls) {
     EXPECT_TRUE(tabOrders.insert(def.tabOrder).second) << "tab order " << def.tabOrder;
     EXPECT_TRUE(controlIds.insert(def.id).second) << "id " << def.id;
   }
-  EXPECT_EQ(tabOrders.size(), 45u);
-  EXPECT_EQ(*tabOrders.begin(), 0);
-  EXPECT_EQ(*tabOrders.rbegin(), 44);
-  for (int n = 1; n <= 26; ++n) EXPECT_EQ(kLines[n - 1].number, n);
-  for (int n = 1; n <= 6; ++n) EXPECT_EQ(kShapes[n - 1].number, n);
 }
 
 const ControlDef& Def(int id) {
@@ -224,6 +222,63 @@ const ControlDef& Def(int id) {
   }
   ADD_FAILURE() << "no row for control " << id;
   return kControls[0];
+}
+
+// The distance in twips from (x, y) to the segment (x1, y1)-(x2, y2).
+double TwipsToLine(double x, double y, const LineDef& line) {
+  const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+  const double t = std::clamp(((x - line.x1) * dx + (y - line.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(x - (line.x1 + t * dx), y - (line.y1 + t * dy));
+}
+
+// The 20 segments are written three times: SegmentTable, which the output
+// draws, the preview's lines and the switches' names. Line n runs between the
+// grid points of SegmentTable[n], within a pixel; switch n sits on line n,
+// nearer to it than to any other; and its name says which points it joins,
+// in SegmentTable's order. Option n sits on grid point n and says where it is.
+TEST(ControlTable, PreviewLinesAndNamesFollowTheSegmentTable) {
+  // Grid point k on the preview in twips, and the name of its place.
+  const struct {
+    int x, y;
+    const wchar_t* place;
+  } grid[10] = {
+      {0, 0, L""},
+      {960, 840, L"左上"},  {960, 2400, L"左中"},  {960, 3960, L"左下"},
+      {2520, 840, L"中上"}, {2520, 2400, L"中央"}, {2520, 3960, L"中下"},
+      {4080, 840, L"右上"}, {4080, 2400, L"右中"}, {4080, 3960, L"右下"},
+  };
+  const auto at = [&](int x, int y, int point) {
+    return std::abs(x - grid[point].x) <= 15 && std::abs(y - grid[point].y) <= 15;
+  };
+  const auto centre = [](const ControlDef& def) {
+    return std::pair{def.box.left + def.box.width / 2.0, def.box.top + def.box.height / 2.0};
+  };
+  for (std::size_t n = 1; n <= kSegmentSlots; ++n) {
+    SCOPED_TRACE("segment " + std::to_string(n));
+    const Segment segment = SegmentTable[n];
+    const LineDef& line = kLines[n - 1];
+    EXPECT_TRUE((at(line.x1, line.y1, segment.from) && at(line.x2, line.y2, segment.to)) ||
+                (at(line.x1, line.y1, segment.to) && at(line.x2, line.y2, segment.from)))
+        << "Line" << n << " does not join grid points " << segment.from << " and " << segment.to;
+    const ControlDef& box = Def(Check(n));
+    const auto [x, y] = centre(box);
+    for (std::size_t other = 1; other <= kSegmentSlots; ++other) {
+      if (other == n) continue;
+      EXPECT_LT(TwipsToLine(x, y, line), TwipsToLine(x, y, kLines[other - 1])) << "Check" << n << " by Line" << other;
+    }
+    EXPECT_EQ(std::wstring(box.name),
+              std::wstring(L"線 ") + grid[segment.from].place + L"から" + grid[segment.to].place);
+  }
+  for (int n = 1; n <= kBasePointChoices; ++n) {
+    const ControlDef& option = Def(Option(n));
+    const auto [x, y] = centre(option);
+    for (int other = 1; other <= 9; ++other) {
+      if (other == n) continue;
+      EXPECT_LT(std::hypot(x - grid[n].x, y - grid[n].y), std::hypot(x - grid[other].x, y - grid[other].y))
+          << "Option" << n << " by grid point " << other;
+    }
+    EXPECT_EQ(std::wstring(option.name), std::wstring(L"基準点 ") + grid[n].place) << "Option" << n;
+  }
 }
 
 // ---------------------------------------------------------------------------
