@@ -131,6 +131,14 @@ constexpr bool EveryKeyboardPlaceOnce() {
 static_assert(std::size(kControls) == 45);
 static_assert(EveryKeyboardPlaceOnce());
 
+// The row of a control, or nullptr.
+constexpr const ControlDef* FindControlDef(int id) {
+  for (const ControlDef& def : kControls) {
+    if (def.id == id) return &def;
+  }
+  return nullptr;
+}
+
 // The name by which screen readers and UI automation know a control.
 inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
 

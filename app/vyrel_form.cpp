@@ -15,6 +15,7 @@
 #include "app/accessible.h"
 #include "app/controls.h"
 #include "app/gdi.h"
+#include "app/interlocks.h"
 #include "app/unicode.h"
 #include "run/drawing_run.h"
 #include "run/output_file.h"
@@ -43,13 +44,6 @@ struct FormState {
 FormState g;
 
 HWND Control(int id) { return GetDlgItem(g.form, id); }
-
-const ControlDef* FindControlDef(int id) {
-  for (const ControlDef& def : kControls) {
-    if (def.id == id) return &def;
-  }
-  return nullptr;
-}
 
 // Check box n: 0 or 1.
 int CheckValue(std::size_t n) {
@@ -415,35 +409,35 @@ void OnSegmentSwitch(std::size_t n) {
 // Check21.
 void OnCircleSwitch() { SetCircleColour(CheckValue(kCircleSlot) == 0 ? kOffColour : kCircleOnColour); }
 
-// Check22: the copy mode excludes both uniform modes.
-void OnCopySwitch() {
-  if (CheckValue(kCopySlot) != 0) {
-    EnableControl(ids::kCopyCountField, true);
-    EnableControl(ids::Check(kAlongSlot), false);
-    SetCheckValue(kAlongSlot, 0);
-    EnableControl(ids::Check(kAcrossSlot), false);
-    SetCheckValue(kAcrossSlot, 0);
-  } else {
-    EnableControl(ids::kCopyCountField, false);
-    SetWindowTextW(Control(ids::kCopyCountField), L"1");
-    EnableControl(ids::Check(kAlongSlot), true);
-    EnableControl(ids::Check(kAcrossSlot), true);
+// The repetition switches and the controls they lock, as they stand.
+RepetitionState ReadRepetition() {
+  return {CheckValue(kCopySlot) != 0, CheckValue(kAlongSlot) != 0, CheckValue(kAcrossSlot) != 0,
+          IsWindowEnabled(Control(ids::Check(kAlongSlot))) != FALSE,
+          IsWindowEnabled(Control(ids::kCopyCountField)) != FALSE};
+}
+
+// Check22 to Check24: the controls set as the interlock leaves them, in the
+// order of the copy count field, Check23, Check24.
+void OnRepetitionSwitch(std::size_t slot) {
+  const RepetitionState before = ReadRepetition();
+  const RepetitionState after = Interlocked(before, slot);
+  if (after == before) return;
+  EnableControl(ids::kCopyCountField, after.copyCountEnabled);
+  if (!after.copy) SetWindowTextW(Control(ids::kCopyCountField), FindControlDef(ids::kCopyCountField)->text);
+  for (std::size_t uniform : {kAlongSlot, kAcrossSlot}) {
+    EnableControl(ids::Check(uniform), after.uniformEnabled);
+    // A locked box is set off; as after a click, its handler runs if it was on.
+    if (!after.uniformEnabled) SetCheckValue(uniform, uniform == kAlongSlot ? after.along : after.across);
   }
 }
 
-// Check23.
-void OnUniformAlongSwitch() { EnableControl(ids::Check(kCopySlot), true); }
-
-// Check24 needs no handler: the draw command reads its value with the others.
 void RunCheckHandler(std::size_t n) {
   if (n <= kSegmentSlots) {
     OnSegmentSwitch(n);
   } else if (n == kCircleSlot) {
     OnCircleSwitch();
-  } else if (n == kCopySlot) {
-    OnCopySwitch();
-  } else if (n == kAlongSlot) {
-    OnUniformAlongSwitch();
+  } else {
+    OnRepetitionSwitch(n);
   }
 }
 
