@@ -2,18 +2,15 @@
 
 #include <commctrl.h>
 #include <imm.h>
-#include <uxtheme.h>
-#include <vssym32.h>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
-#include <string_view>
 #include <utility>
 
-#include "app/accessible.h"
 #include "app/controls.h"
+#include "app/focus_cue.h"
+#include "app/form_run_view.h"
 #include "app/gdi.h"
 #include "app/interlocks.h"
 #include "app/unicode.h"
@@ -38,7 +35,6 @@ struct FormState {
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
   bool drawing = false;  // inside the draw command
-  bool focusCues = false;  // whether the focused control shows that it has the focus
 };
 
 FormState g;
@@ -104,134 +100,6 @@ void CentreOnWorkArea(HWND hwnd, UINT dpi) {
   const int x = work.left + (work.right - work.left - size.cx) / 2;
   const int y = work.top + (work.bottom - work.top - size.cy) / 2;
   SetWindowPos(hwnd, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// ---------------------------------------------------------------------------
-// The focus cue and the accessible name of the controls that need them.
-
-// A check box or option button without caption: the system draws a button's
-// focus rectangle around its caption, so these would show no focus at all.
-// The window draws one around their glyph instead.
-bool DrawsOwnFocusCue(const ControlDef& def) {
-  return (def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton) &&
-         def.text[0] == L'\0';
-}
-
-// The glyph's box: the button draws it at its left, centred top to bottom, in
-// the size that the theme gives (the classic size without a theme). A check
-// box's window is a pixel or two lower than that, and the box stays inside it.
-RECT GlyphBox(HWND control, HDC dc, ControlKind kind) {
-  RECT client;
-  GetClientRect(control, &client);
-  int glyph = MulDiv(13, static_cast<int>(g.dpi), 96);
-  if (HTHEME theme = GetWindowTheme(control)) {
-    const int part = kind == ControlKind::OptionButton ? BP_RADIOBUTTON : BP_CHECKBOX;
-    SIZE size{};
-    if (SUCCEEDED(GetThemePartSize(theme, dc, part, 1, nullptr, TS_DRAW, &size))) glyph = size.cy;
-  }
-  const int side = std::min({glyph, static_cast<int>(client.right), static_cast<int>(client.bottom)});
-  const int top = (client.bottom - side) / 2;
-  return {0, top, side, top + side};
-}
-
-// The dotted focus rectangle of the system, drawn after the button has
-// painted. It inverts every other pixel (its pattern takes the DC's text and
-// background colours, hence black and white), so it is drawn only over a
-// picture that the button has just painted whole (see ControlProc).
-void DrawFocusCue(HDC dc, HWND control, const ControlDef& def) {
-  const RECT box = GlyphBox(control, dc, def.kind);
-  const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
-  const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
-  DrawFocusRect(dc, &box);
-  SetBkColor(dc, back);
-  SetTextColor(dc, text);
-}
-
-// The buttons report every painting to the window by NM_CUSTOMDRAW, with the
-// DC they paint into; after their own painting comes the cue.
-LRESULT OnCustomDraw(const NMCUSTOMDRAW& draw) {
-  const ControlDef* def = FindControlDef(static_cast<int>(draw.hdr.idFrom));
-  if (!def || !DrawsOwnFocusCue(*def) || draw.hdr.hwndFrom != Control(def->id)) return CDRF_DODEFAULT;
-  if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
-  if (draw.dwDrawStage == CDDS_POSTPAINT && g.focusCues && GetFocus() == draw.hdr.hwndFrom) {
-    DrawFocusCue(draw.hdc, draw.hdr.hwndFrom, *def);
-  }
-  return CDRF_DODEFAULT;
-}
-
-// Keyboard cues are hidden until the keyboard is used, as in a dialog box
-// opened with the mouse. Windows keeps that state for each window and
-// reports a change by WM_UPDATEUISTATE; wine keeps none (it says that cues
-// are always to be shown, and never reports a change), so the window keeps
-// its own record, which both follow.
-void SetFocusCues(bool shown) {
-  if (g.focusCues == shown) return;
-  g.focusCues = shown;
-  if (HWND focus = GetFocus(); focus && IsChild(g.form, focus)) InvalidateRect(focus, nullptr, FALSE);
-}
-
-void OnUpdateUiState(WPARAM wParam) {
-  if (!(HIWORD(wParam) & UISF_HIDEFOCUS)) return;
-  if (LOWORD(wParam) == UIS_SET) SetFocusCues(false);
-  if (LOWORD(wParam) == UIS_CLEAR) SetFocusCues(true);
-}
-
-// Hidden at start even where SPI_GETKEYBOARDCUES asks for cues at all times:
-// wine always does, and there the window must look at start as it always has.
-// On Windows the commands hide their focus rectangle by the same state.
-void HideFocusCuesAtStart(HWND hwnd) {
-  g.focusCues = false;
-  SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-}
-
-// Tab, the arrow keys and Space on any control show the cues from then on.
-// The dialog manager of Windows does the same for Tab and the arrows;
-// wine's does not.
-void ShowFocusCuesOnKeyboardUse(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || g.focusCues || !g.form) return;
-  switch (msg.wParam) {
-    case VK_TAB:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_SPACE: break;
-    default: return;
-  }
-  if (msg.hwnd != g.form && !IsChild(g.form, msg.hwnd)) return;
-  SendMessageW(g.form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-  SetFocusCues(true);
-}
-
-// One subclass for every control that needs more than its class gives: the
-// name for screen readers, and the repaint that the focus cue needs.
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR ref) {
-  const auto& def = *reinterpret_cast<const ControlDef*>(ref);
-  switch (message) {
-    case WM_GETOBJECT:
-      // lParam carries a 32-bit object id, whatever the width of LPARAM.
-      if (def.name && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        if (const LRESULT object =
-                NamedAccessibleObject(hwnd, wParam, def.name, AccessibleDescription(def))) {
-          return object;
-        }
-      }
-      break;
-    // A button repaints only its focus rectangle when the focus comes or
-    // goes; this one has none of its own, so while cues are shown it is
-    // painted whole, and the cue with it or without it.
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      if (g.focusCues && DrawsOwnFocusCue(def)) {
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-      }
-      break;
-    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ControlProc, 0); break;
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -305,9 +173,7 @@ void CreateControls(HWND hwnd, UINT dpi) {
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(def->id)),
                                    instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*def)), FALSE);
-    if (def->name || DrawsOwnFocusCue(*def)) {
-      SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(def));
-    }
+    SubclassControl(control, *def);
     switch (def->kind) {
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
@@ -518,123 +384,16 @@ int EntryId(Entry entry) {
   return 0;
 }
 
-// The focus on a field with its whole text selected, as Tab leaves it, so
-// that the user types the correction over it; kept there when the window is
-// activated again (RestoreFocus).
-void FocusEntry(int id) {
-  HWND edit = Control(id);
+// The focus on the field of an entry with its whole text selected, as Tab
+// leaves it, so that the user types the correction over it; kept there when
+// the window is activated again (RestoreFocus).
+void FocusEntry(Entry entry) {
+  HWND edit = Control(EntryId(entry));
   if (!edit || !IsWindowEnabled(edit)) return;
   g.focusWhenInactive = edit;
   SetFocus(edit);
   SendMessageW(edit, EM_SETSEL, 0, -1);
 }
-
-// The window's side of a drawing run: the warning box, the question, the
-// progress bar and the cancel command.
-class FormRunView final : public RunView {
- public:
-  void ShowWarning(std::string_view message, Entry atFault) override {
-    MessageBoxW(g.form, Utf16(message).c_str(), FormCaption(), MB_OK | MB_ICONEXCLAMATION);
-    if (atFault != Entry::None) FocusEntry(EntryId(atFault));
-  }
-
-  bool Confirm(std::string_view question) override {
-    return MessageBoxW(g.form, Utf16(question).c_str(), FormCaption(),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-  }
-
-  bool AskRetry(std::string_view message) override {
-    return MessageBoxW(g.form, Utf16(message).c_str(), FormCaption(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
-           IDRETRY;
-  }
-
-  void ShowProgress(float maximum) override {
-    maximum_ = maximum;
-    HWND bar = Control(ids::kProgressBar1);
-    SendMessageW(bar, PBM_SETRANGE32, 0, kSteps + 1);
-    ShowWindow(bar, SW_SHOW);
-    SetPosition(0);
-  }
-
-  void SetProgressValue(float value) override {
-    int position = 0;
-    if (maximum_ > 0) {
-      const double share = std::clamp(static_cast<double>(value) / maximum_, 0.0, 1.0);
-      position = static_cast<int>(std::lround(share * kSteps));
-    }
-    // Painting a themed bar costs far more than a copy, so it is repainted
-    // at most every kPaintInterval: often enough to look smooth.
-    if (position == position_) return;
-    const ULONGLONG now = GetTickCount64();
-    if (now - lastPaint_ < kPaintInterval) return;
-    lastPaint_ = now;
-    SetPosition(position);
-  }
-
-  // The two inputs the copies listen to: a press and release of the left
-  // button on the cancel command, and Esc, looked for as often as the bar is
-  // repainted. Every other mouse and key message is taken from the queue and
-  // dropped undispatched, so that a click on a switch or a key changes
-  // nothing. The button looks pressed while it is held, as it would outside
-  // a run.
-  bool CancelRequested() override {
-    const ULONGLONG now = GetTickCount64();
-    if (now - lastInputCheck_ < kPaintInterval) return false;
-    lastInputCheck_ = now;
-    HWND cancel = Control(ids::kCancelCommand);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return true;
-    }
-    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-      const bool onCancel = msg.hwnd == cancel;
-      switch (msg.message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-          cancelHeld_ = onCancel;
-          ShowPressed(cancel, onCancel);
-          break;
-        case WM_MOUSEMOVE:
-          if (cancelHeld_) ShowPressed(cancel, onCancel);
-          break;
-        case WM_LBUTTONUP:
-          if (cancelHeld_ && onCancel) return true;
-          cancelHeld_ = false;
-          ShowPressed(cancel, false);
-          break;
-        default: break;
-      }
-    }
-    return false;
-  }
-
- private:
-  static constexpr int kSteps = 10000;
-  static constexpr ULONGLONG kPaintInterval = 30;  // milliseconds
-
-  static void ShowPressed(HWND button, bool pressed) {
-    SendMessageW(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0);
-    UpdateWindow(button);
-  }
-
-  // A themed progress bar animates a move forward over a few hundred
-  // milliseconds with timers, which never fire while the run keeps the thread;
-  // a move backward it draws at once. So step one past the place, then back.
-  // UpdateWindow paints it now, since the run does not return to the loop.
-  void SetPosition(int position) {
-    HWND bar = Control(ids::kProgressBar1);
-    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position + 1), 0);
-    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    UpdateWindow(bar);
-    position_ = position;
-  }
-
-  double maximum_ = 0;
-  int position_ = -1;
-  ULONGLONG lastPaint_ = 0;
-  ULONGLONG lastInputCheck_ = 0;
-  bool cancelHeld_ = false;  // the left button went down on the cancel command
-};
 
 DialogEntries ReadEntries() {
   DialogEntries entries;
@@ -653,7 +412,7 @@ DialogEntries ReadEntries() {
 // run having closed its files, with the exit code that tells the launcher
 // whether temp.txt may go back to the host.
 void OnDrawCommand() {
-  FormRunView view;
+  FormRunView view(g.form, FormCaption(), FocusEntry);
   g.drawing = true;
   const RunOutcome outcome =
       g.path ? DrawingRunAlongPath(ReadEntries(), *g.path, view) : DrawingRun(ReadEntries(), g.picked, view);
@@ -693,7 +452,9 @@ bool OnCreate(HWND hwnd) {
 }
 
 LRESULT OnNotify(HWND hwnd, const NMHDR& header, LPARAM lParam) {
-  if (header.code == NM_CUSTOMDRAW) return OnCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+  if (header.code == NM_CUSTOMDRAW) {
+    return OnCustomDraw(hwnd, *reinterpret_cast<const NMCUSTOMDRAW*>(lParam), g.dpi);
+  }
   return DefWindowProcW(hwnd, WM_NOTIFY, static_cast<WPARAM>(header.idFrom), lParam);
 }
 
@@ -794,7 +555,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_NOTIFY: return OnNotify(hwnd, *reinterpret_cast<const NMHDR*>(lParam), lParam);
     // Then on to DefWindowProc, which tells the controls.
-    case WM_UPDATEUISTATE: OnUpdateUiState(wParam); break;
+    case WM_UPDATEUISTATE: OnUpdateUiState(hwnd, wParam); break;
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_PRINTCLIENT: OnPrintClient(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     // OnPaint covers every pixel; erasing first would only flicker.
@@ -852,7 +613,7 @@ void ShowVyrelForm(HWND form, int showCommand) {
 }
 
 bool TranslateFormMessage(HWND form, MSG& msg) {
-  ShowFocusCuesOnKeyboardUse(msg);
+  ShowFocusCuesOnKeyboardUse(g.form, msg);
   if (HandleOptionArrowKey(msg)) return true;
   return form && IsDialogMessageW(form, &msg);
 }
