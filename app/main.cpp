@@ -1,5 +1,6 @@
 // Vyrel: an external transformation of jww. The process is the dialog; the
-// draw command or the cancel command ends it.
+// draw command or the cancel command ends the window, and with it the message
+// loop and the process.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -44,10 +45,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // ghost during a long run.
   DisableProcessWindowsGhosting();
 
-  // One program per folder, until the process ends (the commands end it
-  // with ExitProcess, which closes the lock with every other handle). A
-  // folder that takes no lock file at all cannot take the output either;
-  // the run will say so.
+  // One program per folder, until the message loop has ended and the lock
+  // goes with this function. A folder that takes no lock file at all cannot
+  // take the output either; the run will say so.
   const bool alongPath = AlongPath(commandLine);
   vyrel::FolderLock lock;
   if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,9 @@ struct FormState {
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
   bool drawing = false;  // inside the draw command
+  // What the process ends with, once a command has ended the window; a
+  // window destroyed by other means ends it as the cancel command does.
+  std::optional<int> exitCode;
 };
 
 FormState g;
@@ -407,10 +411,17 @@ DialogEntries ReadEntries() {
   return entries;
 }
 
-// Command1. A warning brings the dialog back with every entry kept; any other
-// end of the run, a cancel during the copies included, ends the process, the
-// run having closed its files, with the exit code that tells the launcher
-// whether temp.txt may go back to the host.
+// The end of the window, which ends the message loop and so the process with
+// exitCode; no command of the window runs after it.
+void EndForm(int exitCode) {
+  g.exitCode = exitCode;
+  DestroyWindow(g.form);
+}
+
+// The draw command, Command1. A warning brings the dialog back with every
+// entry kept; any other end of the run, a cancel during the copies included,
+// ends the window, the run having closed its files, with the exit code that
+// tells the launcher whether temp.txt may go back to the host.
 void OnDrawCommand() {
   FormRunView view(g.form, FormCaption(), FocusEntry);
   g.drawing = true;
@@ -418,11 +429,11 @@ void OnDrawCommand() {
       g.path ? DrawingRunAlongPath(ReadEntries(), *g.path, view) : DrawingRun(ReadEntries(), g.picked, view);
   g.drawing = false;
   if (outcome == RunOutcome::BackToDialog) return;
-  ExitProcess(static_cast<UINT>(outcome == RunOutcome::EndedWithOutput ? kExitDone : ExitCodeWithoutOutput()));
+  EndForm(outcome == RunOutcome::EndedWithOutput ? kExitDone : ExitCodeWithoutOutput());
 }
 
-// Command2: ends at once, writing nothing.
-void OnCancelCommand() { ExitProcess(static_cast<UINT>(ExitCodeWithoutOutput())); }
+// The cancel command, Command2: ends at once, writing nothing.
+void OnCancelCommand() { EndForm(ExitCodeWithoutOutput()); }
 
 // IsDialogMessage turns Enter into IDOK, whatever has the focus, because no
 // button of this window is a default push button. A command button with the
@@ -438,8 +449,9 @@ void OnEnterKey(HWND hwnd) {
 // ---------------------------------------------------------------------------
 // The window's messages.
 
-bool OnCreate(HWND hwnd) {
+void OnCreate(HWND hwnd) {
   g.form = hwnd;
+  g.exitCode = std::nullopt;
   g.dpi = WindowDpi(hwnd);
   g.preview = StartPreview();
   g.selectedOption = kDefaultBasePoint;
@@ -448,7 +460,6 @@ bool OnCreate(HWND hwnd) {
   CreateControls(hwnd, g.dpi);
   CreateTooltip(hwnd);
   HideFocusCuesAtStart(hwnd);
-  return true;
 }
 
 LRESULT OnNotify(HWND hwnd, const NMHDR& header, LPARAM lParam) {
@@ -461,8 +472,9 @@ LRESULT OnNotify(HWND hwnd, const NMHDR& header, LPARAM lParam) {
 void OnCommand(HWND hwnd, int id, UINT code) {
   // While the copies are written the run looks for messages to find the
   // cancel click, and a message sent by another program is handled then; no
-  // command may run inside the draw command.
-  if (g.drawing) return;
+  // command may run inside the draw command, nor once a command has ended
+  // the window (its controls still report losing the focus as they go).
+  if (g.drawing || !g.form) return;
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
   for (const Caption& caption : kCaptions) {
@@ -546,12 +558,12 @@ void OnActivate(HWND hwnd, bool active) {
 
 void OnDestroy() {
   g.form = nullptr;
-  PostQuitMessage(ExitCodeWithoutOutput());
+  PostQuitMessage(g.exitCode.value_or(ExitCodeWithoutOutput()));
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: return OnCreate(hwnd) ? 0 : -1;
+    case WM_CREATE: OnCreate(hwnd); return 0;
     case WM_COMMAND: OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_NOTIFY: return OnNotify(hwnd, *reinterpret_cast<const NMHDR*>(lParam), lParam);
     // Then on to DefWindowProc, which tells the controls.
@@ -613,9 +625,11 @@ void ShowVyrelForm(HWND form, int showCommand) {
 }
 
 bool TranslateFormMessage(HWND form, MSG& msg) {
-  ShowFocusCuesOnKeyboardUse(g.form, msg);
+  // Messages left in the queue once the window has ended go nowhere.
+  if (!form || form != g.form) return false;
+  ShowFocusCuesOnKeyboardUse(form, msg);
   if (HandleOptionArrowKey(msg)) return true;
-  return form && IsDialogMessageW(form, &msg);
+  return IsDialogMessageW(form, &msg);
 }
 
 int RunMessageLoop(HWND form) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@
 #include "app/unicode.h"
 #include "app/vyrel_form.h"
 #include "figure/figure.h"
+#include "run/output_file.h"
 #include "run/user_texts.h"
+#include "tests/core/working_dir.h"
 
 namespace vyrel::app {
 namespace {
@@ -601,6 +604,72 @@ TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
     EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(step.warning));
     ExpectDialog(step.after, "after the warning");
   }
+}
+
+// ---------------------------------------------------------------------------
+// The end of the window.
+
+class FormEnd : public InFreshWorkingDirectory {};
+
+// Each command that ends the window ends it as a Win32 window ends: it is
+// destroyed, and the message loop returns the exit code that tells the
+// launchers whether temp.txt may go back to the host (0 for this run's own
+// drawing, 3 while an earlier one stays). A draw command clicked behind a
+// cancel never runs: the window, its controls and its commands are gone.
+TEST_F(FormEnd, CommandsEndTheMessageLoopWithTheirExitCode) {
+  const ReadResult points{ReadStatus::Points, {0, 0, 250, 0}};
+  const ReadResult none{};  // an empty jwc_temp.txt: the run ends quietly
+  const struct {
+    const char* what;
+    const ReadResult& picked;
+    bool earlier;  // a temp.txt of an earlier run, which the program could not remove
+    int command;
+    bool enter;  // Enter on the focused command instead of a click
+    int exitCode;
+    bool drawn;  // temp.txt holds this run's drawing
+  } cases[] = {
+      {"中　　止", points, false, kCancelCommand, false, kExitDone, false},
+      {"Enter on 中　　止", points, false, kCancelCommand, true, kExitDone, false},
+      {"中　　止 with an earlier temp.txt", points, true, kCancelCommand, false, kExitEarlierOutput, false},
+      {"作　　図", points, false, kDrawCommand, false, kExitDone, true},
+      {"Enter on 作　　図", points, false, kDrawCommand, true, kExitDone, true},
+      {"作　　図 over an earlier temp.txt", points, true, kDrawCommand, false, kExitDone, true},
+      {"作　　図 with no points", none, false, kDrawCommand, false, kExitDone, false},
+      {"作　　図 with no points and an earlier temp.txt", none, true, kDrawCommand, false, kExitEarlierOutput,
+       false},
+  };
+  const std::string earlier = "0 0 10 -2.5\r\n\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    if (c.earlier) WriteFile("temp.txt", earlier);
+    g_items.clear();
+    g_form = CreateVyrelForm(GetModuleHandleW(nullptr), c.picked);
+    ASSERT_NE(g_form, nullptr);
+    ShowVyrelForm(g_form, SW_SHOW);
+    PumpMessages();
+    WarningBoxWatcher watcher;
+
+    if (c.enter) {
+      SetFocus(Item(c.command));
+      PressKey(Item(c.command), VK_RETURN);
+    } else {
+      PostMessageW(Item(c.command), BM_CLICK, 0, 0);
+    }
+    PostMessageW(Item(kDrawCommand), BM_CLICK, 0, 0);  // too late for any window
+    EXPECT_EQ(RunMessageLoop(g_form), c.exitCode);
+    EXPECT_FALSE(IsWindow(g_form));
+    EXPECT_TRUE(WarningBoxWatcher::Boxes().empty());
+    const std::optional<std::string> left = ReadFile("temp.txt");
+    if (c.drawn) {
+      ASSERT_TRUE(left.has_value());
+      EXPECT_EQ(left->rfind("0 50 100 50\r\n", 0), 0u) << *left;
+    } else {
+      EXPECT_EQ(left, c.earlier ? std::optional(earlier) : std::nullopt);
+    }
+  }
+  g_form = nullptr;
+  g_items.clear();
 }
 
 // ---------------------------------------------------------------------------
