@@ -177,7 +177,7 @@ void ExpectDialog(const Shown& e, const std::string& where) {
   EXPECT_EQ(TextOf(Text(1)), e.text1);
   EXPECT_EQ(TextOf(Text(2)), e.text2);
   EXPECT_EQ(TextOf(Text(3)), e.text3);
-  for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
+  for (int n = 1; n <= kBasePointChoices; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
   const DialogEntries entries = FormEntries();
   for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
     EXPECT_EQ(entries.switches[n], e.on.count(static_cast<int>(n))) << "what the draw command reads of Check" << n;
@@ -304,7 +304,7 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
     EXPECT_EQ(Checked(Check(n)), kOnAtStart.count(n) == 1) << "Check" << n;
     EXPECT_TRUE(Enabled(Check(n))) << "Check" << n;
   }
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= kBasePointChoices; ++n) {
     EXPECT_EQ(Checked(Option(n)), n == 2) << "Option" << n;
     EXPECT_EQ(TabStop(Option(n)), n == 2) << "Option" << n;
     EXPECT_EQ(GetWindowLongPtrW(Item(Option(n)), GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
@@ -420,7 +420,7 @@ TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
     SetFocus(Item(Option(c.from)));
     PressKey(Item(Option(c.from)), c.key);
     EXPECT_EQ(GetFocus(), Item(Option(c.to))) << c.from << " key " << c.key;
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= kBasePointChoices; ++n) {
       EXPECT_EQ(Checked(Option(n)), n == c.to) << c.from << " key " << c.key << " Option" << n;
       EXPECT_EQ(TabStop(Option(n)), n == c.to) << c.from << " key " << c.key << " Option" << n;
     }
