@@ -32,6 +32,7 @@
 #include "bench/peak_memory.h"
 #include "bench/settle.h"
 #include "figure/figure.h"
+#include "figure/leg.h"
 #include "run/copy_blocks.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"

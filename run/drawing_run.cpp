@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "figure/figure.h"
+#include "figure/leg.h"
 #include "run/copy_blocks.h"
 #include "platform/files.h"
 #include "run/exchange.h"

@@ -2,13 +2,11 @@
 // window only through RunView, so that tests can drive it in-process.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "figure/figure.h"
-#include "figure/leg.h"
+#include "figure/switches.h"
 #include "run/exchange.h"
 
 namespace vyrel {
