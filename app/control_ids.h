@@ -4,6 +4,8 @@
 // turns Enter and Esc into those, and neither must start a command.
 #pragma once
 
+#include <cstddef>
+
 namespace vyrel::ids {
 
 inline constexpr int kCheckBase = 100;    // Check1..Check24: 101..124
@@ -15,11 +17,22 @@ inline constexpr int kLabelBase = 600;    // Label1..Label6: 601..606
 inline constexpr int kProgressBar1 = 701;
 
 constexpr int Check(int n) { return kCheckBase + n; }
+// The check box of a slot of SwitchStates (figure/switches.h): CheckN for slot N.
+constexpr int Check(std::size_t slot) { return kCheckBase + static_cast<int>(slot); }
 constexpr int Option(int n) { return kOptionBase + n; }
 constexpr int Text(int n) { return kTextBase + n; }
 constexpr int Command(int n) { return kCommandBase + n; }
 constexpr int Frame(int n) { return kFrameBase + n; }
 constexpr int Label(int n) { return kLabelBase + n; }
+
+// The roles of the controls that the code acts on by role.
+inline constexpr int kWidthField = Text(1);
+inline constexpr int kHeightField = Text(2);
+inline constexpr int kCopyCountField = Text(3);
+inline constexpr int kDrawCommand = Command(1);
+inline constexpr int kCancelCommand = Command(2);
+inline constexpr int kAlongCaption = Label(5);   // 作図方向, the caption of the uniform-along switch
+inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform-across switch
 
 // The window class of VyrelForm, so that a test can find the window.
 inline constexpr wchar_t kWindowClass[] = L"VyrelForm";

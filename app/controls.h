@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "app/control_ids.h"
+#include "figure/switches.h"
 
 namespace vyrel::app {
 
@@ -45,6 +48,9 @@ using namespace vyrel::ids;
 using enum ControlKind;
 using enum FontKind;
 
+// The start value of option button n: the default base point is selected.
+constexpr int StartsSelected(int n) { return n == kDefaultBasePoint ? 1 : 0; }
+
 inline constexpr ControlDef kControls[] = {
     // The segment switches on their lines, the circle switch on the circle.
     {Check(1), CheckBox, L"", L"線 左上から右上", {3480, 750, 195, 180}, 12, 1, 0, Default},
@@ -70,12 +76,12 @@ inline constexpr ControlDef kControls[] = {
     {Check(21), CheckBox, L"", L"円", {3840, 3000, 195, 180}, 34, 1, 0, Default},
 
     // The base point choices on the grid points of the left and centre columns.
-    {Option(1), OptionButton, L"", L"基準点 左上", {840, 720, 255, 255}, 0, 0, 0, Default},
-    {Option(2), OptionButton, L"", L"基準点 左中", {840, 2280, 255, 255}, 1, 1, 0, Default},
-    {Option(3), OptionButton, L"", L"基準点 左下", {840, 3840, 255, 255}, 2, 0, 0, Default},
-    {Option(4), OptionButton, L"", L"基準点 中上", {2430, 720, 255, 255}, 7, 0, 0, Default},
-    {Option(5), OptionButton, L"", L"基準点 中央", {2415, 2280, 255, 255}, 8, 0, 0, Default},
-    {Option(6), OptionButton, L"", L"基準点 中下", {2430, 3840, 255, 255}, 9, 0, 0, Default},
+    {Option(1), OptionButton, L"", L"基準点 左上", {840, 720, 255, 255}, 0, StartsSelected(1), 0, Default},
+    {Option(2), OptionButton, L"", L"基準点 左中", {840, 2280, 255, 255}, 1, StartsSelected(2), 0, Default},
+    {Option(3), OptionButton, L"", L"基準点 左下", {840, 3840, 255, 255}, 2, StartsSelected(3), 0, Default},
+    {Option(4), OptionButton, L"", L"基準点 中上", {2430, 720, 255, 255}, 7, StartsSelected(4), 0, Default},
+    {Option(5), OptionButton, L"", L"基準点 中央", {2415, 2280, 255, 255}, 8, StartsSelected(5), 0, Default},
+    {Option(6), OptionButton, L"", L"基準点 中下", {2430, 3840, 255, 255}, 9, StartsSelected(6), 0, Default},
 
     // The legend under the preview.
     {Label(3), Static, L"基準点", nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
@@ -111,6 +117,28 @@ inline constexpr ControlDef kControls[] = {
 }  // namespace table
 using table::kControls;
 
+// The 45 controls of the design, each with its own place in the keyboard
+// order, 0 to 44.
+constexpr bool EveryKeyboardPlaceOnce() {
+  bool taken[std::size(kControls)] = {};
+  for (const ControlDef& def : kControls) {
+    if (def.tabOrder < 0 || def.tabOrder >= static_cast<int>(std::size(kControls))) return false;
+    if (taken[def.tabOrder]) return false;
+    taken[def.tabOrder] = true;
+  }
+  return true;
+}
+static_assert(std::size(kControls) == 45);
+static_assert(EveryKeyboardPlaceOnce());
+
+// The row of a control, or nullptr.
+constexpr const ControlDef* FindControlDef(int id) {
+  for (const ControlDef& def : kControls) {
+    if (def.id == id) return &def;
+  }
+  return nullptr;
+}
+
 // The name by which screen readers and UI automation know a control.
 inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
 
@@ -119,21 +147,17 @@ inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定で�
 // What a screen reader reads after a control's name: for Check24 the hint
 // that Label6's tooltip shows the mouse, which the keyboard never sees.
 inline const wchar_t* AccessibleDescription(const ControlDef& def) {
-  return def.id == ids::Check(24) ? kLabel6Tooltip : nullptr;
+  return def.id == ids::Check(kAcrossSlot) ? kLabel6Tooltip : nullptr;
 }
 
 // The labels that are the captions of the uniform switches: a click on one
-// is a click on its check box, CheckN for check = N.
+// is a click on the check box of its slot.
 struct Caption {
   int label;
-  int check;
+  std::size_t slot;
 };
-inline constexpr Caption kCaptions[] = {{ids::Label(5), 23}, {ids::Label(6), 24}};
+inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, kAlongSlot}, {ids::kAcrossCaption, kAcrossSlot}};
 
-// The window's caption, which is the program's title on its warning boxes too.
-inline constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
-// The same when the program draws along a path of points (VYRELPATH.BAT).
-inline constexpr wchar_t kPathCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形（経路に沿って作図）";
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
 // The client area.
@@ -213,9 +237,21 @@ inline constexpr ShapeDef kShapes[] = {
     {6, {3600, 4200, 135, 135}, ShapeFill::Red, true},
 };
 
-// Which marker (Shape2, Shape3, Shape4) each base point choice 1 to 6 shows:
-// the one at the right-hand end of the chosen grid point's row.
-inline constexpr int kMarkerOfChoice[7] = {0, 2, 3, 4, 2, 3, 4};
+// Line N and shape N are row N - 1 of their tables, where LineBounds and
+// ShapeBounds look for them.
+template <class Row, std::size_t N>
+constexpr bool NumberedInOrder(const Row (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].number != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}
+static_assert(std::size(kLines) == 26 && NumberedInOrder(kLines));
+static_assert(std::size(kShapes) == 6 && NumberedInOrder(kShapes));
+
+// Which marker (Shape2, Shape3, Shape4) each base point choice shows: the one
+// at the right-hand end of the chosen grid point's row.
+inline constexpr int kMarkerOfChoice[kBasePointChoices + 1] = {0, 2, 3, 4, 2, 3, 4};
 
 // Twips to pixels at dpi dots per inch.
 inline int Px(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }

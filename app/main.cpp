@@ -1,5 +1,6 @@
 // Vyrel: an external transformation of jww. The process is the dialog; the
-// draw command or the cancel command ends it.
+// draw command or the cancel command ends the window, and with it the message
+// loop and the process.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -8,10 +9,12 @@
 #include <optional>
 #include <string_view>
 
-#include "app/controls.h"
+#include "app/unicode.h"
 #include "app/vyrel_form.h"
 #include "platform/files.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
+#include "run/user_texts.h"
 
 namespace {
 
@@ -34,9 +37,6 @@ bool AlongPath(const wchar_t* commandLine) {
   return true;
 }
 
-constexpr wchar_t kFolderTaken[] =
-    L"このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。";
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
@@ -45,14 +45,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // ghost during a long run.
   DisableProcessWindowsGhosting();
 
-  // One program per folder, until the process ends (the commands end it
-  // with ExitProcess, which closes the lock with every other handle). A
-  // folder that takes no lock file at all cannot take the output either;
-  // the run will say so.
+  // One program per folder, until the message loop has ended and the lock
+  // goes with this function. A folder that takes no lock file at all cannot
+  // take the output either; the run will say so.
   const bool alongPath = AlongPath(commandLine);
   vyrel::FolderLock lock;
   if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {
-    MessageBoxW(nullptr, kFolderTaken, alongPath ? vyrel::app::kPathCaption : vyrel::app::kCaption,
+    MessageBoxW(nullptr, vyrel::app::Utf16(vyrel::warning::kFolderTaken).c_str(),
+                vyrel::app::Utf16(alongPath ? vyrel::kPathCaption : vyrel::kCaption).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
     return vyrel::kExitFolderTaken;
   }

@@ -2,20 +2,22 @@
 
 #include <commctrl.h>
 #include <imm.h>
-#include <uxtheme.h>
-#include <vssym32.h>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
-#include "app/accessible.h"
 #include "app/controls.h"
+#include "app/focus_cue.h"
+#include "app/form_run_view.h"
 #include "app/gdi.h"
+#include "app/interlocks.h"
+#include "app/unicode.h"
 #include "run/drawing_run.h"
+#include "run/output_file.h"
+#include "run/user_texts.h"
 
 namespace vyrel::app {
 namespace {
@@ -26,34 +28,26 @@ namespace {
 struct FormState {
   HWND form = nullptr;
   UINT dpi = 96;
-  SwitchStates switches{};  // all 0 at creation; stored by the handlers and the draw command
   ReadResult picked;        // jwc_temp.txt as read at start
   std::optional<PathResult> path;  // the same along a path, when the program draws along one
+  std::wstring caption;            // of the window and its boxes
   PreviewState preview;
-  int selectedOption = 2;
+  int selectedOption = kDefaultBasePoint;
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
   bool drawing = false;  // inside the draw command
-  bool focusCues = false;  // whether the focused control shows that it has the focus
+  // What the process ends with, once a command has ended the window; a
+  // window destroyed by other means ends it as the cancel command does.
+  std::optional<int> exitCode;
 };
 
 FormState g;
 
 HWND Control(int id) { return GetDlgItem(g.form, id); }
 
-const ControlDef* FindControlDef(int id) {
-  for (const ControlDef& def : kControls) {
-    if (def.id == id) return &def;
-  }
-  return nullptr;
-}
-
-// Check box n (1 to 24) is the switch of slot n of SwitchStates.
-int CheckId(std::size_t n) { return ids::Check(static_cast<int>(n)); }
-
 // Check box n: 0 or 1.
 int CheckValue(std::size_t n) {
-  return SendMessageW(Control(CheckId(n)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+  return SendMessageW(Control(ids::Check(n)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
 void EnableControl(int id, bool enabled) { EnableWindow(Control(id), enabled ? TRUE : FALSE); }
@@ -63,24 +57,6 @@ std::wstring EditText(int id) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), bytes, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Utf16(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int chars = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<size_t>(chars), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), chars);
-  return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -128,134 +104,6 @@ void CentreOnWorkArea(HWND hwnd, UINT dpi) {
   const int x = work.left + (work.right - work.left - size.cx) / 2;
   const int y = work.top + (work.bottom - work.top - size.cy) / 2;
   SetWindowPos(hwnd, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// ---------------------------------------------------------------------------
-// The focus cue and the accessible name of the controls that need them.
-
-// A check box or option button without caption: the system draws a button's
-// focus rectangle around its caption, so these would show no focus at all.
-// The window draws one around their glyph instead.
-bool DrawsOwnFocusCue(const ControlDef& def) {
-  return (def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton) &&
-         def.text[0] == L'\0';
-}
-
-// The glyph's box: the button draws it at its left, centred top to bottom, in
-// the size that the theme gives (the classic size without a theme). A check
-// box's window is a pixel or two lower than that, and the box stays inside it.
-RECT GlyphBox(HWND control, HDC dc, ControlKind kind) {
-  RECT client;
-  GetClientRect(control, &client);
-  int glyph = MulDiv(13, static_cast<int>(g.dpi), 96);
-  if (HTHEME theme = GetWindowTheme(control)) {
-    const int part = kind == ControlKind::OptionButton ? BP_RADIOBUTTON : BP_CHECKBOX;
-    SIZE size{};
-    if (SUCCEEDED(GetThemePartSize(theme, dc, part, 1, nullptr, TS_DRAW, &size))) glyph = size.cy;
-  }
-  const int side = std::min({glyph, static_cast<int>(client.right), static_cast<int>(client.bottom)});
-  const int top = (client.bottom - side) / 2;
-  return {0, top, side, top + side};
-}
-
-// The dotted focus rectangle of the system, drawn after the button has
-// painted. It inverts every other pixel (its pattern takes the DC's text and
-// background colours, hence black and white), so it is drawn only over a
-// picture that the button has just painted whole (see ControlProc).
-void DrawFocusCue(HDC dc, HWND control, const ControlDef& def) {
-  const RECT box = GlyphBox(control, dc, def.kind);
-  const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
-  const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
-  DrawFocusRect(dc, &box);
-  SetBkColor(dc, back);
-  SetTextColor(dc, text);
-}
-
-// The buttons report every painting to the window by NM_CUSTOMDRAW, with the
-// DC they paint into; after their own painting comes the cue.
-LRESULT OnCustomDraw(const NMCUSTOMDRAW& draw) {
-  const ControlDef* def = FindControlDef(static_cast<int>(draw.hdr.idFrom));
-  if (!def || !DrawsOwnFocusCue(*def) || draw.hdr.hwndFrom != Control(def->id)) return CDRF_DODEFAULT;
-  if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
-  if (draw.dwDrawStage == CDDS_POSTPAINT && g.focusCues && GetFocus() == draw.hdr.hwndFrom) {
-    DrawFocusCue(draw.hdc, draw.hdr.hwndFrom, *def);
-  }
-  return CDRF_DODEFAULT;
-}
-
-// Keyboard cues are hidden until the keyboard is used, as in a dialog box
-// opened with the mouse. Windows keeps that state for each window and
-// reports a change by WM_UPDATEUISTATE; wine keeps none (it says that cues
-// are always to be shown, and never reports a change), so the window keeps
-// its own record, which both follow.
-void SetFocusCues(bool shown) {
-  if (g.focusCues == shown) return;
-  g.focusCues = shown;
-  if (HWND focus = GetFocus(); focus && IsChild(g.form, focus)) InvalidateRect(focus, nullptr, FALSE);
-}
-
-void OnUpdateUiState(WPARAM wParam) {
-  if (!(HIWORD(wParam) & UISF_HIDEFOCUS)) return;
-  if (LOWORD(wParam) == UIS_SET) SetFocusCues(false);
-  if (LOWORD(wParam) == UIS_CLEAR) SetFocusCues(true);
-}
-
-// Hidden at start even where SPI_GETKEYBOARDCUES asks for cues at all times:
-// wine always does, and there the window must look at start as it always has.
-// On Windows the commands hide their focus rectangle by the same state.
-void HideFocusCuesAtStart(HWND hwnd) {
-  g.focusCues = false;
-  SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-}
-
-// Tab, the arrow keys and Space on any control show the cues from then on.
-// The dialog manager of Windows does the same for Tab and the arrows;
-// wine's does not.
-void ShowFocusCuesOnKeyboardUse(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || g.focusCues || !g.form) return;
-  switch (msg.wParam) {
-    case VK_TAB:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_SPACE: break;
-    default: return;
-  }
-  if (msg.hwnd != g.form && !IsChild(g.form, msg.hwnd)) return;
-  SendMessageW(g.form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-  SetFocusCues(true);
-}
-
-// One subclass for every control that needs more than its class gives: the
-// name for screen readers, and the repaint that the focus cue needs.
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR ref) {
-  const auto& def = *reinterpret_cast<const ControlDef*>(ref);
-  switch (message) {
-    case WM_GETOBJECT:
-      // lParam carries a 32-bit object id, whatever the width of LPARAM.
-      if (def.name && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        if (const LRESULT object =
-                NamedAccessibleObject(hwnd, wParam, def.name, AccessibleDescription(def))) {
-          return object;
-        }
-      }
-      break;
-    // A button repaints only its focus rectangle when the focus comes or
-    // goes; this one has none of its own, so while cues are shown it is
-    // painted whole, and the cue with it or without it.
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      if (g.focusCues && DrawsOwnFocusCue(def)) {
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-      }
-      break;
-    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ControlProc, 0); break;
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -329,9 +177,7 @@ void CreateControls(HWND hwnd, UINT dpi) {
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(def->id)),
                                    instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*def)), FALSE);
-    if (def->name || DrawsOwnFocusCue(*def)) {
-      SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(def));
-    }
+    SubclassControl(control, *def);
     switch (def->kind) {
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
@@ -364,7 +210,7 @@ void CreateTooltip(HWND hwnd) {
   // the message loop need not relay them.
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = hwnd;
-  tool.uId = reinterpret_cast<UINT_PTR>(Control(ids::Label(6)));
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(ids::kAcrossCaption));
   tool.lpszText = const_cast<wchar_t*>(kLabel6Tooltip);
   SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -425,57 +271,43 @@ void ShowShape(int n, bool shown) {
 
 void SetCheckValue(std::size_t n, int value);
 
-// Check1..Check20.
+// Check1 to Check20: the segment's line in the colour of its switch.
 void OnSegmentSwitch(std::size_t n) {
-  g.switches[n] = static_cast<std::int16_t>(CheckValue(n));
-  SetLineColour(static_cast<int>(n), g.switches[n] == 0 ? kOffColour : kSegmentOnColour);
+  SetLineColour(static_cast<int>(n), CheckValue(n) == 0 ? kOffColour : kSegmentOnColour);
 }
 
 // Check21.
-void OnCircleSwitch() {
-  g.switches[kCircleSlot] = static_cast<std::int16_t>(CheckValue(kCircleSlot));
-  SetCircleColour(g.switches[kCircleSlot] == 0 ? kOffColour : kCircleOnColour);
+void OnCircleSwitch() { SetCircleColour(CheckValue(kCircleSlot) == 0 ? kOffColour : kCircleOnColour); }
+
+// The repetition switches and the controls they lock, as they stand.
+RepetitionState ReadRepetition() {
+  return {CheckValue(kCopySlot) != 0, CheckValue(kAlongSlot) != 0, CheckValue(kAcrossSlot) != 0,
+          IsWindowEnabled(Control(ids::Check(kAlongSlot))) != FALSE,
+          IsWindowEnabled(Control(ids::kCopyCountField)) != FALSE};
 }
 
-// Check22: the copy mode excludes both uniform modes.
-void OnCopySwitch() {
-  g.switches[kCopySlot] = static_cast<std::int16_t>(CheckValue(kCopySlot));
-  if (g.switches[kCopySlot] != 0) {
-    EnableControl(ids::Text(3), true);
-    EnableControl(CheckId(kAlongSlot), false);
-    SetCheckValue(kAlongSlot, 0);
-    EnableControl(CheckId(kAcrossSlot), false);
-    SetCheckValue(kAcrossSlot, 0);
-  } else {
-    EnableControl(ids::Text(3), false);
-    SetWindowTextW(Control(ids::Text(3)), L"1");
-    EnableControl(CheckId(kAlongSlot), true);
-    EnableControl(CheckId(kAcrossSlot), true);
+// Check22 to Check24: the controls set as the interlock leaves them, in the
+// order of the copy count field, Check23, Check24.
+void OnRepetitionSwitch(std::size_t slot) {
+  const RepetitionState before = ReadRepetition();
+  const RepetitionState after = Interlocked(before, slot);
+  if (after == before) return;
+  EnableControl(ids::kCopyCountField, after.copyCountEnabled);
+  if (!after.copy) SetWindowTextW(Control(ids::kCopyCountField), FindControlDef(ids::kCopyCountField)->text);
+  for (std::size_t uniform : {kAlongSlot, kAcrossSlot}) {
+    EnableControl(ids::Check(uniform), after.uniformEnabled);
+    // A locked box is set off; as after a click, its handler runs if it was on.
+    if (!after.uniformEnabled) SetCheckValue(uniform, uniform == kAlongSlot ? after.along : after.across);
   }
 }
 
-// Check23.
-void OnUniformAlongSwitch() {
-  g.switches[kAlongSlot] = static_cast<std::int16_t>(CheckValue(kAlongSlot));
-  EnableControl(CheckId(kCopySlot), true);
-}
-
-// Check24: the only place where slot 24 is stored.
-void OnUniformAcrossSwitch() {
-  g.switches[kAcrossSlot] = static_cast<std::int16_t>(CheckValue(kAcrossSlot));
-}
-
 void RunCheckHandler(std::size_t n) {
-  if (n < kCircleSlot) {
+  if (n <= kSegmentSlots) {
     OnSegmentSwitch(n);
   } else if (n == kCircleSlot) {
     OnCircleSwitch();
-  } else if (n == kCopySlot) {
-    OnCopySwitch();
-  } else if (n == kAlongSlot) {
-    OnUniformAlongSwitch();
   } else {
-    OnUniformAcrossSwitch();
+    OnRepetitionSwitch(n);
   }
 }
 
@@ -483,7 +315,7 @@ void RunCheckHandler(std::size_t n) {
 // the value runs the box's handler at once.
 void SetCheckValue(std::size_t n, int value) {
   const int before = CheckValue(n);
-  SendMessageW(Control(CheckId(n)), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Control(ids::Check(n)), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
   if (before != value) RunCheckHandler(n);
 }
 
@@ -495,7 +327,7 @@ void OnBasePoint(int choice) {
 // Exactly one option button is checked, and only it is a tab stop, so that
 // Tab visits the group once, at its selected button.
 void SelectOption(int n) {
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kBasePointChoices; ++k) {
     HWND option = Control(ids::Option(k));
     SendMessageW(option, BM_SETCHECK, k == n ? BST_CHECKED : BST_UNCHECKED, 0);
     LONG_PTR style = GetWindowLongPtrW(option, GWL_STYLE);
@@ -514,27 +346,27 @@ void OnOptionClick(int n) {
 // the box, as on a check box that draws its own caption. A disabled box
 // takes none.
 void OnCaptionClick(std::size_t n) {
-  HWND box = Control(CheckId(n));
+  HWND box = Control(ids::Check(n));
   if (!IsWindowEnabled(box)) return;
   SetFocus(box);
   SetCheckValue(n, 1 - CheckValue(n));
 }
 
 // Up and Left select the previous option button, Down and Right the next, in
-// the order Option1..Option6 and round, as the mouse would.
+// the order Option1 to Option6 and round, as the mouse would.
 bool HandleOptionArrowKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   int step = 0;
   switch (msg.wParam) {
     case VK_UP:
-    case VK_LEFT: step = 5; break;
+    case VK_LEFT: step = kBasePointChoices - 1; break;
     case VK_DOWN:
     case VK_RIGHT: step = 1; break;
     default: return false;
   }
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= kBasePointChoices; ++n) {
     if (msg.hwnd != Control(ids::Option(n))) continue;
-    const int next = (n - 1 + step) % 6 + 1;
+    const int next = (n - 1 + step) % kBasePointChoices + 1;
     SetFocus(Control(ids::Option(next)));
     OnOptionClick(next);
     return true;
@@ -548,160 +380,60 @@ bool HandleOptionArrowKey(const MSG& msg) {
 // The field of an entry the run warns about.
 int EntryId(Entry entry) {
   switch (entry) {
-    case Entry::Width: return ids::Text(1);
-    case Entry::Height: return ids::Text(2);
-    case Entry::CopyCount: return ids::Text(3);
+    case Entry::Width: return ids::kWidthField;
+    case Entry::Height: return ids::kHeightField;
+    case Entry::CopyCount: return ids::kCopyCountField;
     case Entry::None: break;
   }
   return 0;
 }
 
-// The focus on a field with its whole text selected, as Tab leaves it, so
-// that the user types the correction over it; kept there when the window is
-// activated again (RestoreFocus).
-void FocusEntry(int id) {
-  HWND edit = Control(id);
+// The focus on the field of an entry with its whole text selected, as Tab
+// leaves it, so that the user types the correction over it; kept there when
+// the window is activated again (RestoreFocus).
+void FocusEntry(Entry entry) {
+  HWND edit = Control(EntryId(entry));
   if (!edit || !IsWindowEnabled(edit)) return;
   g.focusWhenInactive = edit;
   SetFocus(edit);
   SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
-// The window's side of a drawing run: the warning box, the question, the
-// progress bar and the cancel command.
-class FormRunView final : public RunView {
- public:
-  void ShowWarning(std::string_view message, Entry atFault) override {
-    MessageBoxW(g.form, Utf16(message).c_str(), FormCaption(), MB_OK | MB_ICONEXCLAMATION);
-    if (atFault != Entry::None) FocusEntry(EntryId(atFault));
-  }
-
-  bool Confirm(std::string_view question) override {
-    return MessageBoxW(g.form, Utf16(question).c_str(), FormCaption(),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-  }
-
-  bool AskRetry(std::string_view message) override {
-    return MessageBoxW(g.form, Utf16(message).c_str(), FormCaption(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
-           IDRETRY;
-  }
-
-  void ShowProgress(float maximum) override {
-    maximum_ = maximum;
-    HWND bar = Control(ids::kProgressBar1);
-    SendMessageW(bar, PBM_SETRANGE32, 0, kSteps + 1);
-    ShowWindow(bar, SW_SHOW);
-    SetPosition(0);
-  }
-
-  void SetProgressValue(float value) override {
-    int position = 0;
-    if (maximum_ > 0) {
-      const double share = std::clamp(static_cast<double>(value) / maximum_, 0.0, 1.0);
-      position = static_cast<int>(std::lround(share * kSteps));
-    }
-    // Painting a themed bar costs far more than a copy, so it is repainted
-    // at most every kPaintInterval: often enough to look smooth.
-    if (position == position_) return;
-    const ULONGLONG now = GetTickCount64();
-    if (now - lastPaint_ < kPaintInterval) return;
-    lastPaint_ = now;
-    SetPosition(position);
-  }
-
-  // The two inputs the copies listen to: a press and release of the left
-  // button on the cancel command, and Esc, looked for as often as the bar is
-  // repainted. Every other mouse and key message is taken from the queue and
-  // dropped undispatched, so that a click on a switch or a key changes
-  // nothing. The button looks pressed while it is held, as it would outside
-  // a run.
-  bool CancelRequested() override {
-    const ULONGLONG now = GetTickCount64();
-    if (now - lastInputCheck_ < kPaintInterval) return false;
-    lastInputCheck_ = now;
-    HWND cancel = Control(ids::Command(2));
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return true;
-    }
-    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-      const bool onCancel = msg.hwnd == cancel;
-      switch (msg.message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-          cancelHeld_ = onCancel;
-          ShowPressed(cancel, onCancel);
-          break;
-        case WM_MOUSEMOVE:
-          if (cancelHeld_) ShowPressed(cancel, onCancel);
-          break;
-        case WM_LBUTTONUP:
-          if (cancelHeld_ && onCancel) return true;
-          cancelHeld_ = false;
-          ShowPressed(cancel, false);
-          break;
-        default: break;
-      }
-    }
-    return false;
-  }
-
- private:
-  static constexpr int kSteps = 10000;
-  static constexpr ULONGLONG kPaintInterval = 30;  // milliseconds
-
-  static void ShowPressed(HWND button, bool pressed) {
-    SendMessageW(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0);
-    UpdateWindow(button);
-  }
-
-  // A themed progress bar animates a move forward over a few hundred
-  // milliseconds with timers, which never fire while the run keeps the thread;
-  // a move backward it draws at once. So step one past the place, then back.
-  // UpdateWindow paints it now, since the run does not return to the loop.
-  void SetPosition(int position) {
-    HWND bar = Control(ids::kProgressBar1);
-    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position + 1), 0);
-    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    UpdateWindow(bar);
-    position_ = position;
-  }
-
-  double maximum_ = 0;
-  int position_ = -1;
-  ULONGLONG lastPaint_ = 0;
-  ULONGLONG lastInputCheck_ = 0;
-  bool cancelHeld_ = false;  // the left button went down on the cancel command
-};
-
 DialogEntries ReadEntries() {
   DialogEntries entries;
-  entries.widthText = Utf8(EditText(ids::Text(1)));
-  entries.heightText = Utf8(EditText(ids::Text(2)));
-  entries.copyCountText = Utf8(EditText(ids::Text(3)));
+  entries.widthText = Utf8(EditText(ids::kWidthField));
+  entries.heightText = Utf8(EditText(ids::kHeightField));
+  entries.copyCountText = Utf8(EditText(ids::kCopyCountField));
   for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
-    entries.checks[n] = static_cast<std::int16_t>(CheckValue(n));
+    entries.switches[n] = static_cast<std::int16_t>(CheckValue(n));
   }
   entries.basePointChoice = g.selectedOption;
   return entries;
 }
 
-// Command1. A warning brings the dialog back with every entry kept; any other
-// end of the run, a cancel during the copies included, ends the process, the
-// run having closed its files, with the exit code that tells the launcher
-// whether temp.txt may go back to the host.
-void OnDrawCommand() {
-  FormRunView view;
-  g.drawing = true;
-  const RunOutcome outcome = g.path ? DrawingRunAlongPath(ReadEntries(), *g.path, g.switches, view)
-                                    : DrawingRun(ReadEntries(), g.picked, g.switches, view);
-  g.drawing = false;
-  if (outcome == RunOutcome::BackToDialog) return;
-  ExitProcess(static_cast<UINT>(outcome == RunOutcome::EndedWithOutput ? kExitDone : ExitCodeWithoutOutput()));
+// The end of the window, which ends the message loop and so the process with
+// exitCode; no command of the window runs after it.
+void EndForm(int exitCode) {
+  g.exitCode = exitCode;
+  DestroyWindow(g.form);
 }
 
-// Command2: ends at once, writing nothing.
-void OnCancelCommand() { ExitProcess(static_cast<UINT>(ExitCodeWithoutOutput())); }
+// The draw command, Command1. A warning brings the dialog back with every
+// entry kept; any other end of the run, a cancel during the copies included,
+// ends the window, the run having closed its files, with the exit code that
+// tells the launcher whether temp.txt may go back to the host.
+void OnDrawCommand() {
+  FormRunView view(g.form, FormCaption(), FocusEntry);
+  g.drawing = true;
+  const RunOutcome outcome =
+      g.path ? DrawingRunAlongPath(ReadEntries(), *g.path, view) : DrawingRun(ReadEntries(), g.picked, view);
+  g.drawing = false;
+  if (outcome == RunOutcome::BackToDialog) return;
+  EndForm(outcome == RunOutcome::EndedWithOutput ? kExitDone : ExitCodeWithoutOutput());
+}
+
+// The cancel command, Command2: ends at once, writing nothing.
+void OnCancelCommand() { EndForm(ExitCodeWithoutOutput()); }
 
 // IsDialogMessage turns Enter into IDOK, whatever has the focus, because no
 // button of this window is a default push button. A command button with the
@@ -710,51 +442,53 @@ void OnEnterKey(HWND hwnd) {
   HWND focus = GetFocus();
   if (!focus || GetParent(focus) != hwnd) return;
   const int id = GetDlgCtrlID(focus);
-  if (id == ids::Command(1)) OnDrawCommand();
-  if (id == ids::Command(2)) OnCancelCommand();
+  if (id == ids::kDrawCommand) OnDrawCommand();
+  if (id == ids::kCancelCommand) OnCancelCommand();
 }
 
 // ---------------------------------------------------------------------------
 // The window's messages.
 
-bool OnCreate(HWND hwnd) {
+void OnCreate(HWND hwnd) {
   g.form = hwnd;
+  g.exitCode = std::nullopt;
   g.dpi = WindowDpi(hwnd);
-  g.switches = {};
   g.preview = StartPreview();
-  g.selectedOption = 2;
+  g.selectedOption = kDefaultBasePoint;
   g.focusWhenInactive = nullptr;
   CreateFonts(g.dpi);
   CreateControls(hwnd, g.dpi);
   CreateTooltip(hwnd);
   HideFocusCuesAtStart(hwnd);
-  return true;
 }
 
 LRESULT OnNotify(HWND hwnd, const NMHDR& header, LPARAM lParam) {
-  if (header.code == NM_CUSTOMDRAW) return OnCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+  if (header.code == NM_CUSTOMDRAW) {
+    return OnCustomDraw(hwnd, *reinterpret_cast<const NMCUSTOMDRAW*>(lParam), g.dpi);
+  }
   return DefWindowProcW(hwnd, WM_NOTIFY, static_cast<WPARAM>(header.idFrom), lParam);
 }
 
 void OnCommand(HWND hwnd, int id, UINT code) {
   // While the copies are written the run looks for messages to find the
   // cancel click, and a message sent by another program is handled then; no
-  // command may run inside the draw command.
-  if (g.drawing) return;
+  // command may run inside the draw command, nor once a command has ended
+  // the window (its controls still report losing the focus as they go).
+  if (g.drawing || !g.form) return;
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
   for (const Caption& caption : kCaptions) {
     if (id == caption.label && (code == STN_CLICKED || code == STN_DBLCLK)) {
-      return OnCaptionClick(static_cast<std::size_t>(caption.check));
+      return OnCaptionClick(caption.slot);
     }
   }
   if (code != BN_CLICKED) return;
-  if (id > ids::kCheckBase && id <= CheckId(kAcrossSlot)) {
+  if (id > ids::kCheckBase && id <= ids::Check(kAcrossSlot)) {
     return RunCheckHandler(static_cast<std::size_t>(id - ids::kCheckBase));
   }
-  if (id > ids::kOptionBase && id <= ids::Option(6)) return OnOptionClick(id - ids::kOptionBase);
-  if (id == ids::Command(1)) return OnDrawCommand();
-  if (id == ids::Command(2)) return OnCancelCommand();
+  if (id > ids::kOptionBase && id <= ids::Option(kBasePointChoices)) return OnOptionClick(id - ids::kOptionBase);
+  if (id == ids::kDrawCommand) return OnDrawCommand();
+  if (id == ids::kCancelCommand) return OnCancelCommand();
 }
 
 // Painted into a memory bitmap and copied in one go, so that a repainted line
@@ -824,16 +558,16 @@ void OnActivate(HWND hwnd, bool active) {
 
 void OnDestroy() {
   g.form = nullptr;
-  PostQuitMessage(ExitCodeWithoutOutput());
+  PostQuitMessage(g.exitCode.value_or(ExitCodeWithoutOutput()));
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: return OnCreate(hwnd) ? 0 : -1;
+    case WM_CREATE: OnCreate(hwnd); return 0;
     case WM_COMMAND: OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_NOTIFY: return OnNotify(hwnd, *reinterpret_cast<const NMHDR*>(lParam), lParam);
     // Then on to DefWindowProc, which tells the controls.
-    case WM_UPDATEUISTATE: OnUpdateUiState(wParam); break;
+    case WM_UPDATEUISTATE: OnUpdateUiState(hwnd, wParam); break;
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_PRINTCLIENT: OnPrintClient(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     // OnPaint covers every pixel; erasing first would only flicker.
@@ -857,6 +591,7 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
                      const std::optional<PathResult>& path) {
   g.picked = picked;
   g.path = path;
+  g.caption = Utf16(path ? kPathCaption : kCaption);
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -881,7 +616,7 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
   return form;
 }
 
-const wchar_t* FormCaption() { return g.path ? kPathCaption : kCaption; }
+const wchar_t* FormCaption() { return g.caption.c_str(); }
 
 void ShowVyrelForm(HWND form, int showCommand) {
   ShowWindow(form, showCommand);
@@ -890,9 +625,11 @@ void ShowVyrelForm(HWND form, int showCommand) {
 }
 
 bool TranslateFormMessage(HWND form, MSG& msg) {
-  ShowFocusCuesOnKeyboardUse(msg);
+  // Messages left in the queue once the window has ended go nowhere.
+  if (!form || form != g.form) return false;
+  ShowFocusCuesOnKeyboardUse(form, msg);
   if (HandleOptionArrowKey(msg)) return true;
-  return form && IsDialogMessageW(form, &msg);
+  return IsDialogMessageW(form, &msg);
 }
 
 int RunMessageLoop(HWND form) {
@@ -905,7 +642,7 @@ int RunMessageLoop(HWND form) {
   return static_cast<int>(msg.wParam);
 }
 
-const SwitchStates& FormSwitchStates() { return g.switches; }
+DialogEntries FormEntries() { return ReadEntries(); }
 const PreviewState& FormPreview() { return g.preview; }
 UINT FormDpi() { return g.dpi; }
 

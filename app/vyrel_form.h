@@ -8,6 +8,7 @@
 
 #include "app/preview.h"
 #include "figure/figure.h"
+#include "run/drawing_run.h"
 #include "run/exchange.h"
 
 namespace vyrel::app {
@@ -29,11 +30,14 @@ void ShowVyrelForm(HWND form, int showCommand);
 // IsDialogMessage for Tab, Space, Enter and Esc. True when msg was handled.
 bool TranslateFormMessage(HWND form, MSG& msg);
 
-// Runs the event loop until the window is destroyed; gives the exit code.
+// Runs the event loop until the window has ended and gives the process's exit
+// code, which the window's end posts with the quit message: the draw command's
+// or the cancel command's, or that of a window destroyed by other means.
 int RunMessageLoop(HWND form);
 
-// The window's state, as the handlers keep it.
-const SwitchStates& FormSwitchStates();
+// What the draw command would read of the window now, and the window's state
+// as the handlers keep it.
+DialogEntries FormEntries();
 const PreviewState& FormPreview();
 UINT FormDpi();
 

@@ -32,9 +32,11 @@
 #include "bench/peak_memory.h"
 #include "bench/settle.h"
 #include "figure/figure.h"
+#include "figure/leg.h"
 #include "run/copy_blocks.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
 #include "text/number.h"
 #include "text/records.h"
 
@@ -81,9 +83,8 @@ vyrel::DialogEntries PatternEntries(std::int64_t copies) {
   entries.widthText = "100";
   entries.heightText = "50";
   entries.copyCountText = std::to_string(copies);
-  const vyrel::SwitchStates pattern = PatternSwitches();
-  for (std::size_t slot = 1; slot <= 21; ++slot) entries.checks[slot] = pattern[slot];
-  entries.checks[22] = 1;
+  entries.switches = PatternSwitches();
+  entries.switches[vyrel::kCopySlot] = 1;
   entries.basePointChoice = kBasePointChoice;
   return entries;
 }
@@ -148,9 +149,8 @@ class SilentView final : public vyrel::RunView {
 
 // The program's own run, from the dialog's entries to the closed temp.txt.
 bool WholeRun(const Line&, std::int64_t copies) {
-  vyrel::SwitchStates switchStates{};
   SilentView view;
-  return vyrel::DrawingRun(PatternEntries(copies), vyrel::ReadPickedPoints(), switchStates, view) ==
+  return vyrel::DrawingRun(PatternEntries(copies), vyrel::ReadPickedPoints(), view) ==
          vyrel::RunOutcome::EndedWithOutput;
 }
 

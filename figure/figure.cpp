@@ -5,7 +5,7 @@
 
 namespace vyrel {
 
-const std::array<Segment, 21> SegmentTable = {{
+const std::array<Segment, kSegmentSlots + 1> SegmentTable = {{
     {0, 0},                                              // unused
     {1, 7}, {1, 3}, {3, 9}, {7, 9},                      // the four sides
     {3, 7}, {1, 9},                                      // the two diagonals
@@ -19,16 +19,20 @@ namespace {
 
 constexpr int kCentrePoint = 5;
 
+// A choice the dialog cannot make counts as its default.
+int ValidChoice(int basePointChoice) {
+  return basePointChoice >= 1 && basePointChoice <= kBasePointChoices ? basePointChoice : kDefaultBasePoint;
+}
+
 // The base offset (x0, y0) that puts grid point basePointChoice on the origin.
 Point BaseOffset(double w, double h, int basePointChoice) {
-  switch (basePointChoice) {
+  switch (ValidChoice(basePointChoice)) {
     case 1: return {0, 0};
-    case 2: return {0, h / 2};
     case 3: return {0, h};
     case 4: return {-w / 2, 0};
     case 5: return {-w / 2, h / 2};
     case 6: return {-w / 2, h};
-    default: return {0, h / 2};  // the dialog's default choice, 2
+    default: return {0, h / 2};  // 2, the middle of the left side
   }
 }
 
@@ -65,8 +69,7 @@ PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, doubl
   const double t = (directionAngle * pi) / 180;
   const double c = std::cos(t);
   const double s = std::sin(t);
-  const int base = (basePointChoice >= 1 && basePointChoice <= 6) ? basePointChoice : 2;
-  const Point origin = framePoints[static_cast<std::size_t>(base)];
+  const Point origin = framePoints[static_cast<std::size_t>(ValidChoice(basePointChoice))];
   PointTable placed{};
   for (std::size_t i = 1; i <= 9; ++i) {
     const double lx = framePoints[i].x - origin.x;
@@ -91,7 +94,7 @@ CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
                        double directionAngle) {
   CopyPlan plan;
   bool used[10] = {};
-  for (std::size_t s = 1; s <= 20; ++s) {
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
     if (switchStates[s] != 1) continue;
     const Segment seg = SegmentTable[s];
     plan.segments[plan.segmentCount++] = seg;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "figure/switches.h"
 #include "text/records.h"
 
 namespace vyrel {
@@ -20,24 +21,16 @@ struct Point {
 // 4, 5, 6 down the centre line, 7, 8, 9 down the right side); index 0 unused.
 using PointTable = std::array<Point, 10>;
 
-// Slot N (1 to 24) holds the value, 0 or 1, of check box N; slot 0 unused.
-// Slots 1 to 20 are the segments of SegmentTable, the rest these switches:
-using SwitchStates = std::array<std::int16_t, 25>;
-inline constexpr std::size_t kCircleSlot = 21;  // the circle or ellipse
-inline constexpr std::size_t kCopySlot = 22;    // copy mode: the typed number of copies
-inline constexpr std::size_t kAlongSlot = 23;   // uniform along: whole copies fill the line
-inline constexpr std::size_t kAcrossSlot = 24;  // uniform across: the height becomes the width
-
 struct Segment {
   int from;
   int to;
 };
 
 // Segment slot s (1 to 20) joins grid point SegmentTable[s].from to .to; row 0 unused.
-extern const std::array<Segment, 21> SegmentTable;
+extern const std::array<Segment, kSegmentSlots + 1> SegmentTable;
 
 // The nine grid points in the local frame whose origin is grid point
-// basePointChoice (1 to 6); +x runs towards the direction point.
+// basePointChoice (1 to kBasePointChoices); +x runs towards the direction point.
 PointTable BuildFramePoints(double w, double h, int basePointChoice);
 
 // The grid points turned by directionAngle (degrees) about grid point
@@ -54,7 +47,7 @@ PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repe
 struct CopyPlan {
   enum class Shape { None, Circle, Ellipse };
 
-  std::array<Segment, 20> segments{};
+  std::array<Segment, kSegmentSlots> segments{};
   std::size_t segmentCount = 0;
   std::array<int, 9> points{};  // the grid points the records use, ascending
   std::size_t pointCount = 0;

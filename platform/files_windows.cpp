@@ -79,16 +79,54 @@ DWORD RenameByHandle(HANDLE file, const std::wstring& target) {
   return GetLastError();
 }
 
+// Opens the file sharing everything, so that another program's handle that
+// shares as much (a scanner's, an indexer's) does not stand in the way.
+HANDLE OpenSharingAll(const std::wstring& name, DWORD access, DWORD disposition,
+                      DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+  return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     disposition, flags, nullptr);
+}
+
+// Opens the file, as disposition says, and empties it: true once it holds
+// nothing. openError is why it could not be opened, or 0.
+bool OpenAndEmpty(const std::wstring& name, DWORD disposition, DWORD& openError) {
+  const HANDLE file = OpenSharingAll(name, GENERIC_WRITE, disposition);
+  if (file == INVALID_HANDLE_VALUE) {
+    openError = GetLastError();
+    return false;
+  }
+  openError = 0;
+  const bool emptied = SetEndOfFile(file) != FALSE;
+  CloseHandle(file);
+  return emptied;
+}
+
 // Whether a program holds the file sharing nothing at all, as a Vyrel holds
 // its lock, where a scanner or an indexer that finds a file shares reading
 // at least: the one wait that need not be waited.
 bool HeldWithoutSharing(const std::wstring& name) {
-  const HANDLE probe = CreateFileW(name.c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE probe = OpenSharingAll(name, GENERIC_READ, OPEN_EXISTING);
   if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
   CloseHandle(probe);
   return false;
+}
+
+// Opens the file for writing sharing nothing at all: while we hold it, no one
+// else can open it to read, write, rename or remove it. DELETE, so that it
+// can be renamed and removed through this handle. Another program's brief
+// hold is waited out; Taken when it outlasts the wait, or at once, where
+// takenWhenShareless, when the holder shares nothing either.
+OpenStatus OpenSharingNothing(const std::wstring& name, DWORD disposition, DWORD flags, bool takenWhenShareless,
+                              std::intptr_t& handle) {
+  for (HoldRetry retry;;) {
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, disposition, flags, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle = reinterpret_cast<std::intptr_t>(file);
+      return OpenStatus::Opened;
+    }
+    if (!IsHold(GetLastError(), name)) return OpenStatus::Failed;
+    if ((takenWhenShareless && HeldWithoutSharing(name)) || !retry.Wait()) return OpenStatus::Taken;
+  }
 }
 
 // Deletes the file by name, waiting out another program's brief hold.
@@ -106,23 +144,11 @@ ExclusiveFile::~ExclusiveFile() {
 
 OpenStatus ExclusiveFile::Open(const char* name) {
   if (IsOpen()) return OpenStatus::Failed;
-  const std::wstring wide = Wide(name);
-  for (HoldRetry retry;;) {
-    // No sharing at all: while we hold the file, no one else can open it to
-    // read, write, rename or remove it. DELETE, so that it can be renamed and
-    // removed through this handle.
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(file);
-      name_ = name;
-      return OpenStatus::Opened;
-    }
-    // With the folder held, the one that holds a file left behind is far
-    // likelier a scanner that found it than a writer.
-    if (!IsHold(GetLastError(), wide)) return OpenStatus::Failed;
-    if (!retry.Wait()) return OpenStatus::Taken;
-  }
+  // With the folder held, the one that holds a file left behind is far
+  // likelier a scanner that found it than a writer: its hold is waited out.
+  const OpenStatus status = OpenSharingNothing(Wide(name), CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, false, handle_);
+  if (status == OpenStatus::Opened) name_ = name;
+  return status;
 }
 
 bool ExclusiveFile::Write(const char* data, std::size_t size) {
@@ -172,17 +198,9 @@ void ExclusiveFile::Remove() {
 bool EmptyFile(const char* name) {
   const std::wstring wide = Wide(name);
   for (HoldRetry retry;;) {
-    // Sharing everything, so that a reader that shares writing does not
-    // stand in the way.
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      const bool emptied = SetEndOfFile(file) != FALSE;
-      CloseHandle(file);
-      return emptied;
-    }
-    if (!IsHold(GetLastError(), wide) || !retry.Wait()) return false;
+    DWORD openError = 0;
+    if (OpenAndEmpty(wide, OPEN_ALWAYS, openError)) return true;
+    if (openError == 0 || !IsHold(openError, wide) || !retry.Wait()) return false;
   }
 }
 
@@ -193,15 +211,8 @@ RemoveStatus RemoveOrEmpty(const char* name) {
     const DWORD removeError = GetLastError();
     if (removeError == ERROR_FILE_NOT_FOUND || removeError == ERROR_PATH_NOT_FOUND) return RemoveStatus::Removed;
     // A holder that shares writing but not the removal lets it be emptied.
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const DWORD emptyError = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-    if (file != INVALID_HANDLE_VALUE) {
-      const bool emptied = SetEndOfFile(file) != FALSE;
-      CloseHandle(file);
-      if (emptied) return RemoveStatus::Emptied;
-    }
+    DWORD emptyError = 0;
+    if (OpenAndEmpty(wide, OPEN_EXISTING, emptyError)) return RemoveStatus::Emptied;
     if (!(IsHold(removeError, wide) || IsHold(emptyError, wide)) || !retry.Wait()) return RemoveStatus::Kept;
   }
 }
@@ -216,8 +227,7 @@ bool ReadInPieces(const char* name, const std::function<void(std::string_view)>&
   const std::wstring wide = Wide(name);
   HANDLE file = INVALID_HANDLE_VALUE;
   for (HoldRetry retry;;) {
-    file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    file = OpenSharingAll(wide, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file != INVALID_HANDLE_VALUE) break;
     if (!IsHold(GetLastError(), wide) || !retry.Wait()) return false;
   }
@@ -242,20 +252,13 @@ FolderLock::~FolderLock() {
 
 OpenStatus FolderLock::Take(const char* name) {
   if (handle_ != -1) return OpenStatus::Failed;
-  const std::wstring wide = Wide(name);
-  for (HoldRetry retry;;) {
-    // The system deletes the file when the handle closes, also when the
-    // process is killed; one left by a power failure is opened again.
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(file);
-      name_ = name;
-      return OpenStatus::Opened;
-    }
-    if (!IsHold(GetLastError(), wide)) return OpenStatus::Failed;
-    if (HeldWithoutSharing(wide) || !retry.Wait()) return OpenStatus::Taken;
-  }
+  // The system deletes the file when the handle closes, also when the
+  // process is killed; one left by a power failure is opened again. A holder
+  // that shares nothing is another Vyrel, which no wait would see go.
+  const OpenStatus status =
+      OpenSharingNothing(Wide(name), OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, true, handle_);
+  if (status == OpenStatus::Opened) name_ = name;
+  return status;
 }
 
 void SetHoldRetryMilliseconds(int milliseconds) { holdRetryMilliseconds.store(milliseconds); }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "run/exchange.h"
+#include "run/output_file.h"
 
 namespace vyrel {
 

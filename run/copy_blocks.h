@@ -33,10 +33,13 @@ double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, con
                             std::int64_t copyCount);
 
 // A counting semaphore, for the hand-off of a buffer between two threads.
-// Not std::counting_semaphore: the one of GCC 12's libstdc++, which the
-// Windows build links, can miss a release and wait for ever (GCC bug 104928;
-// under wine it does so within a few thousand hand-offs). A mutex and a
-// condition variable cannot.
+// Not std::counting_semaphore: on Windows, which has no futex, GCC 12's
+// libstdc++ waits through its fallback __waiter_pool, which looks at the
+// count, then waits on its condition variable without looking again under
+// the mutex, and notifies without taking the mutex; a release between the
+// look and the wait is lost and the waiter waits for ever (under wine
+// within a few thousand hand-offs). Here the count is read and changed under
+// the mutex that the wait releases.
 class Semaphore {
  public:
   explicit Semaphore(int count) : count_(count) {}

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <limits>
 #include <optional>
 #include <vector>
 
+#include "figure/figure.h"
+#include "figure/leg.h"
 #include "run/copy_blocks.h"
 #include "platform/files.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
+#include "run/user_texts.h"
 #include "text/full_width.h"
 #include "text/number.h"
 #include "text/records.h"
@@ -17,10 +19,6 @@
 namespace vyrel {
 
 namespace {
-
-// Copy numbers up to 2^53 are whole doubles, so the loop condition and the
-// copy offsets stay exact; a count beyond that could never be written anyway.
-constexpr double kMaxRepeatCount = 9007199254740992.0;
 
 // The warning for a failed read of jwc_temp.txt; empty for Points and NoLines.
 std::string_view ReadWarning(ReadStatus status) {
@@ -34,43 +32,6 @@ std::string_view ReadWarning(ReadStatus status) {
     case ReadStatus::NoLines: break;
   }
   return {};
-}
-
-bool AllFinite(std::initializer_list<double> values) {
-  for (double v : values) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
-}
-
-bool AllFinite(const PointTable& points) {
-  for (std::size_t i = 1; i <= 9; ++i) {
-    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
-  }
-  return true;
-}
-
-// The copy count of the loop below: the smallest whole k with k >= repeatCount.
-double LastCopyNumber(double repeatCount) { return std::ceil(repeatCount); }
-
-// True when every number that would go into temp.txt is an ordinary double.
-// The placed points and the last copy's points bound every copy between them,
-// since each copy is the first one moved by a multiple of the step.
-bool PatternInRange(const PointTable& placed, double repeatCount, Point step,
-                    const SwitchStates& switchStates, double w, double h, double angle) {
-  if (!AllFinite(placed) || std::isnan(repeatCount)) return false;
-  if (repeatCount >= 1) {
-    if (repeatCount > kMaxRepeatCount) return false;
-    const double n = LastCopyNumber(repeatCount) - 1;
-    for (std::size_t i = 1; i <= 9; ++i) {
-      if (!AllFinite({placed[i].x + step.x * n, placed[i].y + step.y * n})) return false;
-    }
-  }
-  if (switchStates[kCircleSlot] == 1) {
-    const Round round = CircleOrEllipse(w, h, angle);
-    if (!AllFinite({round.radius, round.flatness, round.tilt})) return false;
-  }
-  return true;
 }
 
 // A reason not to write at all, told before the first byte: the dialog comes
@@ -87,14 +48,6 @@ std::optional<std::string> NoRoomFor(double outputBytes) {
   const std::optional<std::uint64_t> free = FreeSpace(".");
   if (!free || outputBytes <= static_cast<double>(*free)) return std::nullopt;
   return NoRoomWarning(outputBytes, *free);
-}
-
-// The step (sx, sy) between neighbouring copies W apart, both parts 0 or more:
-// up the line when it is vertical, else along the angle a = atan(|dy / dx|).
-Point UnsignedStep(double dx, double dy, double w) {
-  if (dx == 0) return {0, w};
-  const double a = std::atan(std::fabs(dy / dx));
-  return {std::fabs(std::cos(a) * w), std::fabs(std::sin(a) * w)};
 }
 
 RunOutcome EndWithFailedWrite(OutputFile& out, RunView& view) {
@@ -135,116 +88,6 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
   return PutInPlace(out, view);
 }
 
-// A size in MB or GB with one decimal, the tenths rounded up or down.
-std::string MegaOrGiga(double bytes, bool roundUp) {
-  constexpr double kMega = 1024.0 * 1024.0;
-  const bool giga = bytes >= 1024 * kMega;
-  const double tenths = bytes / (giga ? 1024 * kMega : kMega) * 10;
-  const auto whole = static_cast<std::uint64_t>(roundUp ? std::ceil(tenths) : std::floor(tenths));
-  return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + (giga ? " GB" : " MB");
-}
-
-// A count with a comma between each three digits: "1,000,000".
-std::string Grouped(std::int64_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
-  return digits;
-}
-
-}  // namespace
-
-std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
-  return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）がディスクの空き容量（" +
-         MegaOrGiga(static_cast<double>(freeBytes), false) +
-         "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
-}
-
-std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes) {
-  return "コピー " + Grouped(copies) + " 個、線・円 " + Grouped(records) + " 個、\n約 " +
-         MegaOrGiga(outputBytes, true) +
-         " を出力します。\njww はそのすべてを図面に読み込むことになります。\n\n"
-         "作図しますか？（［いいえ］で設定に戻ります）";
-}
-
-Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
-  if (dx == 0 && dy > 0) return {90, {0, w}};
-  if (dx == 0 && dy < 0) return {270, {0, -w}};
-  const double pi = 4 * std::atan(1.0);
-  const double referenceAngle = dx != 0 ? (std::atan(std::fabs(dy / dx)) * 180) / pi : 0;
-  if (dx <= 0 && dy >= 0) return {180 - referenceAngle, {-sx, sy}};
-  if (dx >= 0 && dy >= 0) return {referenceAngle, {sx, sy}};
-  if (dx <= 0 && dy <= 0) return {180 + referenceAngle, {-sx, -sy}};
-  if (dx >= 0 && dy <= 0) return {360 - referenceAngle, {sx, -sy}};
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  return {nan, {nan, nan}};
-}
-
-namespace {
-
-// One leg of the drawing, from a picked point towards the next, laid out as
-// the draw command lays out its line: the placed first copy, the step to the
-// next, the plan of each copy's records and the count.
-struct Leg {
-  PointTable placed;
-  Point step;
-  CopyPlan plan;
-  double repeatCount = 0;
-  std::int64_t copyCount = 0;
-};
-
-// Steps 5 to 10 for the leg from `from` to `to`, which are apart, with the
-// width, height and copy count as typed; nothing when a number of the leg's
-// output would leave the range of doubles.
-std::optional<Leg> LayOutLeg(const DialogEntries& entries, double w, double h, double typedCopies,
-                             Point from, Point to, SwitchStates& switchStates) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-
-  // 5. The count of copies and the unsigned step between them.
-  switchStates[kAlongSlot] = entries.checks[kAlongSlot];
-  const double l = std::sqrt(dx * dx + dy * dy);
-  double repeatCount;
-  Point step;  // unsigned: the signs come with the direction
-  if (switchStates[kAlongSlot] == 1) {
-    repeatCount = std::floor(l / w + 0.5);
-    // A line shorter than half the width still gets one copy, stretched or
-    // shrunk to the line's length, rather than a division by zero.
-    if (repeatCount == 0) repeatCount = 1;
-    w = l / repeatCount;
-    step = {std::fabs(dx) / repeatCount, std::fabs(dy) / repeatCount};
-  } else {
-    repeatCount = std::floor(l / w + 0.9);
-    step = UnsignedStep(dx, dy, w);
-  }
-
-  // 6. Uniform across: the pattern becomes square. Slot 24 is the dialog's own.
-  if (switchStates[kAcrossSlot] == 1) h = w;
-
-  // 7. Copy mode: the typed count, fraction and all, and the step for the
-  // width as typed (the uniform modes are off).
-  switchStates[kCopySlot] = entries.checks[kCopySlot];
-  if (switchStates[kCopySlot] == 1) {
-    repeatCount = typedCopies;
-    step = UnsignedStep(dx, dy, w);
-  }
-
-  // 8 to 10. Build the figure, find the direction and place the first copy.
-  const Direction direction = ComputeDirection(dx, dy, step.x, step.y, w);
-  Leg leg;
-  leg.placed = PlaceFigure(BuildFramePoints(w, h, entries.basePointChoice), entries.basePointChoice,
-                           from.x, from.y, direction.angle);
-  leg.step = direction.step;
-  leg.repeatCount = repeatCount;
-
-  // Numbers beyond a double's range would reach the host as "inf" or "nan".
-  if (!AllFinite({from.x, from.y, to.x, to.y, dx, dy, l, w, h, leg.step.x, leg.step.y}) ||
-      !PatternInRange(leg.placed, repeatCount, leg.step, switchStates, w, h, direction.angle)) {
-    return std::nullopt;
-  }
-  leg.plan = PlanCopyBlock(switchStates, w, h, direction.angle);
-  leg.copyCount = static_cast<std::int64_t>(LastCopyNumber(repeatCount));
-  return leg;
-}
 
 // The records a leg writes: each copy's segments and its circle or ellipse.
 double RecordCount(const Leg& leg) {
@@ -257,15 +100,15 @@ double RecordCount(const Leg& leg) {
 // two (base and direction) make the one line of the classic run, whose
 // progress bar counts its RepeatCount; along a path it counts every copy of
 // every leg.
-RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath,
-                SwitchStates& switchStates, RunView& view) {
-  // 1. The entered size. The dialog's texts are read as typed: a digit that
-  // the input method made full-width is the digit.
+RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath, RunView& view) {
+  const SwitchStates& switches = entries.switches;
+  // The entered size. The dialog's texts are read as typed: a digit that the
+  // input method made full-width is the digit.
   const double w = TextToNumber(FoldFullWidth(entries.widthText));
   const double h = TextToNumber(FoldFullWidth(entries.heightText));
   const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
 
-  // 2. The four checks of the entries, in this order; each sends the user back,
+  // The four checks of the entries, in this order; each sends the user back,
   // to the width, or to the height when only the height is wrong.
   if (w <= 0 || h <= 0) {
     return BackToDialog(warning::kSizeNotPositive, view, w <= 0 ? Entry::Width : Entry::Height);
@@ -274,33 +117,29 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     return BackToDialog(warning::kSizeTooLarge, view, !std::isfinite(w) ? Entry::Width : Entry::Height);
   }
   bool anyOn = false;
-  for (std::size_t s = 1; s <= kCircleSlot; ++s) {
-    switchStates[s] = entries.checks[s];
-    anyOn = anyOn || switchStates[s] != 0;
-  }
+  for (std::size_t s = 1; s <= kCircleSlot; ++s) anyOn = anyOn || switches[s] != 0;
   if (!anyOn) return BackToDialog(warning::kNoLineSelected, view);
-  if (entries.checks[kAcrossSlot] == 1 && entries.checks[kAlongSlot] == 0 &&
-      entries.checks[kCopySlot] == 0) {
+  if (switches[kAcrossSlot] == 1 && switches[kAlongSlot] == 0 && switches[kCopySlot] == 0) {
     return BackToDialog(warning::kAcrossAlone, view);
   }
   if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
 
-  // 3. The picked points, as read at start. From here on the run never
-  // returns to the dialog.
+  // The picked points, as read at start. From here on the run never returns
+  // to the dialog.
   if (picked.status != ReadStatus::Points) {
     if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
     return RunOutcome::EndedWithoutOutput;
   }
 
-  // 4. A leg whose two points coincide has no direction and is left out;
-  // when every leg is such, the host shows the message instead.
-  // 5 to 10 for each of the others.
+  // A leg whose two points coincide has no direction and is left out; when
+  // every leg is such, the host shows the message instead.
+  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice};
   std::vector<Leg> legs;
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];
     const Point to = picked.points[i];
     if (to.x - from.x == 0 && to.y - from.y == 0) continue;
-    std::optional<Leg> leg = LayOutLeg(entries, w, h, typedCopies, from, to, switchStates);
+    std::optional<Leg> leg = LayOutLeg(options, from, to);
     // The host is told of numbers beyond a double's range instead of being
     // given a pattern.
     if (!leg) return EndWithMessage(RangeMessageRecord, view);
@@ -338,12 +177,12 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
 
-  // 11. Progress.
+  // The progress bar counts the copies.
   view.ShowProgress(static_cast<float>(alongPath ? static_cast<double>(copies) : legs[0].repeatCount));
 
-  // 12, 13. The copies' blocks are built ahead, a batch at a time, from one
-  // plan per leg and from texts formatted once, and each batch goes out in
-  // one write. temp.txt changes only when the whole output is in place of it.
+  // The copies' blocks are built ahead, a batch at a time, from one plan per
+  // leg and from texts formatted once, and each batch goes out in one write.
+  // temp.txt changes only when the whole output is in place of it.
   std::int64_t done = 0;  // the copies of the legs before
   for (const Leg& leg : legs) {
     CopyBlocks blocks(leg.placed, leg.step, leg.plan, leg.copyCount, CopyWorkerCount());
@@ -365,18 +204,16 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
 }  // namespace
 
-RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
-                      SwitchStates& switchStates, RunView& view) {
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, RunView& view) {
   PathResult line{picked.status, {}};
   if (picked.status == ReadStatus::Points) {
     line.points = {{picked.points.x1, picked.points.y1}, {picked.points.x2, picked.points.y2}};
   }
-  return Draw(entries, line, false, switchStates, view);
+  return Draw(entries, line, false, view);
 }
 
-RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path,
-                               SwitchStates& switchStates, RunView& view) {
-  return Draw(entries, path, true, switchStates, view);
+RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view) {
+  return Draw(entries, path, true, view);
 }
 
 }  // namespace vyrel

@@ -2,12 +2,11 @@
 // window only through RunView, so that tests can drive it in-process.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "figure/figure.h"
+#include "figure/switches.h"
 #include "run/exchange.h"
 
 namespace vyrel {
@@ -17,8 +16,8 @@ struct DialogEntries {
   std::string widthText;      // Text1, UTF-8
   std::string heightText;     // Text2
   std::string copyCountText;  // Text3
-  std::array<std::int16_t, 25> checks{};  // values of Check1..Check24 at 1..24
-  int basePointChoice = 2;                // the selected option button, 1..6
+  SwitchStates switches{};    // the values of Check1 to Check24, by slot
+  int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
 };
 
 // The entry of the dialog that a warning is about, for the window to put the
@@ -55,67 +54,14 @@ enum class RunOutcome {
   Cancelled,           // the user stopped the copies: temp.txt is as it was, the process ends
 };
 
-// The warnings, UTF-8.
-namespace warning {
-inline constexpr std::string_view kSizeNotPositive = "幅または高さが0以下です";
-inline constexpr std::string_view kNoLineSelected = "線が選択されていません。";
-inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択できません。";
-inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
-// A width or height beyond the range of a double ("1E999").
-inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
-// jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
-inline constexpr std::string_view kCannotReadExchange = "jwc_temp.txt を読み込めません。";
-inline constexpr std::string_view kNoBasePoint = "jwc_temp.txt に基準点（hp1）がありません。";
-inline constexpr std::string_view kNoDirectionPoint = "jwc_temp.txt に方向点（hp2）がありません。";
-inline constexpr std::string_view kShortBasePoint =
-    "jwc_temp.txt の基準点（hp1）の行の項目が足りません。";
-inline constexpr std::string_view kShortDirectionPoint =
-    "jwc_temp.txt の方向点（hp2）の行の項目が足りません。";
-// temp.txt could not be created, written or closed; nothing is drawn.
-inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。作図は出力されませんでした。";
-// Another program (a virus scanner, an indexer, a sync client) keeps
-// temp.txt open beyond the retries: the whole output waits for a retry.
-inline constexpr std::string_view kOutputHeld =
-    "temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
-// Another program keeps the working file beside temp.txt open beyond the
-// retries (with the folder held, a scanner or a sync client on one left
-// behind, or a Vyrel of a version that took no lock); nothing was changed.
-inline constexpr std::string_view kWorkingFileHeld =
-    "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
-}  // namespace warning
-
-// A run that would write more records than this asks first (FloodQuestion):
+// A run that would write more records than this asks first (FloodQuestion,
+// run/user_texts.h):
 // jww has to load every one of them into the open drawing.
 inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
 
-// The question before such a run: the copies, the records and about how many
-// MB (or GB) the output takes.
-std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes);
-
-// The warning when the output may not fit on the disk: the most it can take
-// (rounded up) and the free space (rounded down), each in MB or, from 1024 MB
-// on, in GB of 1024 MB, with one decimal.
-std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes);
-
-// The direction of the picked line and the step between neighbouring copies.
-struct Direction {
-  double angle = 0;  // DirectionAngle: degrees, counter-clockwise from +x, 0 to 360
-  Point step;        // RepeatStep
-};
-
-// Turns the unsigned step (sx, sy) of the count step into the signed RepeatStep
-// for the line's quadrant, and gives its DirectionAngle. A vertical line
-// (dx == 0) gets exactly 90 or 270 and the step (0, +-w); otherwise the
-// reference angle atan(|dy / dx|) in degrees is measured from the nearest
-// horizontal. dx and dy must not both be 0; a NaN among them gives a NaN angle
-// and step.
-Direction ComputeDirection(double dx, double dy, double sx, double sy, double w);
-
 // Runs the draw command on the points read from jwc_temp.txt when the program
-// started (ReadPickedPoints). switchStates is the dialog's: slots 1 to 23 are
-// stored again from entries.checks; slot 24 is taken as the dialog keeps it.
-RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
-                      SwitchStates& switchStates, RunView& view);
+// started (ReadPickedPoints).
+RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, RunView& view);
 
 // The draw command along a path of points (ReadPathPoints): each leg from a
 // point to the next is laid out exactly as DrawingRun lays out the line from
@@ -124,7 +70,6 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked,
 // when all are, temp.txt holds the message of coinciding points. The checks
 // of the free space and the question before a flood take the whole output;
 // the progress bar counts every copy of every leg.
-RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path,
-                               SwitchStates& switchStates, RunView& view);
+RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view);
 
 }  // namespace vyrel

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/files.h"
 #include "text/number.h"
 
 namespace vyrel {
@@ -233,40 +234,6 @@ PathResult ReadPathPoints() {
   PathPointsReader reader;
   if (!FeedExchangeFile(reader)) return {ReadStatus::CannotOpen, {}};
   return reader.Result();
-}
-
-RemoveStatus RemoveEarlierOutput() { return RemoveOrEmpty(kOutputName); }
-
-int ExitCodeWithoutOutput() { return HoldsAnything(kOutputName) ? kExitEarlierOutput : kExitDone; }
-
-OutputFile::~OutputFile() { Abandon(); }
-
-OpenStatus OutputFile::Open() {
-  if (file_.IsOpen()) return OpenStatus::Failed;
-  failed_ = false;
-  return file_.Open(kWorkingName);
-}
-
-bool OutputFile::Write(std::string_view text) {
-  if (!file_.IsOpen() || failed_) return false;
-  failed_ = !file_.Write(text.data(), text.size());
-  return !failed_;
-}
-
-ReplaceStatus OutputFile::Close() {
-  if (!file_.IsOpen()) return ReplaceStatus::Failed;
-  if (failed_) {
-    file_.Remove();
-    return ReplaceStatus::Failed;
-  }
-  return file_.MoveOver(kOutputName);
-}
-
-void OutputFile::Abandon() { file_.Remove(); }
-
-void OutputFile::Discard() {
-  Abandon();
-  EmptyFile(kOutputName);
 }
 
 template class LineSplitter<PickedPointsReader>;

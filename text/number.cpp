@@ -77,9 +77,6 @@ double SignedZero(bool negative) { return negative ? -0.0 : 0.0; }
 
 // ---- Writing -------------------------------------------------------------
 
-// Room for the longest text: "-1.23456789012346e-308" is 22 characters.
-constexpr std::size_t kFormatBuffer = 32;
-
 struct FormattedText {
   const char* begin;
   const char* end;
@@ -91,8 +88,8 @@ struct FormattedText {
 // for: no zero before the point, an uppercase E, and "0" for negative zero.
 // It serves every value, but spends most of its time on the exact decimal
 // expansion; FormatInto below takes it only where its own shortcut cannot.
-FormattedText FormatGeneral(char (&buf)[kFormatBuffer], double value) {
-  char* const end = std::to_chars(buf, buf + kFormatBuffer, value, std::chars_format::general, 15).ptr;
+FormattedText FormatGeneral(char (&buf)[NumberText::kCapacity], double value) {
+  char* const end = std::to_chars(buf, buf + NumberText::kCapacity, value, std::chars_format::general, 15).ptr;
   char* begin = buf;
   const bool negative = *begin == '-';
   char* const first = begin + negative;
@@ -261,7 +258,7 @@ char* LayOut(char* out, bool negative, std::uint64_t digits, int exponent) {
 // rounds the exact value to 15 digits with integer and exact double
 // arithmetic; zero, very large and very small magnitudes, infinities and NaN
 // take std::to_chars' exact expansion.
-FormattedText FormatInto(char (&buf)[kFormatBuffer], double value) {
+FormattedText FormatInto(char (&buf)[NumberText::kCapacity], double value) {
   if (value == 0) {
     buf[0] = '0';
     return {buf, buf + 1};
@@ -355,14 +352,13 @@ double TextToNumber(std::string_view text) {
 }
 
 std::string FormatNumber(double value) {
-  char buf[kFormatBuffer];
+  char buf[NumberText::kCapacity];
   const FormattedText text = FormatInto(buf, value);
   return std::string(text.begin, static_cast<std::size_t>(text.end - text.begin));
 }
 
 NumberText FormatNumberText(double value) {
-  static_assert(kFormatBuffer - 1 <= NumberText::kCapacity, "every text fits");
-  char buf[kFormatBuffer];
+  char buf[NumberText::kCapacity];
   const FormattedText text = FormatInto(buf, value);
   NumberText t{};  // zeros beyond the text, so that whole copies copy no garbage
   t.size = static_cast<std::uint8_t>(text.end - text.begin);

@@ -29,7 +29,8 @@ inline constexpr std::size_t kWidestNumber = 22;
 // FormatNumber's text held by value, for a number that is formatted once and
 // written into several records.
 struct NumberText {
-  // Room beyond the widest text, so that a text and its size make 32 bytes.
+  // The room for a number's text here and wherever one is put together:
+  // beyond the widest text, so that a text and its size make 32 bytes.
   static constexpr std::size_t kCapacity = 31;
   static_assert(kCapacity >= kWidestNumber);
 

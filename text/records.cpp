@@ -81,7 +81,7 @@ void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const 
   Put(line, centre);
   Put(line, " ");
   Put(line, radius);
-  // Two fields the host expects and that are always "0".
+  // The arc's start and end angles: 0 and 0, the whole ellipse.
   Put(line, " 0 0 ");
   Put(line, flatness);
   Put(line, " ");

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +22,12 @@
 #include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/preview.h"
+#include "app/unicode.h"
 #include "app/vyrel_form.h"
+#include "figure/figure.h"
+#include "run/output_file.h"
+#include "run/user_texts.h"
+#include "tests/core/working_dir.h"
 
 namespace vyrel::app {
 namespace {
@@ -171,8 +177,12 @@ void ExpectDialog(const Shown& e, const std::string& where) {
   EXPECT_EQ(TextOf(Text(1)), e.text1);
   EXPECT_EQ(TextOf(Text(2)), e.text2);
   EXPECT_EQ(TextOf(Text(3)), e.text3);
-  for (int n = 1; n <= 6; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
-  EXPECT_EQ(FormSwitchStates()[24], Checked(Check(24)) ? 1 : 0) << "slot 24 follows its box";
+  for (int n = 1; n <= kBasePointChoices; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
+  const DialogEntries entries = FormEntries();
+  for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
+    EXPECT_EQ(entries.switches[n], e.on.count(static_cast<int>(n))) << "what the draw command reads of Check" << n;
+  }
+  EXPECT_EQ(entries.basePointChoice, e.option) << "what the draw command reads of the option buttons";
   EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
 }
 
@@ -199,17 +209,14 @@ void Apply(const std::vector<Input>& inputs) {
 // ---------------------------------------------------------------------------
 // The table.
 
+// The rows' keyboard places and the lines' and shapes' numbers are held at
+// compile time (controls.h); the ids here.
 TEST(ControlTable, EveryKeyboardPlaceOnceAndEveryIdOnce) {
   std::set<int> tabOrders, controlIds;
   for (const ControlDef& def : kControls) {
     EXPECT_TRUE(tabOrders.insert(def.tabOrder).second) << "tab order " << def.tabOrder;
     EXPECT_TRUE(controlIds.insert(def.id).second) << "id " << def.id;
   }
-  EXPECT_EQ(tabOrders.size(), 45u);
-  EXPECT_EQ(*tabOrders.begin(), 0);
-  EXPECT_EQ(*tabOrders.rbegin(), 44);
-  for (int n = 1; n <= 26; ++n) EXPECT_EQ(kLines[n - 1].number, n);
-  for (int n = 1; n <= 6; ++n) EXPECT_EQ(kShapes[n - 1].number, n);
 }
 
 const ControlDef& Def(int id) {
@@ -218,6 +225,63 @@ const ControlDef& Def(int id) {
   }
   ADD_FAILURE() << "no row for control " << id;
   return kControls[0];
+}
+
+// The distance in twips from (x, y) to the segment (x1, y1)-(x2, y2).
+double TwipsToLine(double x, double y, const LineDef& line) {
+  const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+  const double t = std::clamp(((x - line.x1) * dx + (y - line.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(x - (line.x1 + t * dx), y - (line.y1 + t * dy));
+}
+
+// The 20 segments are written three times: SegmentTable, which the output
+// draws, the preview's lines and the switches' names. Line n runs between the
+// grid points of SegmentTable[n], within a pixel; switch n sits on line n,
+// nearer to it than to any other; and its name says which points it joins,
+// in SegmentTable's order. Option n sits on grid point n and says where it is.
+TEST(ControlTable, PreviewLinesAndNamesFollowTheSegmentTable) {
+  // Grid point k on the preview in twips, and the name of its place.
+  const struct {
+    int x, y;
+    const wchar_t* place;
+  } grid[10] = {
+      {0, 0, L""},
+      {960, 840, L"左上"},  {960, 2400, L"左中"},  {960, 3960, L"左下"},
+      {2520, 840, L"中上"}, {2520, 2400, L"中央"}, {2520, 3960, L"中下"},
+      {4080, 840, L"右上"}, {4080, 2400, L"右中"}, {4080, 3960, L"右下"},
+  };
+  const auto at = [&](int x, int y, int point) {
+    return std::abs(x - grid[point].x) <= 15 && std::abs(y - grid[point].y) <= 15;
+  };
+  const auto centre = [](const ControlDef& def) {
+    return std::pair{def.box.left + def.box.width / 2.0, def.box.top + def.box.height / 2.0};
+  };
+  for (std::size_t n = 1; n <= kSegmentSlots; ++n) {
+    SCOPED_TRACE("segment " + std::to_string(n));
+    const Segment segment = SegmentTable[n];
+    const LineDef& line = kLines[n - 1];
+    EXPECT_TRUE((at(line.x1, line.y1, segment.from) && at(line.x2, line.y2, segment.to)) ||
+                (at(line.x1, line.y1, segment.to) && at(line.x2, line.y2, segment.from)))
+        << "Line" << n << " does not join grid points " << segment.from << " and " << segment.to;
+    const ControlDef& box = Def(Check(n));
+    const auto [x, y] = centre(box);
+    for (std::size_t other = 1; other <= kSegmentSlots; ++other) {
+      if (other == n) continue;
+      EXPECT_LT(TwipsToLine(x, y, line), TwipsToLine(x, y, kLines[other - 1])) << "Check" << n << " by Line" << other;
+    }
+    EXPECT_EQ(std::wstring(box.name),
+              std::wstring(L"線 ") + grid[segment.from].place + L"から" + grid[segment.to].place);
+  }
+  for (int n = 1; n <= kBasePointChoices; ++n) {
+    const ControlDef& option = Def(Option(n));
+    const auto [x, y] = centre(option);
+    for (int other = 1; other <= 9; ++other) {
+      if (other == n) continue;
+      EXPECT_LT(std::hypot(x - grid[n].x, y - grid[n].y), std::hypot(x - grid[other].x, y - grid[other].y))
+          << "Option" << n << " by grid point " << other;
+    }
+    EXPECT_EQ(std::wstring(option.name), std::wstring(L"基準点 ") + grid[n].place) << "Option" << n;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -229,7 +293,7 @@ TEST_F(FormTest, WindowIsAFixedCaptionWithoutControlBox) {
   for (LONG_PTR absent : {WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
     EXPECT_EQ(style & absent, 0) << std::hex << absent;
   }
-  EXPECT_EQ(WindowText(g_form), L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
+  EXPECT_EQ(WindowText(g_form), Utf16(kCaption));
   wchar_t className[32] = {};
   GetClassNameW(g_form, className, 32);
   EXPECT_STREQ(className, L"VyrelForm");
@@ -240,7 +304,7 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
     EXPECT_EQ(Checked(Check(n)), kOnAtStart.count(n) == 1) << "Check" << n;
     EXPECT_TRUE(Enabled(Check(n))) << "Check" << n;
   }
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= kBasePointChoices; ++n) {
     EXPECT_EQ(Checked(Option(n)), n == 2) << "Option" << n;
     EXPECT_EQ(TabStop(Option(n)), n == 2) << "Option" << n;
     EXPECT_EQ(GetWindowLongPtrW(Item(Option(n)), GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
@@ -260,7 +324,11 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_EQ(TextOf(Command(1)), L"作　　図");
   EXPECT_EQ(TextOf(Command(2)), L"中　　止");
 
-  for (int slot = 0; slot <= 24; ++slot) EXPECT_EQ(FormSwitchStates()[slot], 0) << slot;
+  const DialogEntries entries = FormEntries();
+  for (std::size_t slot = 0; slot <= kAcrossSlot; ++slot) {
+    EXPECT_EQ(entries.switches[slot], kOnAtStart.count(static_cast<int>(slot))) << "slot " << slot;
+  }
+  EXPECT_EQ(entries.basePointChoice, 2);
 
   const PreviewState& preview = FormPreview();
   for (int n = 1; n <= 26; ++n) {
@@ -352,7 +420,7 @@ TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
     SetFocus(Item(Option(c.from)));
     PressKey(Item(Option(c.from)), c.key);
     EXPECT_EQ(GetFocus(), Item(Option(c.to))) << c.from << " key " << c.key;
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= kBasePointChoices; ++n) {
       EXPECT_EQ(Checked(Option(n)), n == c.to) << c.from << " key " << c.key << " Option" << n;
       EXPECT_EQ(TabStop(Option(n)), n == c.to) << c.from << " key " << c.key << " Option" << n;
     }
@@ -366,7 +434,7 @@ TEST_F(FormTest, SpaceOnASwitchActsAsAClick) {
   SetFocus(Item(Check(7)));
   PressKey(Item(Check(7)), VK_SPACE);
   EXPECT_TRUE(Checked(Check(7)));
-  EXPECT_EQ(FormSwitchStates()[7], 1);
+  EXPECT_EQ(FormEntries().switches[7], 1);
   EXPECT_EQ(FormPreview().lineColour[7], 0x00000008u);
 }
 
@@ -394,13 +462,13 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   Shown zeroWidth;
   zeroWidth.text1 = L"0";
   ExpectDialog(zeroWidth, "after the keys");
-  for (int slot = 0; slot <= 24; ++slot) EXPECT_EQ(FormSwitchStates()[slot], 0) << "no handler ran: " << slot;
+  EXPECT_TRUE(SamePreview(FormPreview(), StartPreview())) << "no switch handler ran";
 
   SetFocus(Item(Command(1)));
   PressKey(Item(Command(1)), VK_RETURN);
   ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
-  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
-  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, L"幅または高さが0以下です");
+  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, Utf16(kCaption));
+  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(warning::kSizeNotPositive));
   EXPECT_EQ(TextOf(Text(1)), L"0") << "the entries are kept";
   EXPECT_EQ(GetFocus(), Item(Text(1))) << "the focus is on the width to correct";
 }
@@ -430,7 +498,7 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
     auto colour = [n] { return n == 21 ? FormPreview().circleColour : FormPreview().lineColour[n]; };
     for (int value : {1 - start, start}) {
       Click(Check(n));
-      EXPECT_EQ(FormSwitchStates()[n], value) << "Check" << n;
+      EXPECT_EQ(FormEntries().switches[static_cast<std::size_t>(n)], value) << "Check" << n;
       EXPECT_EQ(colour(), value ? onColour : 0x00E0E0E0u) << "Check" << n;
       if (value) {
         shown.on.insert(n);
@@ -440,7 +508,7 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
       ExpectDialog(shown, "Check" + std::to_string(n) + " clicked");
     }
   }
-  for (int n = 22; n <= 24; ++n) EXPECT_EQ(FormSwitchStates()[n], 0) << "untouched slot " << n;
+  for (std::size_t n = kCopySlot; n <= kAcrossSlot; ++n) EXPECT_EQ(FormEntries().switches[n], 0) << "untouched slot " << n;
 }
 
 // The copy switch and the uniform switches, click by click, each step from
@@ -467,9 +535,10 @@ TEST_F(FormTest, CopySwitchClearsAndLocksTheUniformSwitches) {
   for (const auto& step : steps) {
     Apply({step.input});
     ExpectDialog(step.after, step.what);
-    EXPECT_EQ(FormSwitchStates()[22], step.copy) << step.what;
-    EXPECT_EQ(FormSwitchStates()[23], step.along) << step.what;
-    EXPECT_EQ(FormSwitchStates()[24], step.across) << step.what;
+    const SwitchStates switches = FormEntries().switches;
+    EXPECT_EQ(switches[kCopySlot], step.copy) << step.what;
+    EXPECT_EQ(switches[kAlongSlot], step.along) << step.what;
+    EXPECT_EQ(switches[kAcrossSlot], step.across) << step.what;
     EXPECT_TRUE(SamePreview(FormPreview(), start)) << step.what;
   }
 }
@@ -512,15 +581,15 @@ TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
   const struct {
     const char* what;
     std::vector<Input> inputs;
-    const wchar_t* warning;
+    std::string_view warning;
     Shown after;
   } steps[] = {
-      {"uniform-across alone", {{Check(24)}}, L"直行方向のみは選択できません。", With({24})},
-      {"no switch on", plus({{Check(24)}}, defaults), L"線が選択されていません。", nothingOn},
-      {"zero width before no switch", {{Text(1), L"0"}}, L"幅または高さが0以下です", zeroWidthNothingOn},
-      {"zero width", defaults, L"幅または高さが0以下です", zeroWidth},
-      {"negative height", {{Text(1), L"100"}, {Text(2), L"-5"}}, L"幅または高さが0以下です", negativeHeight},
-      {"copy count 0", {{Text(2), L"100"}, {Check(22)}, {Text(3), L"0"}}, L"コピー回数が不正です。",
+      {"uniform-across alone", {{Check(24)}}, warning::kAcrossAlone, With({24})},
+      {"no switch on", plus({{Check(24)}}, defaults), warning::kNoLineSelected, nothingOn},
+      {"zero width before no switch", {{Text(1), L"0"}}, warning::kSizeNotPositive, zeroWidthNothingOn},
+      {"zero width", defaults, warning::kSizeNotPositive, zeroWidth},
+      {"negative height", {{Text(1), L"100"}, {Text(2), L"-5"}}, warning::kSizeNotPositive, negativeHeight},
+      {"copy count 0", {{Text(2), L"100"}, {Check(22)}, {Text(3), L"0"}}, warning::kBadCopyCount,
        Copying(L"0")},
   };
   for (const auto& step : steps) {
@@ -531,10 +600,76 @@ TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
     PumpMessages();
     ASSERT_TRUE(IsWindow(g_form));
     ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u) << "one warning, and only one";
-    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, L"Ｖｙｒｅｌ　ｊｗｗ外部変形");
-    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, step.warning);
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, Utf16(kCaption));
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(step.warning));
     ExpectDialog(step.after, "after the warning");
   }
+}
+
+// ---------------------------------------------------------------------------
+// The end of the window.
+
+class FormEnd : public InFreshWorkingDirectory {};
+
+// Each command that ends the window ends it as a Win32 window ends: it is
+// destroyed, and the message loop returns the exit code that tells the
+// launchers whether temp.txt may go back to the host (0 for this run's own
+// drawing, 3 while an earlier one stays). A draw command clicked behind a
+// cancel never runs: the window, its controls and its commands are gone.
+TEST_F(FormEnd, CommandsEndTheMessageLoopWithTheirExitCode) {
+  const ReadResult points{ReadStatus::Points, {0, 0, 250, 0}};
+  const ReadResult none{};  // an empty jwc_temp.txt: the run ends quietly
+  const struct {
+    const char* what;
+    const ReadResult& picked;
+    bool earlier;  // a temp.txt of an earlier run, which the program could not remove
+    int command;
+    bool enter;  // Enter on the focused command instead of a click
+    int exitCode;
+    bool drawn;  // temp.txt holds this run's drawing
+  } cases[] = {
+      {"中　　止", points, false, kCancelCommand, false, kExitDone, false},
+      {"Enter on 中　　止", points, false, kCancelCommand, true, kExitDone, false},
+      {"中　　止 with an earlier temp.txt", points, true, kCancelCommand, false, kExitEarlierOutput, false},
+      {"作　　図", points, false, kDrawCommand, false, kExitDone, true},
+      {"Enter on 作　　図", points, false, kDrawCommand, true, kExitDone, true},
+      {"作　　図 over an earlier temp.txt", points, true, kDrawCommand, false, kExitDone, true},
+      {"作　　図 with no points", none, false, kDrawCommand, false, kExitDone, false},
+      {"作　　図 with no points and an earlier temp.txt", none, true, kDrawCommand, false, kExitEarlierOutput,
+       false},
+  };
+  const std::string earlier = "0 0 10 -2.5\r\n\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    if (c.earlier) WriteFile("temp.txt", earlier);
+    g_items.clear();
+    g_form = CreateVyrelForm(GetModuleHandleW(nullptr), c.picked);
+    ASSERT_NE(g_form, nullptr);
+    ShowVyrelForm(g_form, SW_SHOW);
+    PumpMessages();
+    WarningBoxWatcher watcher;
+
+    if (c.enter) {
+      SetFocus(Item(c.command));
+      PressKey(Item(c.command), VK_RETURN);
+    } else {
+      PostMessageW(Item(c.command), BM_CLICK, 0, 0);
+    }
+    PostMessageW(Item(kDrawCommand), BM_CLICK, 0, 0);  // too late for any window
+    EXPECT_EQ(RunMessageLoop(g_form), c.exitCode);
+    EXPECT_FALSE(IsWindow(g_form));
+    EXPECT_TRUE(WarningBoxWatcher::Boxes().empty());
+    const std::optional<std::string> left = ReadFile("temp.txt");
+    if (c.drawn) {
+      ASSERT_TRUE(left.has_value());
+      EXPECT_EQ(left->rfind("0 50 100 50\r\n", 0), 0u) << *left;
+    } else {
+      EXPECT_EQ(left, c.earlier ? std::optional(earlier) : std::nullopt);
+    }
+  }
+  g_form = nullptr;
+  g_items.clear();
 }
 
 // ---------------------------------------------------------------------------

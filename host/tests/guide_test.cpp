@@ -32,10 +32,10 @@ std::vector<std::string> Warnings(const std::string& header) {
 
 TEST(Guide, ExplainsEveryWarningAndTheHostMessage) {
   std::string header, guide;
-  ASSERT_TRUE(ReadFile(kSource + "/run/drawing_run.h", header));
+  ASSERT_TRUE(ReadFile(kSource + "/run/user_texts.h", header));
   ASSERT_TRUE(ReadFile(kSource + "/doc/guide.html", guide));
   std::vector<std::string> texts = Warnings(header);
-  ASSERT_GE(texts.size(), 4u) << "the warnings moved out of run/drawing_run.h";
+  ASSERT_GE(texts.size(), 4u) << "the warnings moved out of run/user_texts.h";
   texts.push_back("▲▲基準点と方向点が同じです。やり直してください。▲▲");
   for (const std::string& text : texts)
     EXPECT_NE(guide.find("<td class=\"msg\">" + text + "</td>"), std::string::npos) << text;

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "run/exchange.h"
+#include "run/output_file.h"
 #include "tests/core/reference_records.h"
 
 namespace vyrel {
@@ -85,8 +85,8 @@ TEST(CopyBlocks, GivenUpHalfWayTheDestructorReturns) {
 }
 
 // Two threads handing a buffer to and fro, as a worker and the writer do,
-// never both wait: std::binary_semaphore of GCC 12 does, now and then, under
-// wine (the test gives the hand-offs a minute).
+// never both wait, as they do now and then under wine with the semaphores of
+// GCC 12's libstdc++ (see Semaphore; the test gives the hand-offs a minute).
 TEST(Semaphore, HandOffsNeverStall) {
   constexpr int kHandOffs = 3000;
   auto handOffs = std::async(std::launch::async, [] {

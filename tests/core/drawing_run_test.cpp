@@ -16,6 +16,8 @@
 
 #include "figure/figure.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
+#include "run/user_texts.h"
 #include "platform/files.h"
 #include "text/records.h"
 #include "tests/core/working_dir.h"
@@ -63,11 +65,17 @@ class RecordingView final : public RunView {
   std::function<bool()> retry;              // the answer: true for 再試行; none: キャンセル
 };
 
-// The switches as the dialog keeps them: its handlers store every slot, 24 included.
-SwitchStates DialogSwitches(const DialogEntries& e) {
-  SwitchStates s{};
-  for (std::size_t i = 1; i <= 24; ++i) s[i] = e.checks[i];
-  return s;
+// What a run did, and what it told the window.
+struct Ran {
+  RunOutcome outcome;
+  RecordingView view;
+};
+
+// The draw command on these entries and the points of jwc_temp.txt, read as
+// the program reads them at its start, through a view set up as given.
+Ran Draw(const DialogEntries& e, RecordingView view = {}) {
+  const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), view);
+  return {outcome, std::move(view)};
 }
 
 // Every test runs in a fresh working directory of its own, with a host-like
@@ -95,9 +103,8 @@ class DrawingRunTest : public InFreshWorkingDirectory {
                                                   const DialogEntries& e) {
     ClearDirectory();
     WriteExchange("100", "100", x2, y2);
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    const auto [outcome, view] = Draw(e);
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
     return ReadFile("temp.txt");
   }
 
@@ -111,7 +118,7 @@ DialogEntries Entries(std::initializer_list<int> slots) {
   e.widthText = "100";
   e.heightText = "50";
   e.copyCountText = "1";
-  for (int s : slots) e.checks[static_cast<std::size_t>(s)] = 1;
+  for (int s : slots) e.switches[static_cast<std::size_t>(s)] = 1;
   return e;
 }
 
@@ -171,19 +178,13 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
       e.widthText = c.width;
       e.heightText = c.height;
       e.copyCountText = c.copies;
-      SwitchStates switches{};
-      switches.fill(1);
-      switches[kAcross] = e.checks[kAcross];
-      RecordingView view;
+      const auto [outcome, view] = Draw(e);
 
-      EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
+      EXPECT_EQ(outcome, RunOutcome::BackToDialog);
       EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
       EXPECT_EQ(view.entries, std::vector<Entry>{c.atFault});
       EXPECT_TRUE(view.maxima.empty());
       EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
-      if (c.warning != warning::kSizeNotPositive && c.warning != warning::kSizeTooLarge) {
-        for (std::size_t s = 1; s <= 21; ++s) EXPECT_EQ(switches[s], e.checks[s]) << "slot " << s;
-      }
     }
   }
 }
@@ -212,10 +213,9 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
     WriteExchange("0", "0", "205", "0");
     DialogEntries e = Entries(c.slots);
     e.widthText = c.width;
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
+    const auto [outcome, view] = Draw(e);
 
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.copies});
   }
@@ -231,9 +231,8 @@ TEST_F(DrawingRunTest, FullWidthEntriesDrawAsTyped) {
     e.widthText = width;
     e.heightText = height;
     e.copyCountText = copies;
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    const auto [outcome, view] = Draw(e);
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
     EXPECT_TRUE(view.warnings.empty());
     return ReadFile("temp.txt").value_or("no temp.txt");
   };
@@ -272,10 +271,9 @@ TEST_F(DrawingRunTest, ExchangeFileWithoutBothPoints) {
       if (c.exchange) WriteFile("jwc_temp.txt", *c.exchange);
       if (withSentinel) WriteFile("temp.txt", kSentinel);
       DialogEntries e = Entries({kAlongLine});
-      SwitchStates switches = DialogSwitches(e);
-      RecordingView view;
+      const auto [outcome, view] = Draw(e);
 
-      EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithoutOutput);
+      EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
       if (c.warning.empty()) {
         EXPECT_TRUE(view.warnings.empty());
       } else {
@@ -295,10 +293,9 @@ TEST_F(DrawingRunTest, CoincidentPointsGiveTheMessageAlone) {
   WriteExchange("10.5", "-3", "10.5", "-3");
   WriteFile("temp.txt", kSentinel);
   DialogEntries e = Entries({1, 2, 3, 4, kCircle});
-  SwitchStates switches = DialogSwitches(e);
-  RecordingView view;
+  const auto [outcome, view] = Draw(e);
 
-  EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+  EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
   const std::optional<std::string> written = ReadFile("temp.txt");
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, std::string(MessageRecord) + "\r\n");
@@ -317,49 +314,42 @@ TEST_F(DrawingRunTest, CopiesAlongTheLineInEveryMode) {
     const char* length;
     std::initializer_list<int> slots;
     const char* copies;
-    std::int16_t acrossInDialog;  // slot 24 as the dialog keeps it
     float maximum;
     int copyCount;
     const char* file;
   } cases[] = {
-      {"plain, last part-copy over a tenth", "215", {kAlongLine}, "1", 0, 3, 3,
+      {"plain, last part-copy over a tenth", "215", {kAlongLine}, "1", 3, 3,
        "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n200 0 300 0\r\n\r\n"},
-      {"plain, last part-copy under a tenth", "205", {kAlongLine}, "1", 0, 2, 2,
+      {"plain, last part-copy under a tenth", "205", {kAlongLine}, "1", 2, 2,
        "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n"},
-      {"plain, line under a tenth of W", "5", {kAlongLine}, "1", 0, 0, 0, ""},
-      {"along, rounded up", "250", {kAlongLine, kAlong}, "1", 0, 3, 3,
+      {"plain, line under a tenth of W", "5", {kAlongLine}, "1", 0, 0, ""},
+      {"along, rounded up", "250", {kAlongLine, kAlong}, "1", 3, 3,
        "0 0 83.3333333333333 0\r\n\r\n"
        "83.3333333333333 0 166.666666666667 0\r\n\r\n"
        "166.666666666667 0 250 0\r\n\r\n"},
-      {"along, rounded down", "249", {kAlongLine, kAlong}, "1", 0, 2, 2,
+      {"along, rounded down", "249", {kAlongLine, kAlong}, "1", 2, 2,
        "0 0 124.5 0\r\n\r\n124.5 0 249 0\r\n\r\n"},
       {"along and across: a circle as wide as a copy", "250", {kCircle, kAlong, kAcross}, "1",
-       1, 3, 3,
+       3, 3,
        "ci 41.6666666666667 0 41.6666666666667\r\n\r\n"
        "ci 125 0 41.6666666666667\r\n\r\n"
        "ci 208.333333333333 0 41.6666666666667\r\n\r\n"},
-      {"along and across, rounded down", "249", {kCircle, kAlong, kAcross}, "1", 1, 2, 2,
+      {"along and across, rounded down", "249", {kCircle, kAlong, kAcross}, "1", 2, 2,
        "ci 62.25 0 62.25\r\n\r\nci 186.75 0 62.25\r\n\r\n"},
-      {"along, line under half of W", "40", {kAlongLine, kAlong}, "1", 0, 1, 1,
+      {"along, line under half of W", "40", {kAlongLine, kAlong}, "1", 1, 1,
        "0 0 40 0\r\n\r\n"},
-      {"along and across, line under half of W", "40", {kCircle, kAlong, kAcross}, "1", 1, 1,
+      {"along and across, line under half of W", "40", {kCircle, kAlong, kAcross}, "1", 1,
        1, "ci 20 0 20\r\n\r\n"},
-      {"across from the dialog's slot, not the box: on", "250", {kCircle, kAlong}, "1", 1, 3,
-       3,
-       "ci 41.6666666666667 0 41.6666666666667\r\n\r\n"
-       "ci 125 0 41.6666666666667\r\n\r\n"
-       "ci 208.333333333333 0 41.6666666666667\r\n\r\n"},
-      {"across from the dialog's slot, not the box: off", "250", {kCircle, kAlong, kAcross},
-       "1", 0, 3, 3,
+      {"along alone: the height stays, an ellipse", "250", {kCircle, kAlong}, "1", 3, 3,
        "ci 41.6666666666667 0 41.6666666666667 0 0 .6 0\r\n\r\n"
        "ci 125 0 41.6666666666667 0 0 .6 0\r\n\r\n"
        "ci 208.333333333333 0 41.6666666666667 0 0 .6 0\r\n\r\n"},
-      {"copy mode, past the direction point", "205", {kAlongLine, kCopy}, "5", 0, 5, 5,
+      {"copy mode, past the direction point", "205", {kAlongLine, kCopy}, "5", 5, 5,
        "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n200 0 300 0\r\n\r\n300 0 400 0\r\n\r\n"
        "400 0 500 0\r\n\r\n"},
-      {"copy mode, short of the direction point", "1000", {kAlongLine, kCopy}, "2", 0, 2, 2,
+      {"copy mode, short of the direction point", "1000", {kAlongLine, kCopy}, "2", 2, 2,
        "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n"},
-      {"copy mode, a fraction makes one more", "205", {kAlongLine, kCopy}, "2.5", 0, 2.5f, 3,
+      {"copy mode, a fraction makes one more", "205", {kAlongLine, kCopy}, "2.5", 2.5f, 3,
        "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n200 0 300 0\r\n\r\n"},
   };
   for (const auto& c : cases) {
@@ -369,11 +359,9 @@ TEST_F(DrawingRunTest, CopiesAlongTheLineInEveryMode) {
     WriteFile("temp.txt", kSentinel);
     DialogEntries e = Entries(c.slots);
     e.copyCountText = c.copies;
-    SwitchStates switches = DialogSwitches(e);
-    switches[kAcross] = c.acrossInDialog;
-    RecordingView view;
+    const auto [outcome, view] = Draw(e);
 
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
     EXPECT_EQ(ReadFile("temp.txt"), c.file);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.maximum});
@@ -448,32 +436,6 @@ TEST_F(DrawingRunTest, TheEllipseTurnsWithTheLine) {
   }
 }
 
-// The direction rows: vertical lines get exact angles and a step of W whatever
-// step the count gave; the others take their signs from the quadrant.
-TEST(ComputeDirection, AngleAndStepForEachRow) {
-  const struct {
-    const char* what;
-    double dx, dy, sx, sy;
-    double angle, tolerance;
-    Point step;
-  } cases[] = {
-      {"up", 0, 5, 7, 7, 90, 0, {0, 10}},
-      {"down", 0, -5, 7, 7, 270, 0, {0, -10}},
-      {"left", -5, 0, 10, 0, 180, 0, {-10, 0}},
-      {"right", 5, 0, 10, 0, 0, 0, {10, 0}},
-      {"quadrant 2", -3, 4, 6, 8, 126.86989764584402, 1e-12, {-6, 8}},
-      {"quadrant 1", 3, 4, 6, 8, 53.13010235415598, 1e-12, {6, 8}},
-      {"quadrant 3", -3, -4, 6, 8, 233.13010235415598, 1e-12, {-6, -8}},
-      {"quadrant 4", 3, -4, 6, 8, 306.86989764584405, 1e-12, {6, -8}},
-  };
-  for (const auto& c : cases) {
-    const Direction d = ComputeDirection(c.dx, c.dy, c.sx, c.sy, 10);
-    EXPECT_NEAR(d.angle, c.angle, c.tolerance) << c.what;
-    EXPECT_EQ(d.step.x, c.step.x) << c.what;
-    EXPECT_EQ(d.step.y, c.step.y) << c.what;
-  }
-}
-
 // Numbers beyond a double's range never reach the host as "inf" or "nan": it
 // gets the range message instead of a pattern.
 TEST_F(DrawingRunTest, OverflowGivesTheRangeMessage) {
@@ -506,10 +468,9 @@ TEST_F(DrawingRunTest, OverflowGivesTheRangeMessage) {
     e.heightText = c.size;
     e.copyCountText = c.copies;
     e.basePointChoice = c.choice;
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
+    const auto [outcome, view] = Draw(e);
 
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
     EXPECT_EQ(ReadFile("temp.txt"), std::string(RangeMessageRecord) + "\r\n");
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_TRUE(view.maxima.empty());
@@ -537,10 +498,9 @@ TEST_F(DrawingRunTest, UnwritableOutputIsReported) {
     if (c.emptied) WriteFile("temp.txt", kSentinel);
     fs::create_directory(c.directory);
     DialogEntries e = Entries({kAlongLine});
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
+    const auto [outcome, view] = Draw(e);
 
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithoutOutput);
+    EXPECT_EQ(outcome, RunOutcome::EndedWithoutOutput);
     EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kCannotWrite)});
     EXPECT_TRUE(fs::is_directory(c.directory));
     if (c.emptied) {
@@ -581,7 +541,6 @@ TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
     WriteExchange("0", "0", "205", "0");
     WriteFile("temp.txt", kSentinel);
     DialogEntries e = Entries({kAlongLine});
-    SwitchStates switches = DialogSwitches(e);
     RecordingView view;
     RunOutcome outcome;
     {
@@ -599,7 +558,7 @@ TEST_F(DrawingRunTest, OutputHeldByAnotherProgram) {
         scanner.reset();
         return true;
       };
-      outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+      outcome = DrawingRun(e, ReadPickedPoints(), view);
     }
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_FALSE(fs::exists(kWorkingName));
@@ -637,10 +596,9 @@ TEST_F(DrawingRunTest, SecondRunInTheFolderChangesNothing) {
     ASSERT_EQ(firstRun.Open(), OpenStatus::Opened);
     ASSERT_TRUE(firstRun.Write("1 2 3 4\r\n\r\n"));
     DialogEntries e = Entries({kAlongLine});
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
+    const auto [outcome, view] = Draw(e);
 
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
+    EXPECT_EQ(outcome, RunOutcome::BackToDialog);
     EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kWorkingFileHeld)});
     EXPECT_TRUE(view.maxima.empty());
     EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
@@ -658,11 +616,11 @@ TEST_F(DrawingRunTest, CancelDuringTheCopiesLeavesTheEarlierOutput) {
     WriteExchange("0", "0", "1000000", "0");  // 10,000 copies
     if (earlier) WriteFile("temp.txt", kSentinel);
     DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle});
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
-    view.cancelAtCopy = 5000;  // several pieces of the output written by then
+    RecordingView stopping;
+    stopping.cancelAtCopy = 5000;  // several pieces of the output written by then
+    const auto [outcome, view] = Draw(e, stopping);
 
-    EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::Cancelled);
+    EXPECT_EQ(outcome, RunOutcome::Cancelled);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.values.size(), 5000u);
     if (earlier) {
@@ -682,10 +640,9 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
   WriteFile("temp.txt", kSentinel);
   DialogEntries e = Entries({kAlongLine});
   e.widthText = "0.000001";  // 10^15 copies, some 10^17 bytes
-  SwitchStates switches = DialogSwitches(e);
-  RecordingView view;
+  const auto [outcome, view] = Draw(e);
 
-  EXPECT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::BackToDialog);
+  EXPECT_EQ(outcome, RunOutcome::BackToDialog);
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_EQ(view.warnings[0].rfind("出力（最大 ", 0), 0u) << view.warnings[0];
   EXPECT_TRUE(view.questions.empty()) << "asked before the look at the free space";
@@ -727,10 +684,8 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
     WriteExchange("0", "0", c.x2, "0");
     WriteFile("temp.txt", kSentinel);
     DialogEntries e = Entries({kAlongLine});
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
     SetFreeSpaceForTests(c.free);
-    const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+    const auto [outcome, view] = Draw(e);
     SetFreeSpaceForTests(std::nullopt);
 
     EXPECT_EQ(ReadFile("temp.txt"), c.left);
@@ -775,11 +730,10 @@ TEST_F(DrawingRunTest, AQuestionBeforeAFlood) {
       WriteFile("temp.txt", kSentinel);
       DialogEntries e = Entries(c.slots);
       e.widthText = "1";
-      SwitchStates switches = DialogSwitches(e);
-      RecordingView view;
-      view.answer = yes;
+      RecordingView answering;
+      answering.answer = yes;
+      const auto [outcome, view] = Draw(e, answering);
 
-      const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
       EXPECT_TRUE(view.warnings.empty());
       if (!c.asked) {
         EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
@@ -812,59 +766,15 @@ TEST_F(DrawingRunTest, YesToTheQuestionDrawsEveryCopy) {
   WriteExchange("0", "0", "100001", "0");
   DialogEntries e = Entries({kAlongLine});
   e.widthText = "1";
-  SwitchStates switches = DialogSwitches(e);
-  RecordingView view;
+  const auto [outcome, view] = Draw(e);
 
-  ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+  ASSERT_EQ(outcome, RunOutcome::EndedWithOutput);
   ASSERT_EQ(view.questions.size(), 1u);
   std::string expected;
   for (int k = 1; k <= 100001; ++k) {
     expected += std::to_string(k - 1) + " 0 " + std::to_string(k) + " 0\r\n\r\n";
   }
   EXPECT_TRUE(ReadFile("temp.txt") == expected);
-}
-
-TEST(FloodQuestion, CopiesRecordsAndSize) {
-  constexpr double kMiB = 1024.0 * 1024.0;
-  const struct {
-    std::int64_t copies, records;
-    double bytes;
-    const char* text;
-  } cases[] = {
-      {1000000, 9000000, 221.25 * kMiB,
-       "コピー 1,000,000 個、線・円 9,000,000 個、\n約 221.3 MB を出力します。\n"
-       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
-      {100001, 100001, 1.2e6,
-       "コピー 100,001 個、線・円 100,001 個、\n約 1.2 MB を出力します。\n"
-       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
-      {12345678, 259259238, 3.5 * 1024 * kMiB,
-       "コピー 12,345,678 個、線・円 259,259,238 個、\n約 3.5 GB を出力します。\n"
-       "jww はそのすべてを図面に読み込むことになります。\n\n作図しますか？（［いいえ］で設定に戻ります）"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FloodQuestion(c.copies, c.records, c.bytes), c.text) << c.copies;
-}
-
-TEST(NoRoomWarning, SizesInMegaOrGigabytes) {
-  constexpr double kMiB = 1024.0 * 1024.0;
-  const struct {
-    double output;
-    std::uint64_t free;
-    const char* outputText;
-    const char* freeText;
-  } cases[] = {
-      {59, 0, "0.1 MB", "0.0 MB"},                // the output rounded up, the free space down
-      {1.5 * kMiB, 1572863, "1.5 MB", "1.4 MB"},  // exact tenths stay as they are
-      {1.51 * kMiB, 1600000, "1.6 MB", "1.5 MB"},
-      {1023.95 * kMiB, 0, "1024.0 MB", "0.0 MB"},
-      {3435973836, 1610612736, "3.2 GB", "1.5 GB"},  // just under 3.2 GB, and 1.5 GB
-      {8.7e13, 512 * 1024 * 1024, "81025.1 GB", "512.0 MB"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(NoRoomWarning(c.output, c.free),
-              std::string("出力（最大 ") + c.outputText + "）がディスクの空き容量（" + c.freeText +
-                  "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。")
-        << c.output;
-  }
 }
 
 // The free-space check is only safe if no block can be longer than the bound:
@@ -905,11 +815,7 @@ TEST(FreeSpaceBound, HoldsForTheWidestBlocks) {
 TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
   WriteExchange("0", "0", "1000000", "0");  // 10,000 copies, about 3 MB
   DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle});
-  SwitchStates switches = DialogSwitches(e);
-  {
-    RecordingView view;
-    ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
-  }
+  ASSERT_EQ(Draw(e).outcome, RunOutcome::EndedWithOutput);
   const auto whole = static_cast<rlim_t>(fs::file_size("temp.txt"));
   ASSERT_GT(whole, rlim_t{1} << 20);
 
@@ -928,14 +834,13 @@ TEST_F(DrawingRunTest, OutputThatFillsUpIsLeftEmpty) {
     ClearDirectory();
     WriteExchange("0", "0", c.x2, "0");
     WriteFile("temp.txt", kSentinel);
-    RecordingView view;
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = previous;
     small.rlim_cur = c.limit;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const RunOutcome outcome = DrawingRun(e, ReadPickedPoints(), switches, view);
+    const auto [outcome, view] = Draw(e);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
 
@@ -955,9 +860,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   DialogEntries e = Entries({1, 2, 3, 4, 5, 6, kAlongLine, 16, kCircle});
   std::optional<std::string> whole;
   {
-    SwitchStates switches = DialogSwitches(e);
-    RecordingView view;
-    ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+    ASSERT_EQ(Draw(e).outcome, RunOutcome::EndedWithOutput);
     whole = ReadFile("temp.txt");
   }
   WriteFile("temp.txt", kSentinel);
@@ -975,9 +878,8 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    SwitchStates switches = DialogSwitches(e);
     KilledView view;
-    DrawingRun(e, ReadPickedPoints(), switches, view);
+    DrawingRun(e, ReadPickedPoints(), view);
     _exit(0);
   }
   int status = 0;
@@ -987,9 +889,8 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   ASSERT_TRUE(fs::exists(kWorkingName));
   EXPECT_GT(fs::file_size(kWorkingName), 0u);
 
-  SwitchStates switches = DialogSwitches(e);
-  RecordingView view;
-  ASSERT_EQ(DrawingRun(e, ReadPickedPoints(), switches, view), RunOutcome::EndedWithOutput);
+  const auto [outcome, view] = Draw(e);
+  ASSERT_EQ(outcome, RunOutcome::EndedWithOutput);
   EXPECT_FALSE(fs::exists(kWorkingName));
   EXPECT_TRUE(ReadFile("temp.txt") == whole) << "not the whole output of the next run";
 }

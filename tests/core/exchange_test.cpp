@@ -1,4 +1,5 @@
 #include "run/exchange.h"
+#include "run/output_file.h"
 
 #include <gtest/gtest.h>
 

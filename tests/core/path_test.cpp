@@ -10,6 +10,8 @@
 
 #include "run/drawing_run.h"
 #include "run/exchange.h"
+#include "run/output_file.h"
+#include "run/user_texts.h"
 #include "text/number.h"
 #include "text/records.h"
 #include "tests/core/working_dir.h"
@@ -116,10 +118,10 @@ DialogEntries EntriesFor(const Setting& s) {
   e.widthText = s.width;
   e.heightText = s.height;
   e.copyCountText = s.copies;
-  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) e.checks[static_cast<std::size_t>(slot)] = 1;
-  if (s.mode == 22) e.checks[22] = 1;
-  if (s.mode == 23 || s.mode == 24) e.checks[23] = 1;
-  if (s.mode == 24) e.checks[24] = 1;
+  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) e.switches[static_cast<std::size_t>(slot)] = 1;
+  if (s.mode == 22) e.switches[22] = 1;
+  if (s.mode == 23 || s.mode == 24) e.switches[23] = 1;
+  if (s.mode == 24) e.switches[24] = 1;
   e.basePointChoice = s.basePointChoice;
   return e;
 }
@@ -133,11 +135,8 @@ class PathRun : public InFreshWorkingDirectory {
     ClearDirectory();
     WriteFile("jwc_temp.txt", "hq\r\nhp1   " + Number(from.x) + " " + Number(from.y) + "\r\nhp2-   " +
                                   Number(to.x) + " " + Number(to.y) + "\r\n");
-    DialogEntries e = EntriesFor(s);
-    SwitchStates switches{};
-    switches[24] = e.checks[24];
     SilentView view;
-    DrawingRun(e, ReadPickedPoints(), switches, view);
+    DrawingRun(EntriesFor(s), ReadPickedPoints(), view);
     return ReadFile("temp.txt");
   }
 
@@ -152,10 +151,7 @@ class PathRun : public InFreshWorkingDirectory {
                   Number(path[i].y) + "\r\n";
     }
     WriteFile("jwc_temp.txt", exchange);
-    DialogEntries e = EntriesFor(s);
-    SwitchStates switches{};
-    switches[24] = e.checks[24];
-    outcome = DrawingRunAlongPath(e, ReadPathPoints(), switches, view);
+    outcome = DrawingRunAlongPath(EntriesFor(s), ReadPathPoints(), view);
     return ReadFile("temp.txt");
   }
 };
@@ -236,10 +232,8 @@ TEST_F(PathRun, WhatTheHostIsToldInsteadOfAPattern) {
   ClearDirectory();
   WriteFile("temp.txt", "left by an earlier run\r\n");
   WriteFile("jwc_temp.txt", "hq\r\nhp1   0 0\r\n");
-  DialogEntries e = EntriesFor(plain);
-  SwitchStates switches{};
   SilentView view;
-  EXPECT_EQ(DrawingRunAlongPath(e, ReadPathPoints(), switches, view), RunOutcome::EndedWithoutOutput);
+  EXPECT_EQ(DrawingRunAlongPath(EntriesFor(plain), ReadPathPoints(), view), RunOutcome::EndedWithoutOutput);
   EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(warning::kNoDirectionPoint)});
   EXPECT_EQ(ReadFile("temp.txt"), "left by an earlier run\r\n");
 }

@@ -8,34 +8,33 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
-#include "app/control_ids.h"
+#include "app/controls.h"
 #include "tests/e2e/state.h"
 
 namespace e2e {
 namespace {
 
-using namespace vyrel::ids;
 
 struct Named {
   int id;
   const wchar_t* name;
 };
 
-const Named kNames[] = {
-    {Check(1), L"線 左上から右上"},  {Check(2), L"線 左上から左下"},  {Check(3), L"線 左下から右下"},
-    {Check(4), L"線 右上から右下"},  {Check(5), L"線 左下から右上"},  {Check(6), L"線 左上から右下"},
-    {Check(7), L"線 左下から右中"},  {Check(8), L"線 左上から右中"},  {Check(9), L"線 左中から右上"},
-    {Check(10), L"線 左中から右下"}, {Check(11), L"線 左上から中下"}, {Check(12), L"線 中下から右上"},
-    {Check(13), L"線 左下から中上"}, {Check(14), L"線 中上から右下"}, {Check(15), L"線 左中から右中"},
-    {Check(16), L"線 中上から中下"}, {Check(17), L"線 左中から中上"}, {Check(18), L"線 左中から中下"},
-    {Check(19), L"線 中下から右中"}, {Check(20), L"線 中上から右中"}, {Check(21), L"円"},
-    {Check(22), L"コピー"},          {Check(23), L"均等変形 作図方向"}, {Check(24), L"均等変形 直行方向"},
-    {Option(1), L"基準点 左上"},     {Option(2), L"基準点 左中"},     {Option(3), L"基準点 左下"},
-    {Option(4), L"基準点 中上"},     {Option(5), L"基準点 中央"},     {Option(6), L"基準点 中下"},
-    {Text(1), L"幅 (mm)"},           {Text(2), L"高さ (mm)"},         {Text(3), L"コピー回数"},
-    {Command(1), L"作　　図"},       {Command(2), L"中　　止"},
-};
+// Every control of the program's table that can take the focus, with the
+// name the table gives it; app_tests hold the names of the switches and
+// option buttons to the segments and grid points they name.
+std::vector<Named> NamedControls() {
+  using enum vyrel::app::ControlKind;
+  std::vector<Named> named;
+  for (const vyrel::app::ControlDef& def : vyrel::app::kControls) {
+    if (def.kind == CheckBox || def.kind == OptionButton || def.kind == TextBox || def.kind == PushButton) {
+      named.push_back({def.id, vyrel::app::AccessibleName(def)});
+    }
+  }
+  return named;
+}
 
 struct Answers {
   HRESULT object = E_FAIL, name = E_FAIL, location = E_FAIL;
@@ -97,12 +96,13 @@ TEST_F(AccessibleName, EveryStopIsNamedForWhatItIs) {
     StartWithPoints("0", "0", "200", "0");
     VYREL_REQUIRE_STARTED(*vyrel_);
     ASSERT_EQ(vyrel_->Dpi(), dpi);
+    const std::vector<Named> named = NamedControls();
     std::set<int> listed;
-    for (const Named& n : kNames) listed.insert(n.id);
+    for (const Named& n : named) listed.insert(n.id);
     EXPECT_EQ(FocusableControls(vyrel_->window()), listed) << "a control that takes the focus is not in the list";
     Apartment com;
     std::set<std::wstring> heard;
-    for (const Named& n : kNames) {
+    for (const Named& n : named) {
       SCOPED_TRACE("control " + std::to_string(n.id) + ", " + Narrow(n.name));
       HWND control = vyrel_->Control(n.id);
       ASSERT_NE(control, nullptr);

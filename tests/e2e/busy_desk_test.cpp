@@ -20,21 +20,13 @@
 #include "tests/e2e/driver.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/state.h"
+#include "tests/e2e/texts.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
-
-constexpr char kWorkingFile[] = "temp.txt.tmp";
-const std::string kEarlier = "0 0 10 -2.5\r\n\r\n";
-constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
-constexpr wchar_t kHeldQuestion[] =
-    L"temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt "
-    L"を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
-constexpr wchar_t kFolderTaken[] =
-    L"このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。";
 
 std::wstring HolderExe() {
   if (const wchar_t* v = _wgetenv(L"VYREL_HOLDER"); v && *v) return v;
@@ -207,7 +199,7 @@ TEST(BusyDesk, AHoldBeyondTheRetriesAsks) {
     for (size_t i = 0; i < c.answers.size(); ++i) {
       const std::optional<WarningBox> box = v.FindWarningBox(15s);
       ASSERT_TRUE(box.has_value()) << "no question";
-      EXPECT_EQ(box->text, kHeldQuestion);
+      EXPECT_EQ(box->text, Wide(vyrel::warning::kOutputHeld));
       EXPECT_EQ(box->caption, kCaption);
       EXPECT_EQ(box->buttonCount, 2);
       EXPECT_NE(GetDlgItem(box->hwnd, IDRETRY), nullptr);
@@ -239,7 +231,7 @@ TEST(BusyDesk, ASecondProgramInTheFolderLeavesTheFirstAlone) {
   Vyrel second(dir.path(), VyrelExe(), false);
   const std::optional<WarningBox> box = second.FindWarningBox(15s);
   ASSERT_TRUE(box.has_value()) << "no message";
-  EXPECT_EQ(box->text, kFolderTaken);
+  EXPECT_EQ(box->text, Wide(vyrel::warning::kFolderTaken));
   EXPECT_EQ(box->caption, kCaption);
   EXPECT_EQ(box->buttonCount, 1);
   EXPECT_TRUE(box->hasOkButton);

@@ -6,14 +6,13 @@
 
 #include "app/control_ids.h"
 #include "tests/e2e/state.h"
+#include "tests/e2e/texts.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
-
-constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
 
 // A setting-up step of a case: a click or some typing.
 struct Input {
@@ -118,7 +117,6 @@ TEST_F(Drawing, CoincidentPointsWriteTheMessageRecordOnly) {
 }
 
 TEST_F(Drawing, LeavingWithoutDrawingWritesNothing) {
-  const std::string kEarlier = "0 0 10 -2.5\r\n\r\n";
   const struct {
     const char* name;
     std::function<void(const Vyrel&)> leave;

@@ -12,16 +12,13 @@
 
 #include "app/control_ids.h"
 #include "tests/e2e/state.h"
+#include "tests/e2e/texts.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
-
-constexpr wchar_t kCaption[] = L"Ｖｙｒｅｌ　ｊｗｗ外部変形";
-constexpr char kWorkingFile[] = "temp.txt.tmp";
-const std::string kEarlier = "0 0 10 -2.5\r\n\r\n";
 
 // The records of `copies` copies one unit wide of the middle horizontal
 // alone, along +x from (0, 0): copy k is "k-1 0 k 0".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/control_ids.h"
 #include "tests/e2e/png.h"
@@ -12,19 +13,32 @@ namespace {
 
 using namespace vyrel::ids;
 
-constexpr Twips kSwitch(int left, int top) { return {left, top, 195, 180}; }
-constexpr Twips kOptionBox(int left, int top) { return {left, top, 255, 255}; }
+// Segment lines 1 to 20 of the preview; row 0 unused.
+const std::vector<SegmentLine>& SegmentLines() {
+  static const std::vector<SegmentLine> lines = [] {
+    std::vector<SegmentLine> all(1);
+    for (const vyrel::app::LineDef& l : vyrel::app::kLines) {
+      if (l.number > 20) continue;
+      all.push_back({l.x1, l.y1, l.x2, l.y2, l.start == vyrel::app::LineStart::WindowText});
+    }
+    return all;
+  }();
+  return lines;
+}
 
-constexpr SegmentLine kLines[21] = {
-    {},
-    {960, 840, 4080, 840, true},     {960, 840, 960, 3960, true},     {960, 3975, 4080, 3975, true},
-    {4080, 840, 4080, 3960, true},   {960, 3960, 4080, 840, true},    {960, 840, 4080, 3960, true},
-    {960, 3960, 4080, 2400, false},  {960, 855, 4080, 2415, false},   {960, 2400, 4080, 840, false},
-    {4080, 3960, 960, 2400, false},  {2520, 3960, 960, 840, false},   {4080, 840, 2520, 3960, false},
-    {960, 3960, 2520, 840, false},   {4080, 3960, 2520, 840, false},  {960, 2415, 4080, 2415, true},
-    {2535, 840, 2520, 3975, true},   {2520, 840, 960, 2400, false},   {2520, 3960, 960, 2400, false},
-    {2520, 3960, 4080, 2400, false}, {2520, 840, 4080, 2400, false},
-};
+// The name the design gives a control: its kind and number.
+std::string DesignName(int id) {
+  const struct {
+    int base;
+    const char* kind;
+  } kinds[] = {{kCheckBase, "Check"}, {kOptionBase, "Option"}, {kTextBase, "Text"},
+               {kCommandBase, "Command"}, {kFrameBase, "Frame"}, {kLabelBase, "Label"}};
+  if (id == kProgressBar1) return "ProgressBar1";
+  for (const auto& k : kinds) {
+    if (id > k.base && id < k.base + 100) return k.kind + std::to_string(id - k.base);
+  }
+  return "control " + std::to_string(id);
+}
 
 struct PointD {
   double x, y;
@@ -39,7 +53,7 @@ double DistanceToSegment(PointD p, PointD a, PointD b) {
 }
 
 PointD LineEnd(int n, bool second, UINT dpi) {
-  const SegmentLine& l = kLines[n];
+  const SegmentLine& l = Line(n);
   return second ? PointD{Px(l.x2, dpi), Px(l.y2, dpi)} : PointD{Px(l.x1, dpi), Px(l.y1, dpi)};
 }
 
@@ -84,43 +98,18 @@ std::vector<POINT> Spread(const std::vector<PointD>& candidates) {
 }  // namespace
 
 const std::vector<ControlPlace>& ControlPlaces() {
-  static const std::vector<ControlPlace> places = {
-      {Check(1), "Check1", kSwitch(3480, 750)},      {Check(2), "Check2", kSwitch(870, 3420)},
-      {Check(3), "Check3", kSwitch(1410, 3900)},     {Check(4), "Check4", kSwitch(3990, 1245)},
-      {Check(5), "Check5", kSwitch(3315, 1455)},     {Check(6), "Check6", kSwitch(1440, 1320)},
-      {Check(7), "Check7", kSwitch(1680, 3480)},     {Check(8), "Check8", kSwitch(1740, 1170)},
-      {Check(9), "Check9", kSwitch(3135, 1170)},     {Check(10), "Check10", kSwitch(3120, 3480)},
-      {Check(11), "Check11", kSwitch(1275, 1575)},   {Check(12), "Check12", kSwitch(3555, 1620)},
-      {Check(13), "Check13", kSwitch(2190, 1170)},   {Check(14), "Check14", kSwitch(2655, 1155)},
-      {Check(15), "Check15", kSwitch(2040, 2325)},   {Check(16), "Check16", kSwitch(2445, 1920)},
-      {Check(17), "Check17", kSwitch(1200, 1920)},   {Check(18), "Check18", kSwitch(1200, 2640)},
-      {Check(19), "Check19", kSwitch(3600, 2640)},   {Check(20), "Check20", kSwitch(3600, 1920)},
-      {Check(21), "Check21", kSwitch(3840, 3000)},   {Check(22), "Check22", kSwitch(4680, 2400)},
-      {Check(23), "Check23", kSwitch(4680, 3240)},   {Check(24), "Check24", kSwitch(4680, 3600)},
-      {Option(1), "Option1", kOptionBox(840, 720)},  {Option(2), "Option2", kOptionBox(840, 2280)},
-      {Option(3), "Option3", kOptionBox(840, 3840)}, {Option(4), "Option4", kOptionBox(2430, 720)},
-      {Option(5), "Option5", kOptionBox(2415, 2280)}, {Option(6), "Option6", kOptionBox(2430, 3840)},
-      {Text(1), "Text1", {2190, 120, 705, 375}},     {Text(2), "Text2", {60, 1890, 720, 375}},
-      {Text(3), "Text3", {5040, 2280, 630, 375}},    {Label(1), "Label1", {2895, 180, 495, 270}},
-      {Label(2), "Label2", {330, 2250, 495, 270}},   {Label(3), "Label3", {720, 4200, 735, 375}},
-      {Label(4), "Label4", {3840, 4200, 735, 375}},  {Label(5), "Label5", {4950, 3240, 735, 255}},
-      {Label(6), "Label6", {4950, 3600, 735, 255}},  {Frame(1), "Frame1", {4560, 2040, 1245, 735}},
-      {Frame(2), "Frame2", {4560, 2880, 1230, 1095}}, {Frame(3), "Frame3", {4440, 1800, 1455, 2295}},
-      {Command(1), "Command1", {4695, 120, 1095, 495}}, {Command(2), "Command2", {4680, 840, 1095, 495}},
-      {kProgressBar1, "ProgressBar1", {240, 4560, 5775, 255}},
-  };
+  static const std::vector<ControlPlace> places = [] {
+    std::vector<ControlPlace> all;
+    for (const vyrel::app::ControlDef& def : vyrel::app::kControls) all.push_back({def.id, DesignName(def.id), def.box});
+    return all;
+  }();
   return places;
 }
 
-const SegmentLine& Line(int n) { return kLines[n]; }
+const SegmentLine& Line(int n) { return SegmentLines()[static_cast<size_t>(n)]; }
 
-Twips MarkerBox(int gridPoint) {
-  switch (gridPoint) {
-    case 7: return {4020, 780, 135, 135};
-    case 8: return {4035, 2340, 135, 135};
-    default: return {4035, 3900, 135, 135};
-  }
-}
+// Markers Shape2, Shape3 and Shape4 sit on grid points 7, 8 and 9.
+Twips MarkerBox(int gridPoint) { return vyrel::app::kShapes[gridPoint - 6].box; }
 
 double Px(int twips, UINT dpi) { return twips * static_cast<double>(dpi) / 1440.0; }
 

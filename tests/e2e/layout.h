@@ -1,6 +1,7 @@
-// The dialog's designed layout in twips, and what the tests look at on screen:
-// the places of the windowed controls, the preview's segment lines, circle
-// and direction-point markers, and a capture of the window's pixels.
+// The dialog's designed layout in twips, as the program's own tables give it
+// (app/controls.h), and what the tests look at on screen: the places of the
+// windowed controls, the preview's segment lines, circle and direction-point
+// markers, and a capture of the window's pixels.
 #pragma once
 
 #include <windows.h>
@@ -9,23 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "app/controls.h"
 #include "tests/e2e/png.h"
 
 namespace e2e {
 
-inline constexpr COLORREF kLineOn = 0x00000008;   // a switched-on segment after a click
-inline constexpr COLORREF kLineOff = 0x00E0E0E0;  // switched-off segment or circle
-inline constexpr COLORREF kCircleOn = 0x00000000;
-inline constexpr COLORREF kMarkerRed = 0x000000FF;
+inline constexpr COLORREF kLineOn = vyrel::app::kSegmentOnColour;  // a switched-on segment after a click
+inline constexpr COLORREF kLineOff = vyrel::app::kOffColour;       // switched-off segment or circle
+inline constexpr COLORREF kCircleOn = vyrel::app::kCircleOnColour;
+inline constexpr COLORREF kMarkerRed = vyrel::app::kMarkerRed;
 
-struct Twips {
-  int left, top, width, height;
-};
+using vyrel::app::Twips;
 
-// A windowed control and its box in the main window's client area.
+// A windowed control, by its design name ("Check1"), and its box in the main
+// window's client area.
 struct ControlPlace {
   int id;
-  const char* name;
+  std::string name;
   Twips box;
 };
 const std::vector<ControlPlace>& ControlPlaces();
@@ -37,7 +38,7 @@ struct SegmentLine {
 };
 const SegmentLine& Line(int n);
 
-inline constexpr Twips kCircleBox{960, 840, 3135, 3135};
+inline constexpr Twips kCircleBox = vyrel::app::kShapes[0].box;
 // Direction-point marker boxes, by the grid point they sit on (7, 8, 9).
 Twips MarkerBox(int gridPoint);
 

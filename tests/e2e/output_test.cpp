@@ -10,15 +10,13 @@
 
 #include "app/control_ids.h"
 #include "tests/e2e/state.h"
+#include "tests/e2e/texts.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
-
-constexpr char kWorkingFile[] = "temp.txt.tmp";
-const std::string kEarlier = "0 0 10 -2.5\r\n\r\n";
 
 // A drawing of `copies` copies one unit wide of the middle horizontal alone,
 // along +x from (0, 0): copy k is the record "k-1 0 k 0". Small copies, so
@@ -149,9 +147,7 @@ TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   vyrel_->PostClick(Command(1));
   auto box = vyrel_->FindWarningBox(15s);
   ASSERT_TRUE(box.has_value()) << "no warning box";
-  EXPECT_EQ(box->text,
-            L"temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp "
-            L"を閉じてから、もう一度［作図］を押してください。");
+  EXPECT_EQ(box->text, Wide(vyrel::warning::kWorkingFileHeld));
   ASSERT_TRUE(vyrel_->CloseWarningBox(*box));
   vyrel_->Settle();
   ASSERT_TRUE(vyrel_->Running());

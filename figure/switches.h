@@ -1,0 +1,25 @@
+// The pattern as the dialog's switches and option buttons choose it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vyrel {
+
+// Slot N (1 to 24) holds the value, 0 or 1, of check box N; slot 0 unused.
+// Slots 1 to 20 are the segments of SegmentTable, the rest these switches:
+using SwitchStates = std::array<std::int16_t, 25>;
+inline constexpr std::size_t kSegmentSlots = 20;  // slots 1 to 20
+inline constexpr std::size_t kCircleSlot = 21;    // the circle or ellipse
+inline constexpr std::size_t kCopySlot = 22;      // copy mode: the typed number of copies
+inline constexpr std::size_t kAlongSlot = 23;     // uniform along: whole copies fill the line
+inline constexpr std::size_t kAcrossSlot = 24;    // uniform across: the height becomes the width
+
+// BasePointChoice: grid point k (1 to kBasePointChoices, the left and centre
+// columns) sits on the base point for choice k. The dialog starts with the
+// middle of the left side.
+inline constexpr int kBasePointChoices = 6;
+inline constexpr int kDefaultBasePoint = 2;
+
+}  // namespace vyrel

@@ -1,0 +1,40 @@
+#include "run/user_texts.h"
+
+#include <cmath>
+
+namespace vyrel {
+
+namespace {
+
+// A size in MB or GB with one decimal, the tenths rounded up or down.
+std::string MegaOrGiga(double bytes, bool roundUp) {
+  constexpr double kMega = 1024.0 * 1024.0;
+  const bool giga = bytes >= 1024 * kMega;
+  const double tenths = bytes / (giga ? 1024 * kMega : kMega) * 10;
+  const auto whole = static_cast<std::uint64_t>(roundUp ? std::ceil(tenths) : std::floor(tenths));
+  return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + (giga ? " GB" : " MB");
+}
+
+// A count with a comma between each three digits: "1,000,000".
+std::string Grouped(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
+}  // namespace
+
+std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
+  return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）がディスクの空き容量（" +
+         MegaOrGiga(static_cast<double>(freeBytes), false) +
+         "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
+}
+
+std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes) {
+  return "コピー " + Grouped(copies) + " 個、線・円 " + Grouped(records) + " 個、\n約 " +
+         MegaOrGiga(outputBytes, true) +
+         " を出力します。\njww はそのすべてを図面に読み込むことになります。\n\n"
+         "作図しますか？（［いいえ］で設定に戻ります）";
+}
+
+}  // namespace vyrel

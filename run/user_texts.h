@@ -1,0 +1,61 @@
+// Every text the user reads from the program apart from its controls' own
+// (app/controls.h): the window's captions, which its boxes bear too, the
+// warnings and the questions, in UTF-8. The run tells them through its
+// RunView; the window shows them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vyrel {
+
+// The window's caption, which is the program's title on its boxes too.
+inline constexpr std::string_view kCaption = "Ｖｙｒｅｌ　ｊｗｗ外部変形";
+// The same when the program draws along a path of points (VYRELPATH.BAT).
+inline constexpr std::string_view kPathCaption = "Ｖｙｒｅｌ　ｊｗｗ外部変形（経路に沿って作図）";
+
+// The warning boxes, each with the window's caption and the exclamation icon.
+namespace warning {
+inline constexpr std::string_view kSizeNotPositive = "幅または高さが0以下です";
+inline constexpr std::string_view kNoLineSelected = "線が選択されていません。";
+inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択できません。";
+inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
+// A width or height beyond the range of a double ("1E999").
+inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
+// jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
+inline constexpr std::string_view kCannotReadExchange = "jwc_temp.txt を読み込めません。";
+inline constexpr std::string_view kNoBasePoint = "jwc_temp.txt に基準点（hp1）がありません。";
+inline constexpr std::string_view kNoDirectionPoint = "jwc_temp.txt に方向点（hp2）がありません。";
+inline constexpr std::string_view kShortBasePoint =
+    "jwc_temp.txt の基準点（hp1）の行の項目が足りません。";
+inline constexpr std::string_view kShortDirectionPoint =
+    "jwc_temp.txt の方向点（hp2）の行の項目が足りません。";
+// A second program started in a folder where one is open (exit code 2).
+inline constexpr std::string_view kFolderTaken =
+    "このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。";
+// temp.txt could not be created, written or closed; nothing is drawn.
+inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。作図は出力されませんでした。";
+// The box with 再試行 and キャンセル while another program (a virus scanner,
+// an indexer, a sync client) keeps temp.txt open beyond the retries: the
+// whole output waits for a retry.
+inline constexpr std::string_view kOutputHeld =
+    "temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
+// Another program keeps the working file beside temp.txt open beyond the
+// retries (with the folder held, a scanner or a sync client on one left
+// behind, or a Vyrel of a version that took no lock); nothing was changed.
+inline constexpr std::string_view kWorkingFileHeld =
+    "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
+}  // namespace warning
+
+// The question, yes or no, no the default, before a run of more records
+// than kRecordsWithoutQuestion: the copies, the records and about how many
+// MB (or GB) the output takes.
+std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes);
+
+// The warning when the output may not fit on the disk: the most it can take
+// (rounded up) and the free space (rounded down), each in MB or, from 1024 MB
+// on, in GB of 1024 MB, with one decimal.
+std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes);
+
+}  // namespace vyrel
