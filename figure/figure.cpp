@@ -5,16 +5,6 @@
 
 namespace vyrel {
 
-const std::array<Segment, kSegmentSlots + 1> SegmentTable = {{
-    {0, 0},                                              // unused
-    {1, 7}, {1, 3}, {3, 9}, {7, 9},                      // the four sides
-    {3, 7}, {1, 9},                                      // the two diagonals
-    {3, 8}, {1, 8}, {2, 7}, {2, 9},                      // corner to the far side's middle
-    {1, 6}, {6, 7}, {3, 4}, {4, 9},
-    {2, 8}, {4, 6},                                      // the two centre lines
-    {2, 4}, {2, 6}, {6, 8}, {4, 8},                      // the inner diamond
-}};
-
 namespace {
 
 constexpr int kCentrePoint = 5;
