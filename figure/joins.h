@@ -30,12 +30,12 @@ struct SegmentJoins {
   // continuesInto[s] = t: slot s of copy k and slot t of copy k + 1 are one
   // straight line, drawn in one sense. s ends where t starts, and both have
   // the same vector on the grid, so the order from -> to matters.
-  std::array<int, 21> continuesInto{};
+  std::array<int, kSegmentSlots + 1> continuesInto{};
   // continuedFrom[t] = s: the same join seen from t.
-  std::array<int, 21> continuedFrom{};
+  std::array<int, kSegmentSlots + 1> continuedFrom{};
   // liesOn[t] = s: slot t of copy k + 1 joins the same two points as slot s
   // of copy k (the left side lies on the right side of the copy before).
-  std::array<int, 21> liesOn{};
+  std::array<int, kSegmentSlots + 1> liesOn{};
 };
 
 constexpr GridSpot Vector(const Segment& seg) {
@@ -59,10 +59,10 @@ constexpr bool LiesOn(const Segment& t, const Segment& s) {
   return (a == c && b == d) || (a == d && b == c);
 }
 
-constexpr SegmentJoins FindJoins(const std::array<Segment, 21>& table) {
+constexpr SegmentJoins FindJoins(const std::array<Segment, kSegmentSlots + 1>& table) {
   SegmentJoins joins;
-  for (std::size_t s = 1; s <= 20; ++s) {
-    for (std::size_t t = 1; t <= 20; ++t) {
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
+    for (std::size_t t = 1; t <= kSegmentSlots; ++t) {
       if (Continues(table[s], table[t])) {
         joins.continuesInto[s] = static_cast<int>(t);
         joins.continuedFrom[t] = static_cast<int>(s);
@@ -80,10 +80,10 @@ namespace joins_detail {
 // Each slot continues into at most one slot of the next copy, is continued
 // from at most one and lies on at most one: the tables hold one each, so a
 // second would go unseen.
-constexpr bool EachJoinIsUnique(const std::array<Segment, 21>& table) {
-  for (std::size_t s = 1; s <= 20; ++s) {
+constexpr bool EachJoinIsUnique(const std::array<Segment, kSegmentSlots + 1>& table) {
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
     int into = 0, from = 0, on = 0;
-    for (std::size_t t = 1; t <= 20; ++t) {
+    for (std::size_t t = 1; t <= kSegmentSlots; ++t) {
       into += Continues(table[s], table[t]);
       from += Continues(table[t], table[s]);
       on += LiesOn(table[s], table[t]);
@@ -98,7 +98,7 @@ constexpr bool EachJoinIsUnique(const std::array<Segment, 21>& table) {
 // grid two half-widths wide it cannot be otherwise: a segment that starts on
 // the left column and ends on the right one continues only into itself.)
 constexpr bool OnlySelfJoinsSpanMoreThanTwoCopies(const SegmentJoins& joins) {
-  for (std::size_t s = 1; s <= 20; ++s) {
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
     const auto t = static_cast<std::size_t>(joins.continuesInto[s]);
     if (t == 0 || t == s) continue;
     if (joins.continuesInto[t] != 0 || joins.continuedFrom[s] != 0) return false;
@@ -109,7 +109,7 @@ constexpr bool OnlySelfJoinsSpanMoreThanTwoCopies(const SegmentJoins& joins) {
 // A side that lies on the copy before's takes part in no join, nor does the
 // side it lies on, so leaving it out never cuts a joined line short.
 constexpr bool DoubledSidesJoinNothing(const SegmentJoins& joins) {
-  for (std::size_t t = 1; t <= 20; ++t) {
+  for (std::size_t t = 1; t <= kSegmentSlots; ++t) {
     const auto s = static_cast<std::size_t>(joins.liesOn[t]);
     if (s == 0) continue;
     if (joins.continuesInto[t] || joins.continuedFrom[t] || joins.continuesInto[s] ||

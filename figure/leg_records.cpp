@@ -29,7 +29,7 @@ bool WrittenInCopy(const SwitchStates& switchStates, std::size_t s, bool hasBefo
 CopyPlan PlanJoinedCopy(const SwitchStates& switchStates, double w, double h,
                         double directionAngle, bool hasBefore, bool hasAfter) {
   SwitchStates kept = switchStates;
-  for (std::size_t s = 1; s <= 20; ++s) {
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
     if (kept[s] == 1 && !WrittenInCopy(switchStates, s, hasBefore, hasAfter)) kept[s] = 0;
   }
   return PlanCopyBlock(kept, w, h, directionAngle);
@@ -75,7 +75,7 @@ LegPlan PlanLeg(const SwitchStates& switchStates, double w, double h, double dir
   leg.first = PlanJoinedCopy(switchStates, w, h, directionAngle, false, true);
   leg.between = PlanJoinedCopy(switchStates, w, h, directionAngle, true, true);
   leg.last = PlanJoinedCopy(switchStates, w, h, directionAngle, true, false);
-  for (std::size_t s = 1; s <= 20; ++s) {
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
     const int t = kSegmentJoins.continuesInto[s];
     if (!On(switchStates, static_cast<int>(s)) || !On(switchStates, t)) continue;
     const Segment line{SegmentTable[s].from, SegmentTable[static_cast<std::size_t>(t)].to};

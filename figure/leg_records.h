@@ -32,9 +32,9 @@ struct LegPlan {
   // along the whole leg (a slot that continues into itself) from its point in
   // copy 1 to its point in the last copy; a pair from its point in copy k to
   // its point in copy k + 1, once for each k from 1 to copyCount - 1.
-  std::array<Segment, 20> wholeLines{};
+  std::array<Segment, kSegmentSlots> wholeLines{};
   std::size_t wholeLineCount = 0;
-  std::array<Segment, 20> pairs{};
+  std::array<Segment, kSegmentSlots> pairs{};
   std::size_t pairCount = 0;
 };
 

@@ -26,16 +26,16 @@ TEST(SegmentJoins, FoundFromTheTableAlone) {
       {19, 17, "middle bottom to middle right, then middle left to middle top"},
       {20, 18, "middle top to middle right, then middle left to middle bottom"},
   };
-  std::array<int, 21> into{};
-  std::array<int, 21> from{};
+  std::array<int, kSegmentSlots + 1> into{};
+  std::array<int, kSegmentSlots + 1> from{};
   for (const auto& c : continues) {
     into[static_cast<std::size_t>(c.slot)] = c.into;
     from[static_cast<std::size_t>(c.into)] = c.slot;
   }
-  std::array<int, 21> liesOn{};
+  std::array<int, kSegmentSlots + 1> liesOn{};
   liesOn[2] = 4;  // the left side on the copy before's right side
 
-  for (std::size_t s = 1; s <= 20; ++s) {
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
     SCOPED_TRACE(::testing::Message() << "slot " << s);
     EXPECT_EQ(kSegmentJoins.continuesInto[s], into[s]);
     EXPECT_EQ(kSegmentJoins.continuedFrom[s], from[s]);
