@@ -70,13 +70,15 @@ PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, doubl
   return placed;
 }
 
-PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep) {
+Point CopyPoint(const PointTable& placedPoints, int point, std::int64_t k, Point repeatStep) {
   const double n = static_cast<double>(k - 1);
+  const Point placed = placedPoints[static_cast<std::size_t>(point)];
+  return {placed.x + repeatStep.x * n, placed.y + repeatStep.y * n};
+}
+
+PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep) {
   PointTable copy{};
-  for (std::size_t i = 1; i <= 9; ++i) {
-    copy[i].x = placedPoints[i].x + repeatStep.x * n;
-    copy[i].y = placedPoints[i].y + repeatStep.y * n;
-  }
+  for (int i = 1; i <= 9; ++i) copy[static_cast<std::size_t>(i)] = CopyPoint(placedPoints, i, k, repeatStep);
   return copy;
 }
 

@@ -49,6 +49,9 @@ PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, doubl
 // Copy k's points: the first copy's moved by (k - 1) * repeatStep.
 PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep);
 
+// Grid point `point` (1 to 9) of copy k, as CopyFigure computes it.
+Point CopyPoint(const PointTable& placedPoints, int point, std::int64_t k, Point repeatStep);
+
 // What every copy of a run holds alike: its segments in slot order, the grid
 // points they and the circle meet, and the circle or ellipse with the texts of
 // its radius, flatness and tilt, which are the same in every copy.

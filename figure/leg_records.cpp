@@ -143,39 +143,33 @@ void AppendLegCopies(std::string& text, const LegPlan& leg, const PointTable& pl
   }
 }
 
+LineEnds JoinedLineEnds(const LegPlan& leg, const PointTable& placedPoints, Point repeatStep,
+                        std::int64_t line) {
+  assert(line >= 1 && line <= JoinedLineCount(leg));
+  const auto wholeLines = static_cast<std::int64_t>(leg.wholeLineCount);
+  if (line <= wholeLines) {
+    const Segment seg = leg.wholeLines[static_cast<std::size_t>(line - 1)];
+    return {CopyPoint(placedPoints, seg.from, 1, repeatStep),
+            CopyPoint(placedPoints, seg.to, leg.copyCount, repeatStep)};
+  }
+  // Pair n of the pairs, counted from 0: the boundary after copy k.
+  const std::int64_t n = line - wholeLines - 1;
+  const auto pairs = static_cast<std::int64_t>(leg.pairCount);
+  const Segment seg = leg.pairs[static_cast<std::size_t>(n % pairs)];
+  const std::int64_t k = 1 + n / pairs;
+  return {CopyPoint(placedPoints, seg.from, k, repeatStep), CopyPoint(placedPoints, seg.to, k + 1, repeatStep)};
+}
+
 void AppendJoinedLines(std::string& text, const LegPlan& leg, const PointTable& placedPoints,
                        Point repeatStep, std::int64_t firstLine, std::int64_t lastLine,
                        std::string_view blockEnd, NumberTextCache& texts) {
   if (firstLine > lastLine) return;
   const std::int64_t lineCount = JoinedLineCount(leg);
   assert(firstLine >= 1 && lastLine <= lineCount);
-  const auto wholeLines = static_cast<std::int64_t>(leg.wholeLineCount);
-  // The copies the lines run between, worked out once for the lines of the
-  // same copies: the first and the last for the whole leg's lines, copies k
-  // and k + 1 for the pairs across the boundary after copy k.
-  PointTable from{};
-  PointTable to{};
-  std::int64_t boundary = -1;  // the k of `from` and `to` for the pairs; 0 for the whole leg's
   for (std::int64_t line = firstLine; line <= lastLine; ++line) {
-    Segment seg;
-    std::int64_t k;
-    if (line <= wholeLines) {
-      seg = leg.wholeLines[static_cast<std::size_t>(line - 1)];
-      k = 0;
-    } else {
-      const std::int64_t n = line - wholeLines - 1;
-      const auto pairs = static_cast<std::int64_t>(leg.pairCount);
-      seg = leg.pairs[static_cast<std::size_t>(n % pairs)];
-      k = 1 + n / pairs;
-    }
-    if (k != boundary) {
-      from = CopyFigure(placedPoints, k == 0 ? 1 : k, repeatStep);
-      to = CopyFigure(placedPoints, k == 0 ? leg.copyCount : k + 1, repeatStep);
-      boundary = k;
-    }
+    const LineEnds ends = JoinedLineEnds(leg, placedPoints, repeatStep, line);
     [[maybe_unused]] const std::size_t before = text.size();
-    AppendSegmentRecord(text, TextOf(from[static_cast<std::size_t>(seg.from)], texts),
-                        TextOf(to[static_cast<std::size_t>(seg.to)], texts));
+    AppendSegmentRecord(text, TextOf(ends.from, texts), TextOf(ends.to, texts));
     assert(text.size() - before <= SegmentRecordSize(kWidestNumber));
   }
   if (lastLine == lineCount) text.append(blockEnd);

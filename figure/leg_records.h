@@ -73,13 +73,23 @@ void AppendLegCopies(std::string& text, const LegPlan& leg, const PointTable& pl
                      Point repeatStep, std::int64_t firstCopy, std::int64_t lastCopy,
                      std::string_view blockEnd, NumberTextCache& texts);
 
+// The ends of joined line n (1 to JoinedLineCount): the points its first and
+// its last copy would have written (CopyPoint's), so that the line covers
+// what the copies' segments cover, and whatever is done to a copy's
+// segments' ends can be done to a joined line's alike. In this order: the
+// lines along the whole leg in slot order, then boundary by boundary (copies
+// 1 and 2, 2 and 3, ...) the pairs in the order of their slot in the copy
+// before.
+struct LineEnds {
+  Point from;
+  Point to;
+};
+LineEnds JoinedLineEnds(const LegPlan& leg, const PointTable& placedPoints, Point repeatStep,
+                        std::int64_t line);
+
 // Appends joined lines firstLine to lastLine (within 1 to JoinedLineCount),
-// and blockEnd after the leg's last one: the joined lines make one block,
-// which comes after the leg's copies. Each line's ends are the points its
-// first and last copy would have written (CopyFigure's), so that the lines
-// cover what the copies' segments cover. In this order: the lines along the
-// whole leg in slot order, then boundary by boundary (copies 1 and 2, 2 and
-// 3, ...) the pairs in the order of their slot in the copy before.
+// each from its JoinedLineEnds, and blockEnd after the leg's last one: the
+// joined lines make one block, which comes after the leg's copies.
 void AppendJoinedLines(std::string& text, const LegPlan& leg, const PointTable& placedPoints,
                        Point repeatStep, std::int64_t firstLine, std::int64_t lastLine,
                        std::string_view blockEnd, NumberTextCache& texts);
