@@ -158,10 +158,10 @@ bool WholeRun(const Line&, std::int64_t copies) {
 // batch of blocks is built between two writes, as on a single core.
 bool OneThreadRun(const Line& line, std::int64_t copies) {
   const PlacedPattern p = Place(line);
-  const vyrel::CopyPlan plan = vyrel::PlanCopyBlock(PatternSwitches(), kW, kH, p.direction.angle);
+  const vyrel::LegPlan plan = vyrel::PlanLeg(PatternSwitches(), kW, kH, p.direction.angle, copies, false);
   vyrel::OutputFile out;
   if (out.Open() != vyrel::OpenStatus::Opened) return false;
-  vyrel::CopyBlocks blocks(p.frame, p.direction.step, plan, copies, 0);
+  vyrel::CopyBlocks blocks(p.frame, p.direction.step, plan, 0);
   for (std::int64_t k = 1; k <= copies;) {
     const vyrel::CopyBatch batch = blocks.Next();
     k = batch.last + 1;

@@ -51,6 +51,15 @@ CopiesPerPlan CountCopies(const LegPlan& leg) {
   return {std::min<std::int64_t>(n, 1), std::max<std::int64_t>(n - 2, 0), n >= 2 ? 1 : 0};
 }
 
+// The records of copies 1 to k.
+std::int64_t CopiesRecordCount(const LegPlan& leg, std::int64_t k) {
+  const std::int64_t n = leg.copyCount;
+  const std::int64_t between = std::clamp<std::int64_t>(k - 1, 0, std::max<std::int64_t>(n - 2, 0));
+  return std::min<std::int64_t>(k, 1) * static_cast<std::int64_t>(CopyRecordCount(leg.first)) +
+         between * static_cast<std::int64_t>(CopyRecordCount(leg.between)) +
+         (n >= 2 && k == n ? 1 : 0) * static_cast<std::int64_t>(CopyRecordCount(leg.last));
+}
+
 PointText TextOf(Point p, NumberTextCache& texts) {
   // Copied out of the cache: the next lookup may take the slot.
   PointText text;
@@ -105,10 +114,19 @@ std::int64_t JoinedLineCount(const LegPlan& leg) {
 }
 
 std::int64_t LegRecordCount(const LegPlan& leg) {
-  const CopiesPerPlan copies = CountCopies(leg);
-  return copies.first * static_cast<std::int64_t>(CopyRecordCount(leg.first)) +
-         copies.between * static_cast<std::int64_t>(CopyRecordCount(leg.between)) +
-         copies.last * static_cast<std::int64_t>(CopyRecordCount(leg.last)) + JoinedLineCount(leg);
+  return CopiesRecordCount(leg, leg.copyCount) + JoinedLineCount(leg);
+}
+
+std::int64_t LegItemCount(const LegPlan& leg) { return leg.copyCount + JoinedLineCount(leg); }
+
+double LegProgress(const LegPlan& leg, std::int64_t item) {
+  assert(item >= 0 && item <= LegItemCount(leg));
+  const std::int64_t records = LegRecordCount(leg);
+  if (!leg.joined || records == 0) return static_cast<double>(std::min(item, leg.copyCount));
+  const std::int64_t written = item <= leg.copyCount
+                                   ? CopiesRecordCount(leg, item)
+                                   : CopiesRecordCount(leg, leg.copyCount) + (item - leg.copyCount);
+  return static_cast<double>(leg.copyCount) * (static_cast<double>(written) / static_cast<double>(records));
 }
 
 std::size_t LongestCopyBlock(const LegPlan& leg, std::size_t number) {
@@ -117,6 +135,11 @@ std::size_t LongestCopyBlock(const LegPlan& leg, std::size_t number) {
 }
 
 double MostLegBytes(const LegPlan& leg, std::size_t number, std::size_t blockEnd) {
+  // Not joined, every copy's block has the same bound.
+  if (!leg.joined) {
+    return static_cast<double>(leg.copyCount) *
+           static_cast<double>(LongestCopyBlock(leg.first, number) + blockEnd);
+  }
   const auto most = [&](const CopyPlan& plan, std::int64_t copies) {
     const std::size_t block = LongestCopyBlock(plan, number) + (WritesBlock(leg, plan) ? blockEnd : 0);
     return static_cast<double>(copies) * static_cast<double>(block);

@@ -56,6 +56,16 @@ std::int64_t JoinedLineCount(const LegPlan& leg);
 // Every record the leg writes: its copies' and its joined lines.
 std::int64_t LegRecordCount(const LegPlan& leg);
 
+// The leg's output item by item: its copies 1 to copyCount, then its joined
+// lines as items copyCount + 1 on.
+std::int64_t LegItemCount(const LegPlan& leg);
+
+// How far the leg's output has come once its items 1 to `item` are written,
+// in copies, from 0 to copyCount: the copy itself when nothing is joined;
+// else the share of the leg's records written, so that a progress bar moves
+// on over the joined lines as over the copies.
+double LegProgress(const LegPlan& leg, std::int64_t item);
+
 // The most characters a copy's block can have under any of the leg's plans
 // when no number's text is longer than `number` (see SegmentRecordSize).
 std::size_t LongestCopyBlock(const LegPlan& leg, std::size_t number);
