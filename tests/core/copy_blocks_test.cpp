@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -186,6 +187,47 @@ TEST(EstimatedOutputBytes, CloseToTheWholeOutput) {
     const double estimate = EstimatedOutputBytes(
         c.drawing.frame, c.drawing.step,
         PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, false));
+    EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
+  }
+}
+
+// Joined, the estimate counts the records actually written: the copies'
+// shorter blocks and the joined lines after them, also where the pairs make
+// a joined line for every boundary; up to 1024 copies and lines exactly.
+TEST(EstimatedOutputBytes, CloseToTheJoinedOutput) {
+  Drawing oblique = ObliqueDrawing();
+  Drawing withPairs = oblique;
+  for (int slot : {7, 8, 9, 10, 17, 18, 19, 20}) withPairs.switches[static_cast<std::size_t>(slot)] = 1;
+  const struct {
+    const char* what;
+    const Drawing& drawing;
+    std::int64_t copies;
+  } cases[] = {
+      {"oblique, the default pattern", oblique, 200000},
+      {"oblique, with the pairs across every boundary", withPairs, 200000},
+      {"a few copies, counted exactly", oblique, 1000},
+  };
+  for (const auto& c : cases) {
+    const LegPlan leg = PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, true);
+    ASSERT_TRUE(leg.joined);
+    NumberTextCache texts;
+    std::string text;
+    double exact = 0;
+    constexpr std::int64_t kChunk = 1000;
+    for (std::int64_t k = 1; k <= c.copies; k += kChunk) {
+      text.clear();
+      AppendLegCopies(text, leg, c.drawing.frame, c.drawing.step, k, std::min(c.copies, k + kChunk - 1), kBlockEnd,
+                      texts);
+      exact += static_cast<double>(text.size());
+    }
+    const std::int64_t lines = JoinedLineCount(leg);
+    for (std::int64_t n = 1; n <= lines; n += kChunk) {
+      text.clear();
+      AppendJoinedLines(text, leg, c.drawing.frame, c.drawing.step, n, std::min(lines, n + kChunk - 1), kBlockEnd,
+                        texts);
+      exact += static_cast<double>(text.size());
+    }
+    const double estimate = EstimatedOutputBytes(c.drawing.frame, c.drawing.step, leg);
     EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }
