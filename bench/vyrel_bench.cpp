@@ -488,11 +488,11 @@ bool CompareJoined(const Line& line, const Options& o) {
 }
 
 // The child's side of a peak measurement: one run along the first line, in a
-// directory of its own.
-int PeakChild(std::int64_t copies) {
+// directory of its own; joined, of the frame with its centre lines.
+int PeakChild(std::int64_t copies, bool joined) {
   ScratchDirectory scratch;
   WriteExchangeFile(kLines[0]);
-  if (!WholeRun(kLines[0], copies)) return 1;
+  if (!(joined ? FrameRun(copies, true) : WholeRun(kLines[0], copies))) return 1;
   vyrel::bench::ReportPeakToParent();
   return 0;
 }
@@ -501,21 +501,26 @@ int PeakChild(std::int64_t copies) {
 // with this process before it started the program again: so they run first,
 // while this process is still small.
 bool ComparePeaks() {
-  std::printf("Peak memory of a whole run %s, each in a fresh process:\n", kLines[0].name);
-  double peaks[2] = {};
-  int i = 0;
-  for (std::int64_t copies : {std::int64_t{1000}, std::int64_t{1000000}}) {
-    const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak({"--peak-child", std::to_string(copies)});
-    if (!peak.ok) {
-      std::printf("  %8lld copies: the run failed\n", static_cast<long long>(copies));
-      return false;
+  for (bool joined : {false, true}) {
+    std::printf("Peak memory of a whole run %s%s, each in a fresh process:\n", kLines[0].name,
+                joined ? ", a frame with its centre lines, its lines joined" : "");
+    double peaks[2] = {};
+    int i = 0;
+    for (std::int64_t copies : {std::int64_t{1000}, std::int64_t{1000000}}) {
+      std::vector<std::string> args = {"--peak-child", std::to_string(copies)};
+      if (joined) args.push_back("joined");
+      const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak(args);
+      if (!peak.ok) {
+        std::printf("  %8lld copies: the run failed\n", static_cast<long long>(copies));
+        return false;
+      }
+      peaks[i++] = static_cast<double>(peak.bytes);
+      std::printf("  %8lld copies: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(copies),
+                  static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
     }
-    peaks[i++] = static_cast<double>(peak.bytes);
-    std::printf("  %8lld copies: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(copies),
-                static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
+    std::printf("  1000000 / 1000 copies: %.3f   target within 10 %%\n\n", peaks[1] / peaks[0]);
+    std::fflush(stdout);
   }
-  std::printf("  1000000 / 1000 copies: %.3f   target within 10 %%\n\n", peaks[1] / peaks[0]);
-  std::fflush(stdout);
   return true;
 }
 
@@ -560,7 +565,9 @@ bool CompareExchangePeaks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(std::atoll(argv[2]));
+  if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "joined") == 0)) && std::strcmp(argv[1], "--peak-child") == 0) {
+    return PeakChild(std::atoll(argv[2]), argc == 4);
+  }
   if (argc == 3 && std::strcmp(argv[1], "--exchange-peak-child") == 0) {
     return ExchangePeakChild(std::strtoull(argv[2], nullptr, 10));
   }
