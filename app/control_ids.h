@@ -8,12 +8,12 @@
 
 namespace vyrel::ids {
 
-inline constexpr int kCheckBase = 100;    // Check1..Check24: 101..124
+inline constexpr int kCheckBase = 100;    // Check1..Check25: 101..125
 inline constexpr int kOptionBase = 200;   // Option1..Option6: 201..206
 inline constexpr int kTextBase = 300;     // Text1..Text3: 301..303
 inline constexpr int kCommandBase = 400;  // Command1, Command2: 401, 402
-inline constexpr int kFrameBase = 500;    // Frame1..Frame3: 501..503
-inline constexpr int kLabelBase = 600;    // Label1..Label6: 601..606
+inline constexpr int kFrameBase = 500;    // Frame1..Frame4: 501..504
+inline constexpr int kLabelBase = 600;    // Label1..Label6, Label8: 601..606, 608
 inline constexpr int kProgressBar1 = 701;
 
 constexpr int Check(int n) { return kCheckBase + n; }
@@ -33,6 +33,10 @@ inline constexpr int kDrawCommand = Command(1);
 inline constexpr int kCancelCommand = Command(2);
 inline constexpr int kAlongCaption = Label(5);   // 作図方向, the caption of the uniform-along switch
 inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform-across switch
+// 線をまとめる: not a switch of the pattern (no slot of SwitchStates), but a
+// way of writing it, which the run gets as a value of its own.
+inline constexpr int kJoinLinesBox = Check(25);
+inline constexpr int kJoinLinesCaption = Label(8);
 
 // The window class of VyrelForm, so that a test can find the window.
 inline constexpr wchar_t kWindowClass[] = L"VyrelForm";

@@ -101,7 +101,7 @@ inline constexpr ControlDef kControls[] = {
     {Text(3), TextBox, L"1", L"コピー回数", {5040, 2280, 630, 375}, 30, 2, ES_CENTER | WS_DISABLED, LargeBold},
     {Frame(2), GroupBox, L"均等変形", nullptr, {4560, 2880, 1230, 1095}, 38, 0, 0, Default},
     {Check(23), CheckBox, L"", L"均等変形 作図方向", {4680, 3240, 195, 180}, 39, 0, 0, Default},
-    // SS_NOTIFY on both captions: a click on the words ticks the box (kCaptions).
+    // SS_NOTIFY on the captions: a click on the words ticks the box (kCaptions).
     {Label(5), Static, L"作図方向", nullptr, {4950, 3240, 735, 255}, 41, 0, SS_NOTIFY, Default},
     {Check(24), CheckBox, L"", L"均等変形 直行方向", {4680, 3600, 195, 180}, 40, 0, 0, Default},
     // A plain static answers WM_NCHITTEST with HTTRANSPARENT, so without
@@ -112,23 +112,35 @@ inline constexpr ControlDef kControls[] = {
     // The commands and the progress bar (hidden until the draw command shows it).
     {Command(1), PushButton, L"作　　図", nullptr, {4695, 120, 1095, 495}, 10, 0, 0, Default},
     {Command(2), PushButton, L"中　　止", nullptr, {4680, 840, 1095, 495}, 11, 0, 0, Default},
+
+    // The column of how the copies are laid out, right of the commands. Its
+    // keyboard places follow every one of the controls before, in reading
+    // order; some are kept for controls still to come.
+    {Frame(4), GroupBox, L"割付", nullptr, {6015, 840, 1575, 3255}, 51, 0, 0, Default},
+    // 線をまとめる at the left edge of the frames above it: its caption, as
+    // wide as six characters, would touch the frame's right side from where
+    // the options in those frames start.
+    {ids::kJoinLinesBox, CheckBox, L"", L"線をまとめる", {6135, 3360, 195, 180}, 50, 0, 0, Default},
+    {ids::kJoinLinesCaption, Static, L"線をまとめる", nullptr, {6405, 3360, 1155, 255}, 55, 0, SS_NOTIFY, Default},
     {kProgressBar1, ProgressBar, L"", nullptr, {240, 4560, 5775, 255}, 44, 0, 0, Default},
 };
 }  // namespace table
 using table::kControls;
 
-// The 45 controls of the design, each with its own place in the keyboard
-// order, 0 to 44.
+// The keyboard places 0 to 55: 0 to 44 those of the original design's 45
+// controls, 45 on those of the column on the right.
+inline constexpr int kKeyboardPlaces = 56;
+
+// Each control with its own place in the keyboard order.
 constexpr bool EveryKeyboardPlaceOnce() {
-  bool taken[std::size(kControls)] = {};
+  bool taken[kKeyboardPlaces] = {};
   for (const ControlDef& def : kControls) {
-    if (def.tabOrder < 0 || def.tabOrder >= static_cast<int>(std::size(kControls))) return false;
+    if (def.tabOrder < 0 || def.tabOrder >= kKeyboardPlaces) return false;
     if (taken[def.tabOrder]) return false;
     taken[def.tabOrder] = true;
   }
   return true;
 }
-static_assert(std::size(kControls) == 45);
 static_assert(EveryKeyboardPlaceOnce());
 
 // The row of a control, or nullptr.
@@ -143,25 +155,44 @@ constexpr const ControlDef* FindControlDef(int id) {
 inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
 
 inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
+// Over 線をまとめる, its box and its caption alike.
+inline constexpr wchar_t kJoinLinesTooltip[] =
+    L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。";
 
 // What a screen reader reads after a control's name: for Check24 the hint
-// that Label6's tooltip shows the mouse, which the keyboard never sees.
+// that Label6's tooltip shows the mouse, which the keyboard never sees; for
+// 線をまとめる what it does, as its tooltip says.
 inline const wchar_t* AccessibleDescription(const ControlDef& def) {
-  return def.id == ids::Check(kAcrossSlot) ? kLabel6Tooltip : nullptr;
+  if (def.id == ids::Check(kAcrossSlot)) return kLabel6Tooltip;
+  return def.id == ids::kJoinLinesBox ? kJoinLinesTooltip : nullptr;
 }
 
-// The labels that are the captions of the uniform switches: a click on one
-// is a click on the check box of its slot.
+// The tooltips: the control the mouse rests on and its text.
+struct Tooltip {
+  int control;
+  const wchar_t* text;
+};
+inline constexpr Tooltip kTooltips[] = {
+    {ids::kAcrossCaption, kLabel6Tooltip},
+    {ids::kJoinLinesBox, kJoinLinesTooltip},
+    {ids::kJoinLinesCaption, kJoinLinesTooltip},
+};
+
+// The labels that are the captions of check boxes: a click on one is a
+// click on its box.
 struct Caption {
   int label;
-  std::size_t slot;
+  int box;
 };
-inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, kAlongSlot}, {ids::kAcrossCaption, kAcrossSlot}};
+inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, ids::Check(kAlongSlot)},
+                                        {ids::kAcrossCaption, ids::Check(kAcrossSlot)},
+                                        {ids::kJoinLinesCaption, ids::kJoinLinesBox}};
 
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
-// The client area.
-inline constexpr int kClientWidth = 6120;
+// The client area: the original design's 6120 twips and the column on the
+// right, with the same margin right of it.
+inline constexpr int kClientWidth = 7815;
 inline constexpr int kClientHeight = 4920;
 
 // Colours of the preview.

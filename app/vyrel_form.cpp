@@ -198,21 +198,26 @@ void CreateControls(HWND hwnd, UINT dpi) {
   }
 }
 
-void CreateTooltip(HWND hwnd) {
+// The tooltips of kTooltips, on one tooltip window. Longer texts wrap at
+// about three inches; the shorter ones stay on one line.
+void CreateTooltips(HWND hwnd, UINT dpi) {
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
   HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
                                  instance, nullptr);
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  // TTF_SUBCLASS: the tooltip watches the label's mouse messages itself, so
-  // the message loop need not relay them.
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = hwnd;
-  tool.uId = reinterpret_cast<UINT_PTR>(Control(ids::kAcrossCaption));
-  tool.lpszText = const_cast<wchar_t*>(kLabel6Tooltip);
-  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, Px(4320, dpi));
+  for (const Tooltip& tip : kTooltips) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    // TTF_SUBCLASS: the tooltip watches the control's mouse messages itself,
+    // so the message loop need not relay them.
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(tip.control));
+    tool.lpszText = const_cast<wchar_t*>(tip.text);
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void CreateFonts(UINT dpi) {
@@ -342,14 +347,21 @@ void OnOptionClick(int n) {
   OnBasePoint(n);
 }
 
-// A click on Label5 or Label6, the caption of Check23 or Check24: a click on
-// the box, as on a check box that draws its own caption. A disabled box
+// A click on a check box's caption (kCaptions): a click on the box, as on a
+// check box that draws its own caption, handler and all. A disabled box
 // takes none.
-void OnCaptionClick(std::size_t n) {
-  HWND box = Control(ids::Check(n));
+void OnCaptionClick(int boxId) {
+  HWND box = Control(boxId);
   if (!IsWindowEnabled(box)) return;
   SetFocus(box);
-  SetCheckValue(n, 1 - CheckValue(n));
+  if (boxId > ids::kCheckBase && boxId <= ids::Check(kAcrossSlot)) {
+    const auto n = static_cast<std::size_t>(boxId - ids::kCheckBase);
+    SetCheckValue(n, 1 - CheckValue(n));
+  } else {
+    // A box without a handler, such as 線をまとめる: its value alone.
+    const bool checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageW(box, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+  }
 }
 
 // Up and Left select the previous option button, Down and Right the next, in
@@ -408,6 +420,7 @@ DialogEntries ReadEntries() {
     entries.switches[n] = static_cast<std::int16_t>(CheckValue(n));
   }
   entries.basePointChoice = g.selectedOption;
+  entries.joinLines = SendMessageW(Control(ids::kJoinLinesBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
   return entries;
 }
 
@@ -458,7 +471,7 @@ void OnCreate(HWND hwnd) {
   g.focusWhenInactive = nullptr;
   CreateFonts(g.dpi);
   CreateControls(hwnd, g.dpi);
-  CreateTooltip(hwnd);
+  CreateTooltips(hwnd, g.dpi);
   HideFocusCuesAtStart(hwnd);
 }
 
@@ -479,7 +492,7 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
   for (const Caption& caption : kCaptions) {
     if (id == caption.label && (code == STN_CLICKED || code == STN_DBLCLK)) {
-      return OnCaptionClick(caption.slot);
+      return OnCaptionClick(caption.box);
     }
   }
   if (code != BN_CLICKED) return;

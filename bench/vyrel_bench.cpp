@@ -4,7 +4,9 @@
 // Benchmark; and the drawing run's writing of temp.txt against a raw write
 // of the same bytes, a writer that formats each distinct number of a
 // copy once with std::to_chars, a naive writer, and its own way of writing
-// without worker threads.
+// without worker threads; and the run of a frame with its centre lines,
+// its straight lines joined and one by one, each against a raw write of its
+// own bytes.
 //
 //   vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [Google Benchmark flags]
 //
@@ -158,10 +160,10 @@ bool WholeRun(const Line&, std::int64_t copies) {
 // batch of blocks is built between two writes, as on a single core.
 bool OneThreadRun(const Line& line, std::int64_t copies) {
   const PlacedPattern p = Place(line);
-  const vyrel::CopyPlan plan = vyrel::PlanCopyBlock(PatternSwitches(), kW, kH, p.direction.angle);
+  const vyrel::LegPlan plan = vyrel::PlanLeg(PatternSwitches(), kW, kH, p.direction.angle, copies, false);
   vyrel::OutputFile out;
   if (out.Open() != vyrel::OpenStatus::Opened) return false;
-  vyrel::CopyBlocks blocks(p.frame, p.direction.step, plan, copies, 0);
+  vyrel::CopyBlocks blocks(p.frame, p.direction.step, plan, 0);
   for (std::int64_t k = 1; k <= copies;) {
     const vyrel::CopyBatch batch = blocks.Next();
     k = batch.last + 1;
@@ -418,12 +420,79 @@ bool CompareWriters(const Line& line, const Options& o) {
   return naiveSame && toCharsSame && oneThreadSame;
 }
 
+// A frame with its centre lines (segments 1 to 4, 15 and 16), W 100 and
+// H 50, in copy mode, with its straight lines joined or one by one.
+vyrel::DialogEntries FrameEntries(std::int64_t copies, bool joinLines) {
+  vyrel::DialogEntries entries;
+  entries.widthText = "100";
+  entries.heightText = "50";
+  entries.copyCountText = std::to_string(copies);
+  for (int slot : {1, 2, 3, 4, 15, 16}) entries.switches[static_cast<std::size_t>(slot)] = 1;
+  entries.switches[vyrel::kCopySlot] = 1;
+  entries.basePointChoice = kBasePointChoice;
+  entries.joinLines = joinLines;
+  return entries;
+}
+
+bool FrameRun(std::int64_t copies, bool joinLines) {
+  SilentView view;
+  return vyrel::DrawingRun(FrameEntries(copies, joinLines), vyrel::ReadPickedPoints(), view) ==
+         vyrel::RunOutcome::EndedWithOutput;
+}
+
+// The records of a temp.txt: its lines but the blank ones between blocks.
+std::int64_t RecordCount(std::string_view text) {
+  std::int64_t records = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", at), text.size());
+    records += end > at;
+    at = end + 2;
+  }
+  return records;
+}
+
+// The frame with its centre lines, its lines one by one and joined: the
+// records and bytes of each, and each run against a raw write of its own
+// bytes, side by side in the same rounds.
+bool CompareJoined(const Line& line, const Options& o) {
+  ScratchDirectory scratch;
+  WriteExchangeFile(line);
+  std::string bytes[2];
+  std::int64_t records[2] = {};
+  for (bool joinLines : {false, true}) {
+    if (!FrameRun(o.copies, joinLines)) return false;
+    bytes[joinLines] = ReadOutput();
+    records[joinLines] = RecordCount(bytes[joinLines]);
+  }
+  std::printf("Line %s, a frame with its centre lines: %lld copies\n", line.name,
+              static_cast<long long>(o.copies));
+  std::printf("  one by one: %lld records, %zu bytes\n", static_cast<long long>(records[0]), bytes[0].size());
+  std::printf("  joined:     %lld records, %zu bytes (%.3f and %.3f of them)\n", static_cast<long long>(records[1]),
+              bytes[1].size(), static_cast<double>(records[1]) / static_cast<double>(records[0]),
+              static_cast<double>(bytes[1].size()) / static_cast<double>(bytes[0].size()));
+  std::fflush(stdout);
+  std::vector<Contender> writers = {
+      {"run, one by one", [&] { return FrameRun(o.copies, false); }, {}},
+      {"raw write, one by one", [&] { return RawWrite(bytes[0]); }, {}},
+      {"run, joined", [&] { return FrameRun(o.copies, true); }, {}},
+      {"raw write, joined", [&] { return RawWrite(bytes[1]); }, {}},
+  };
+  if (!RunRounds(writers, o.rounds)) return false;
+  for (const Contender& c : writers) PrintTimes(c);
+  PrintRatio(writers[0], writers[1], "target <= 1.5");
+  PrintRatio(writers[2], writers[3], "");
+  PrintRatio(writers[2], writers[0], "");
+  std::printf("\n");
+  std::fflush(stdout);
+  return true;
+}
+
 // The child's side of a peak measurement: one run along the first line, in a
-// directory of its own.
-int PeakChild(std::int64_t copies) {
+// directory of its own; joined, of the frame with its centre lines.
+int PeakChild(std::int64_t copies, bool joined) {
   ScratchDirectory scratch;
   WriteExchangeFile(kLines[0]);
-  if (!WholeRun(kLines[0], copies)) return 1;
+  if (!(joined ? FrameRun(copies, true) : WholeRun(kLines[0], copies))) return 1;
   vyrel::bench::ReportPeakToParent();
   return 0;
 }
@@ -432,21 +501,26 @@ int PeakChild(std::int64_t copies) {
 // with this process before it started the program again: so they run first,
 // while this process is still small.
 bool ComparePeaks() {
-  std::printf("Peak memory of a whole run %s, each in a fresh process:\n", kLines[0].name);
-  double peaks[2] = {};
-  int i = 0;
-  for (std::int64_t copies : {std::int64_t{1000}, std::int64_t{1000000}}) {
-    const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak({"--peak-child", std::to_string(copies)});
-    if (!peak.ok) {
-      std::printf("  %8lld copies: the run failed\n", static_cast<long long>(copies));
-      return false;
+  for (bool joined : {false, true}) {
+    std::printf("Peak memory of a whole run %s%s, each in a fresh process:\n", kLines[0].name,
+                joined ? ", a frame with its centre lines, its lines joined" : "");
+    double peaks[2] = {};
+    int i = 0;
+    for (std::int64_t copies : {std::int64_t{1000}, std::int64_t{1000000}}) {
+      std::vector<std::string> args = {"--peak-child", std::to_string(copies)};
+      if (joined) args.push_back("joined");
+      const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak(args);
+      if (!peak.ok) {
+        std::printf("  %8lld copies: the run failed\n", static_cast<long long>(copies));
+        return false;
+      }
+      peaks[i++] = static_cast<double>(peak.bytes);
+      std::printf("  %8lld copies: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(copies),
+                  static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
     }
-    peaks[i++] = static_cast<double>(peak.bytes);
-    std::printf("  %8lld copies: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(copies),
-                static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
+    std::printf("  1000000 / 1000 copies: %.3f   target within 10 %%\n\n", peaks[1] / peaks[0]);
+    std::fflush(stdout);
   }
-  std::printf("  1000000 / 1000 copies: %.3f   target within 10 %%\n\n", peaks[1] / peaks[0]);
-  std::fflush(stdout);
   return true;
 }
 
@@ -491,7 +565,9 @@ bool CompareExchangePeaks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(std::atoll(argv[2]));
+  if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "joined") == 0)) && std::strcmp(argv[1], "--peak-child") == 0) {
+    return PeakChild(std::atoll(argv[2]), argc == 4);
+  }
   if (argc == 3 && std::strcmp(argv[1], "--exchange-peak-child") == 0) {
     return ExchangePeakChild(std::strtoull(argv[2], nullptr, 10));
   }
@@ -524,5 +600,11 @@ int main(int argc, char** argv) {
               "%d rounds; median and range (min - max) of the real time.\n\n", o.rounds);
   std::fflush(stdout);
   for (const Line& line : kLines) ok = CompareWriters(line, o) && ok;
+
+  std::printf("The whole run with its straight lines joined and one by one,\n"
+              "each against a raw write of its own bytes: a frame with its centre lines\n"
+              "(W 100, H 50, segments 1-4, 15, 16), copy mode, %d rounds.\n\n", o.rounds);
+  std::fflush(stdout);
+  for (const Line& line : kLines) ok = CompareJoined(line, o) && ok;
   return ok ? 0 : 1;
 }

@@ -5,16 +5,6 @@
 
 namespace vyrel {
 
-const std::array<Segment, kSegmentSlots + 1> SegmentTable = {{
-    {0, 0},                                              // unused
-    {1, 7}, {1, 3}, {3, 9}, {7, 9},                      // the four sides
-    {3, 7}, {1, 9},                                      // the two diagonals
-    {3, 8}, {1, 8}, {2, 7}, {2, 9},                      // corner to the far side's middle
-    {1, 6}, {6, 7}, {3, 4}, {4, 9},
-    {2, 8}, {4, 6},                                      // the two centre lines
-    {2, 4}, {2, 6}, {6, 8}, {4, 8},                      // the inner diamond
-}};
-
 namespace {
 
 constexpr int kCentrePoint = 5;
@@ -80,13 +70,15 @@ PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, doubl
   return placed;
 }
 
-PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep) {
+Point CopyPoint(const PointTable& placedPoints, int point, std::int64_t k, Point repeatStep) {
   const double n = static_cast<double>(k - 1);
+  const Point placed = placedPoints[static_cast<std::size_t>(point)];
+  return {placed.x + repeatStep.x * n, placed.y + repeatStep.y * n};
+}
+
+PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep) {
   PointTable copy{};
-  for (std::size_t i = 1; i <= 9; ++i) {
-    copy[i].x = placedPoints[i].x + repeatStep.x * n;
-    copy[i].y = placedPoints[i].y + repeatStep.y * n;
-  }
+  for (int i = 1; i <= 9; ++i) copy[static_cast<std::size_t>(i)] = CopyPoint(placedPoints, i, k, repeatStep);
   return copy;
 }
 

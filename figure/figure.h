@@ -27,7 +27,15 @@ struct Segment {
 };
 
 // Segment slot s (1 to 20) joins grid point SegmentTable[s].from to .to; row 0 unused.
-extern const std::array<Segment, kSegmentSlots + 1> SegmentTable;
+inline constexpr std::array<Segment, kSegmentSlots + 1> SegmentTable = {{
+    {0, 0},                                              // unused
+    {1, 7}, {1, 3}, {3, 9}, {7, 9},                      // the four sides
+    {3, 7}, {1, 9},                                      // the two diagonals
+    {3, 8}, {1, 8}, {2, 7}, {2, 9},                      // corner to the far side's middle
+    {1, 6}, {6, 7}, {3, 4}, {4, 9},
+    {2, 8}, {4, 6},                                      // the two centre lines
+    {2, 4}, {2, 6}, {6, 8}, {4, 8},                      // the inner diamond
+}};
 
 // The nine grid points in the local frame whose origin is grid point
 // basePointChoice (1 to kBasePointChoices); +x runs towards the direction point.
@@ -40,6 +48,9 @@ PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, doubl
 
 // Copy k's points: the first copy's moved by (k - 1) * repeatStep.
 PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repeatStep);
+
+// Grid point `point` (1 to 9) of copy k, as CopyFigure computes it.
+Point CopyPoint(const PointTable& placedPoints, int point, std::int64_t k, Point repeatStep);
 
 // What every copy of a run holds alike: its segments in slot order, the grid
 // points they and the circle meet, and the circle or ellipse with the texts of

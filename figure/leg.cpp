@@ -123,8 +123,10 @@ std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to) {
       !PatternInRange(leg.placed, repeatCount, leg.step, switches, w, h, direction.angle)) {
     return std::nullopt;
   }
-  leg.plan = PlanCopyBlock(switches, w, h, direction.angle);
   leg.copyCount = static_cast<std::int64_t>(LastCopyNumber(repeatCount));
+  // The copies abut, one W apart, so that a line can run on from one into
+  // the next.
+  leg.plan = PlanLeg(switches, w, h, direction.angle, leg.copyCount, options.joinLines);
   return leg;
 }
 

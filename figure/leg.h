@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "figure/figure.h"
+#include "figure/leg_records.h"
 #include "figure/switches.h"
 
 namespace vyrel {
@@ -32,14 +33,18 @@ struct LegOptions {
   double typedCopies = 0;  // the copy count as typed, which copy mode takes
   SwitchStates switches{};  // the segments, the circle and the repetition mode
   int basePointChoice = kDefaultBasePoint;
+  // Each straight line once: a side that neighbouring copies share written
+  // once, and the lines that run on from copy to copy as one record each.
+  bool joinLines = false;
 };
 
 // A leg laid out: the placed first copy, the step to the next, the plan of
-// each copy's records and how many copies there are.
+// its copies' records and of the lines joined over them, and how many copies
+// there are.
 struct Leg {
   PointTable placed;
   Point step;
-  CopyPlan plan;
+  LegPlan plan;
   double repeatCount = 0;      // RepeatCount, a fraction in copy mode
   std::int64_t copyCount = 0;  // the copies written: RepeatCount rounded up
 };

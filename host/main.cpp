@@ -20,10 +20,13 @@ int Usage() {
   std::fputs(
       "usage: vyrel-host --folder DIR --base X Y --direction X Y\n"
       "       vyrel-host --folder DIR --path --point X Y --point X Y [--point X Y ...]\n"
-      "                  [--batch VYREL.BAT] [--svg OUT.svg] [--png OUT.png] [--timeout SECONDS] [--verbose]\n"
+      "                  [--batch VYREL.BAT] [--svg OUT.svg] [--png OUT.png] [--records] [--timeout SECONDS]\n"
+      "                  [--verbose]\n"
       "Runs the batch file (default DIR/VYREL.BAT, with --path DIR/VYRELPATH.BAT) with\n"
       "\"wine cmd /c\" in the exchange folder, picking the points in the order given;\n"
-      "--verbose shows what the batch file printed.\n",
+      "--records draws each line record a little short of its ends, half transparent,\n"
+      "and counts them, so that the picture shows where each record ends and what is\n"
+      "drawn twice; --verbose shows what the batch file printed.\n",
       stderr);
   return 2;
 }
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
   std::string svgPath;
   std::string pngPath;
   bool verbose = false;
+  bool records = false;
   bool base = false;
   bool direction = false;
   bool path = false;
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
       pngPath = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;
+    } else if (arg == "--records") {
+      records = true;
     } else if (arg == "--path") {
       path = true;
     } else if (arg == "--point" && left >= 2) {
@@ -96,7 +102,7 @@ int main(int argc, char** argv) {
   if (run.reading.outcome == vyrel::host::Outcome::Error) return 1;
 
   if (!svgPath.empty() || !pngPath.empty()) {
-    const std::string svg = vyrel::host::RenderSvg(run.reading.drawing, points);
+    const std::string svg = vyrel::host::RenderSvg(run.reading.drawing, points, records);
     const std::string target = svgPath.empty() ? pngPath + ".svg" : svgPath;
     if (!vyrel::host::WriteFile(target, svg)) {
       std::fprintf(stderr, "vyrel-host: cannot write %s\n", target.c_str());

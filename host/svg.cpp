@@ -74,7 +74,7 @@ std::string SvgNumber(double value) {
 
 std::string RenderSvg(const Drawing& d, Pt base, Pt direction) { return RenderSvg(d, {base, direction}); }
 
-std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path) {
+std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path, bool showRecords) {
   Box box;
   for (const Pt& p : path) box.Add(p.x, p.y);
   for (const Segment& s : d.segments) {
@@ -116,6 +116,7 @@ std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path) {
 
   s.text += "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + SvgNumber(stroke) + "\">\n";
   for (const Segment& g : d.segments) {
+    if (showRecords) continue;
     s.Open("line").Attr("class", std::string("segment")).Attr("x1", g.from.x).Attr("y1", -g.from.y)
         .Attr("x2", g.to.x).Attr("y2", -g.to.y);
     s.Close();
@@ -134,6 +135,23 @@ std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path) {
     s.Close();
   }
   s.text += "</g>\n";
+
+  if (showRecords) {
+    // Each record a little short of both its ends and half transparent.
+    const double gap = marker * 0.6;
+    s.text += "<g fill=\"none\" stroke=\"#0050b0\" stroke-opacity=\"0.5\" stroke-width=\"" +
+              SvgNumber(stroke * 2.5) + "\">\n";
+    for (const Segment& g : d.segments) {
+      const double length = std::hypot(g.to.x - g.from.x, g.to.y - g.from.y);
+      const double cut = length > 4 * gap ? gap / length : 0;
+      const Pt from{g.from.x + (g.to.x - g.from.x) * cut, g.from.y + (g.to.y - g.from.y) * cut};
+      const Pt to{g.to.x - (g.to.x - g.from.x) * cut, g.to.y - (g.to.y - g.from.y) * cut};
+      s.Open("line").Attr("class", std::string("record")).Attr("x1", from.x).Attr("y1", -from.y)
+          .Attr("x2", to.x).Attr("y2", -to.y);
+      s.Close();
+    }
+    s.text += "</g>\n";
+  }
 
   for (size_t i = 1; i < path.size(); ++i) {
     s.Open("line").Attr("class", std::string("picked")).Attr("x1", path[i - 1].x)
@@ -184,6 +202,10 @@ std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path) {
   }
   s.text += "</g>\n<text " + label + " x=\"" + SvgNumber(sx + length + font / 2) + "\" y=\"" +
             SvgNumber(sy + font / 3) + "\">" + SvgNumber(length) + " mm</text>\n";
+  if (showRecords) {
+    s.text += "<text " + label + " fill=\"#0050b0\" x=\"" + SvgNumber(sx + length + font * 6) + "\" y=\"" +
+              SvgNumber(sy + font / 3) + "\">線 " + std::to_string(d.segments.size()) + " 本</text>\n";
+  }
   s.text += "</svg>\n";
   return s.text;
 }

@@ -19,7 +19,12 @@ std::string RenderSvg(const Drawing& drawing, Pt base, Pt direction);
 
 // The same for a path of picked points: the first is the base point, every
 // further one a direction point, and each leg between two a picked line.
-std::string RenderSvg(const Drawing& drawing, const std::vector<Pt>& path);
+// With showRecords, each segment record is drawn a little short of both its
+// ends and half transparent (<line class="record">, in place of the
+// segments), and the records are counted beside the scale bar: a line in
+// pieces shows a gap where one record ends and the next begins, a line
+// written twice shows darker.
+std::string RenderSvg(const Drawing& drawing, const std::vector<Pt>& path, bool showRecords = false);
 
 // A number as SVG text: shortest round trip, no locale, "0" for negative zero.
 std::string SvgNumber(double value);

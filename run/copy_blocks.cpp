@@ -25,16 +25,51 @@ constexpr unsigned kMostWorkers = 4;
 // another.
 constexpr std::size_t kSlotsPerWorker = 2;
 
-// The copies per batch for about kBatchBytes, judged by the last copy, whose
-// coordinates are as a rule the longest.
-std::int64_t CopiesPerBatch(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
-                            std::int64_t copyCount) {
-  if (copyCount < 1) return 1;
+// The items per batch for about kBatchBytes, judged by the last one, whose
+// coordinates are as a rule the longest, and by the plan of most copies; as
+// many as kBatchBytes when that item writes nothing.
+std::int64_t ItemsPerBatch(std::size_t lastItemBytes) {
+  return static_cast<std::int64_t>(std::max<std::size_t>(1, kBatchBytes / std::max<std::size_t>(1, lastItemBytes)));
+}
+
+std::int64_t CopiesPerBatch(const PointTable& framePoints, Point repeatStep, const LegPlan& leg) {
+  if (leg.copyCount < 1) return 1;
   NumberTextCache texts;
   std::string block;
-  AppendCopyBlock(block, CopyFigure(framePoints, copyCount, repeatStep), plan, texts);
-  const std::size_t copyBytes = block.size() + kBlockEnd.size();
-  return static_cast<std::int64_t>(std::max<std::size_t>(1, kBatchBytes / copyBytes));
+  const CopyPlan& most = CopyPlanOf(leg, std::min<std::int64_t>(leg.copyCount, 2));
+  AppendCopyBlock(block, CopyFigure(framePoints, leg.copyCount, repeatStep), most, texts);
+  return ItemsPerBatch(block.size() + (CopyRecordCount(most) > 0 || !leg.joined ? kBlockEnd.size() : 0));
+}
+
+std::int64_t LinesPerBatch(const PointTable& framePoints, Point repeatStep, const LegPlan& leg) {
+  const std::int64_t lines = JoinedLineCount(leg);
+  if (lines < 1) return 1;
+  NumberTextCache texts;
+  std::string line;
+  AppendJoinedLines(line, leg, framePoints, repeatStep, lines, lines, {}, texts);
+  return ItemsPerBatch(line.size());
+}
+
+// The mean of size(k) over a thousand or so of the items 1 to count, times
+// count: a coordinate's text is as long as its value has digits, and a row
+// of copies may have short texts at a regular spacing (0.001 * k), which a
+// few samples would miss or meet too often. Each of 1024 equal parts of the
+// items gives one, at its own place within the part, by the golden ratio, so
+// that no spacing of the run can line up with them; up to 1024 items each.
+template <class Size>
+double SpreadEstimate(std::int64_t count, Size size) {
+  constexpr std::int64_t kParts = 1024;
+  if (count < 1) return 0;
+  const std::int64_t parts = std::min(count, kParts);
+  double bytes = 0;
+  for (std::int64_t i = 0; i < parts; ++i) {
+    const double place = static_cast<double>(i) * 0.6180339887498949;
+    const double within = place - std::floor(place);
+    const double items = static_cast<double>(count) / static_cast<double>(parts);
+    const auto k = std::min(count, 1 + static_cast<std::int64_t>((static_cast<double>(i) + within) * items));
+    bytes += size(k);
+  }
+  return bytes / static_cast<double>(parts) * static_cast<double>(count);
 }
 
 }  // namespace
@@ -45,39 +80,34 @@ unsigned CopyWorkerCount() {
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
-double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
-                            std::int64_t copyCount) {
-  // A copy from each of this many equal parts of the run: a coordinate's text
-  // is as long as its value has digits, and a row of copies may have short
-  // texts at a regular spacing (0.001 * k), which a few samples would miss or
-  // meet too often. Each part's copy lies at its own place within the part,
-  // by the golden ratio, so that no spacing of the run can line up with them.
-  constexpr std::int64_t kParts = 1024;
-  if (copyCount < 1) return 0;
-  const std::int64_t parts = std::min(copyCount, kParts);
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg) {
   NumberTextCache texts;
-  std::string block;
-  double bytes = 0;
-  for (std::int64_t i = 0; i < parts; ++i) {
-    const double place = static_cast<double>(i) * 0.6180339887498949;
-    const double within = place - std::floor(place);
-    const double copies = static_cast<double>(copyCount) / static_cast<double>(parts);
-    const auto k = std::min(copyCount, 1 + static_cast<std::int64_t>((static_cast<double>(i) + within) * copies));
-    block.clear();
-    AppendCopyBlock(block, CopyFigure(framePoints, k, repeatStep), plan, texts);
-    bytes += static_cast<double>(block.size() + kBlockEnd.size());
-  }
-  return bytes / static_cast<double>(parts) * static_cast<double>(copyCount);
+  std::string text;
+  const double copies = SpreadEstimate(leg.copyCount, [&](std::int64_t k) {
+    text.clear();
+    AppendLegCopies(text, leg, framePoints, repeatStep, k, k, kBlockEnd, texts);
+    return static_cast<double>(text.size());
+  });
+  const std::int64_t lineCount = JoinedLineCount(leg);
+  if (lineCount == 0) return copies;
+  const double lines = SpreadEstimate(lineCount, [&](std::int64_t n) {
+    text.clear();
+    AppendJoinedLines(text, leg, framePoints, repeatStep, n, n, {}, texts);
+    return static_cast<double>(text.size());
+  });
+  return copies + lines + static_cast<double>(kBlockEnd.size());
 }
 
-CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
-                       std::int64_t copyCount, unsigned mostWorkers)
+CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const LegPlan& leg,
+                       unsigned mostWorkers)
     : framePoints_(framePoints),
       repeatStep_(repeatStep),
-      plan_(plan),
-      copyCount_(copyCount),
-      copiesPerBatch_(CopiesPerBatch(framePoints, repeatStep, plan, copyCount)),
-      batchCount_(copyCount > 0 ? (copyCount - 1) / copiesPerBatch_ + 1 : 0) {
+      leg_(leg),
+      lineCount_(JoinedLineCount(leg)),
+      copiesPerBatch_(CopiesPerBatch(framePoints, repeatStep, leg)),
+      linesPerBatch_(LinesPerBatch(framePoints, repeatStep, leg)),
+      copyBatches_(leg.copyCount > 0 ? (leg.copyCount - 1) / copiesPerBatch_ + 1 : 0),
+      batchCount_(copyBatches_ + (lineCount_ > 0 ? (lineCount_ - 1) / linesPerBatch_ + 1 : 0)) {
   // No more workers than batches, and none for a single batch, which nothing
   // could be written beside. Worker w builds batches w, w + workers,
   // w + 2 workers, ..., batch b into slot b % slots.
@@ -86,11 +116,18 @@ CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const Co
                      : 0;
   slots_ = std::vector<Slot>(std::max<std::size_t>(1, workerCount_ * kSlotsPerWorker));
   // Room for the longest batch, made here: the workers never allocate, so
-  // memory does not grow with the run, and a worker cannot fail.
-  const std::size_t room =
-      static_cast<std::size_t>(copiesPerBatch_) *
-      (LongestCopyBlock(plan, NumberText::kCapacity) + kBlockEnd.size());
-  for (Slot& slot : slots_) slot.text.reserve(room);
+  // memory does not grow with the run, and a worker cannot fail. A batch of
+  // copies holds at most the first and the last copy and the ones between.
+  const auto longest = [&](const CopyPlan& plan) {
+    return LongestCopyBlock(plan, NumberText::kCapacity) + kBlockEnd.size();
+  };
+  const std::size_t copiesRoom = static_cast<std::size_t>(copiesPerBatch_) * longest(leg.between) +
+                                 (leg.joined ? longest(leg.first) + longest(leg.last) : 0);
+  const std::size_t linesRoom =
+      lineCount_ > 0 ? static_cast<std::size_t>(linesPerBatch_) * SegmentRecordSize(NumberText::kCapacity) +
+                           kBlockEnd.size()
+                     : 0;
+  for (Slot& slot : slots_) slot.text.reserve(std::max(copiesRoom, linesRoom));
   workers_.reserve(workerCount_);
   try {
     for (unsigned w = 0; w < workerCount_; ++w) workers_.emplace_back(&CopyBlocks::Work, this, w);
@@ -112,16 +149,21 @@ void CopyBlocks::StopWorkers() {
   }
 }
 
-std::int64_t CopyBlocks::LastCopy(std::int64_t batch) const {
-  return std::min(copyCount_, (batch + 1) * copiesPerBatch_);
+std::int64_t CopyBlocks::LastItem(std::int64_t batch) const {
+  if (batch < copyBatches_) return std::min(leg_.copyCount, (batch + 1) * copiesPerBatch_);
+  return leg_.copyCount + std::min(lineCount_, (batch - copyBatches_ + 1) * linesPerBatch_);
 }
 
 void CopyBlocks::Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const {
   text.clear();
   [[maybe_unused]] const std::size_t room = text.capacity();
-  for (std::int64_t k = batch * copiesPerBatch_ + 1; k <= LastCopy(batch); ++k) {
-    AppendCopyBlock(text, CopyFigure(framePoints_, k, repeatStep_), plan_, texts);
-    text.append(kBlockEnd);
+  const std::int64_t first = batch > 0 ? LastItem(batch - 1) + 1 : 1;
+  const std::int64_t last = LastItem(batch);
+  if (batch < copyBatches_) {
+    AppendLegCopies(text, leg_, framePoints_, repeatStep_, first, last, kBlockEnd, texts);
+  } else {
+    AppendJoinedLines(text, leg_, framePoints_, repeatStep_, first - leg_.copyCount,
+                      last - leg_.copyCount, kBlockEnd, texts);
   }
   // The room reserved at the start held the whole batch: a worker never
   // allocates, so memory stays flat and building cannot fail.
@@ -146,12 +188,12 @@ CopyBatch CopyBlocks::Next() {
   Slot& slot = slots_[static_cast<std::size_t>(batch) % slots_.size()];
   if (workers_.empty()) {
     Build(slot.text, batch, ownTexts_);
-    return {LastCopy(batch), slot.text};
+    return {LastItem(batch), slot.text};
   }
   // The batch handed out before has been written: its slot is free again.
   if (batch > 0) slots_[static_cast<std::size_t>(batch - 1) % slots_.size()].free.release();
   slot.full.acquire();
-  return {LastCopy(batch), slot.text};
+  return {LastItem(batch), slot.text};
 }
 
 }  // namespace vyrel

@@ -1,7 +1,8 @@
-// The copies' blocks, built ahead on worker threads while the caller writes
-// the ones before: a batch of consecutive copies at a time, into a few
-// buffers that are reused, so that memory stays the same however many copies
-// a run has, and handed out in the order of the copies.
+// The records of a leg, built ahead on worker threads while the caller writes
+// the ones before: a batch of consecutive copies' blocks at a time, and then
+// of the lines joined over the copies, into a few buffers that are reused, so
+// that memory stays the same however many copies a run has, and handed out
+// in the order of the output.
 #pragma once
 
 #include <atomic>
@@ -14,23 +15,25 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/leg_records.h"
 
 namespace vyrel {
 
+// A batch of a leg's items (LegItemCount): copies, or joined lines.
 struct CopyBatch {
-  std::int64_t last = 0;  // the number of the batch's last copy
-  std::string_view text;  // its copies' blocks, each followed by kBlockEnd
+  std::int64_t last = 0;  // the number of the batch's last item
+  std::string_view text;  // its copies' blocks, each followed by kBlockEnd, or its joined lines
 };
 
 // As many workers as keep ahead of the writes, leaving a core to the writer;
 // none on a single core.
 unsigned CopyWorkerCount();
 
-// About how many bytes the blocks of copies 1 to copyCount take, each with its
-// kBlockEnd: the mean size of a thousand or so blocks spread over the run,
-// times the number of copies; up to 1024 copies the exact size.
-double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
-                            std::int64_t copyCount);
+// About how many bytes the leg's output takes: the mean size of a thousand
+// or so copies' blocks (each with its kBlockEnd) spread over the leg, times
+// the number of copies, and the same of its joined lines; up to 1024 of
+// either the exact size.
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg);
 
 // A counting semaphore, for the hand-off of a buffer between two threads.
 // Not std::counting_semaphore: on Windows, which has no futex, GCC 12's
@@ -67,17 +70,17 @@ class Semaphore {
 
 class CopyBlocks {
  public:
-  // Copies 1 to copyCount of the placed figure, each repeatStep from the last,
-  // on up to mostWorkers threads; with none, Next builds each batch itself.
-  CopyBlocks(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
-             std::int64_t copyCount, unsigned mostWorkers);
+  // The leg's copies of the placed figure, each repeatStep from the last,
+  // then its joined lines, on up to mostWorkers threads; with none, Next
+  // builds each batch itself.
+  CopyBlocks(const PointTable& framePoints, Point repeatStep, const LegPlan& leg, unsigned mostWorkers);
   CopyBlocks(const CopyBlocks&) = delete;
   CopyBlocks& operator=(const CopyBlocks&) = delete;
   // Stops the workers, also in the middle of the run, and waits for them.
   ~CopyBlocks();
 
   // The next batch, once it is built. Its text holds until the next call.
-  // Only while copies are left.
+  // Only while items are left.
   CopyBatch Next();
 
  private:
@@ -96,14 +99,16 @@ class CopyBlocks {
 
   void Work(unsigned worker);
   void Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const;
-  std::int64_t LastCopy(std::int64_t batch) const;
+  std::int64_t LastItem(std::int64_t batch) const;
   void StopWorkers();
 
   const PointTable framePoints_;
   const Point repeatStep_;
-  const CopyPlan plan_;
-  const std::int64_t copyCount_;
+  const LegPlan leg_;
+  const std::int64_t lineCount_;  // the joined lines
   const std::int64_t copiesPerBatch_;
+  const std::int64_t linesPerBatch_;
+  const std::int64_t copyBatches_;  // the batches of copies; the batches of lines follow
   const std::int64_t batchCount_;
   unsigned workerCount_ = 0;  // as planned; each worker's batches follow from it
 

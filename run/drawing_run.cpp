@@ -89,12 +89,6 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
 }
 
 
-// The records a leg writes: each copy's segments and its circle or ellipse.
-double RecordCount(const Leg& leg) {
-  const std::size_t perCopy = leg.plan.segmentCount + (leg.plan.shape != CopyPlan::Shape::None);
-  return static_cast<double>(leg.copyCount) * static_cast<double>(perCopy);
-}
-
 // The draw command along the picked points: a leg from each point to the
 // next, their copies one after another in one output. The points read as
 // two (base and direction) make the one line of the classic run, whose
@@ -133,7 +127,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
   // A leg whose two points coincide has no direction and is left out; when
   // every leg is such, the host shows the message instead.
-  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice};
+  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice, entries.joinLines};
   std::vector<Leg> legs;
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];
@@ -147,16 +141,15 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   }
   if (legs.empty()) return EndWithMessage(MessageRecord, view);
 
-  // Before the first byte: room on the disk for the most the copies can
-  // take, every number as wide as its text can be, and the working file,
-  // which another run may hold.
+  // Before the first byte: room on the disk for the most the records
+  // written can take, every number as wide as its text can be, and the
+  // working file, which another run may hold.
   double mostBytes = 0;
   double records = 0;
   std::int64_t copies = 0;
   for (const Leg& leg : legs) {
-    mostBytes += static_cast<double>(leg.copyCount) *
-                 static_cast<double>(LongestCopyBlock(leg.plan, kWidestNumber) + kBlockEnd.size());
-    records += RecordCount(leg);
+    mostBytes += MostLegBytes(leg.plan, kWidestNumber, kBlockEnd.size());
+    records += static_cast<double>(LegRecordCount(leg.plan));
     copies += leg.copyCount;
   }
   if (const auto noRoom = NoRoomFor(mostBytes)) {
@@ -166,7 +159,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // typed as 0.001 instead of 10): the user may go back to the dialog.
   if (records > static_cast<double>(kRecordsWithoutQuestion)) {
     double bytes = 0;
-    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg.placed, leg.step, leg.plan, leg.copyCount);
+    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg.placed, leg.step, leg.plan);
     const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
     if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes))) return RunOutcome::BackToDialog;
   }
@@ -177,19 +170,22 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
 
-  // The progress bar counts the copies.
+  // The progress bar counts the copies; the joined lines of a leg take
+  // their share of its copies' part.
   view.ShowProgress(static_cast<float>(alongPath ? static_cast<double>(copies) : legs[0].repeatCount));
 
-  // The copies' blocks are built ahead, a batch at a time, from one plan per
-  // leg and from texts formatted once, and each batch goes out in one write.
-  // temp.txt changes only when the whole output is in place of it.
+  // The copies' blocks and then the joined lines are built ahead, a batch
+  // at a time, from one plan per leg and from texts formatted once, and each
+  // batch goes out in one write. temp.txt changes only when the whole output
+  // is in place of it.
   std::int64_t done = 0;  // the copies of the legs before
   for (const Leg& leg : legs) {
-    CopyBlocks blocks(leg.placed, leg.step, leg.plan, leg.copyCount, CopyWorkerCount());
-    for (std::int64_t k = 1; k <= leg.copyCount;) {
+    CopyBlocks blocks(leg.placed, leg.step, leg.plan, CopyWorkerCount());
+    const std::int64_t items = LegItemCount(leg.plan);
+    for (std::int64_t item = 1; item <= items;) {
       const CopyBatch batch = blocks.Next();
-      for (; k <= batch.last; ++k) {
-        view.SetProgressValue(static_cast<float>(done + k));
+      for (; item <= batch.last; ++item) {
+        view.SetProgressValue(static_cast<float>(static_cast<double>(done) + LegProgress(leg.plan, item)));
         if (view.CancelRequested()) {
           out.Abandon();
           return RunOutcome::Cancelled;

@@ -18,6 +18,7 @@ struct DialogEntries {
   std::string copyCountText;  // Text3
   SwitchStates switches{};    // the values of Check1 to Check24, by slot
   int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
+  bool joinLines = false;     // 線をまとめる: each straight line once along a leg
 };
 
 // The entry of the dialog that a warning is about, for the window to put the

@@ -150,6 +150,7 @@ struct Shown {
   std::set<int> disabled = {Text(3)};  // among Text3 and Check22..Check24
   std::wstring text1 = L"100", text2 = L"100", text3 = L"1";
   int option = 2;
+  bool joinLines = false;  // 線をまとめる
 };
 
 Shown With(const std::set<int>& added, const std::set<int>& removed = {}) {
@@ -183,6 +184,9 @@ void ExpectDialog(const Shown& e, const std::string& where) {
     EXPECT_EQ(entries.switches[n], e.on.count(static_cast<int>(n))) << "what the draw command reads of Check" << n;
   }
   EXPECT_EQ(entries.basePointChoice, e.option) << "what the draw command reads of the option buttons";
+  EXPECT_EQ(Checked(kJoinLinesBox), e.joinLines);
+  EXPECT_TRUE(Enabled(kJoinLinesBox));
+  EXPECT_EQ(entries.joinLines, e.joinLines) << "what the draw command reads of 線をまとめる";
   EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
 }
 
@@ -393,7 +397,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24), Option(2)}}));
+                                 Check(24), kJoinLinesBox, Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
@@ -402,7 +406,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
-                                 Text(1)}}));
+                                 kJoinLinesBox, Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
@@ -509,6 +513,35 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
     }
   }
   for (std::size_t n = kCopySlot; n <= kAcrossSlot; ++n) EXPECT_EQ(FormEntries().switches[n], 0) << "untouched slot " << n;
+}
+
+// 線をまとめる is a way of writing the copies, not a switch of the pattern:
+// a click on it or on its caption ticks it for the run alone, whatever the
+// repetition mode; no switch, no greyed control and no line of the preview
+// changes with it.
+TEST_F(FormTest, JoinLinesBoxGoesToTheRunAlone) {
+  const PreviewState atStart = FormPreview();
+  const auto clickCaption = [] {
+    SendMessageW(g_form, WM_COMMAND, MAKEWPARAM(kJoinLinesCaption, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(Item(kJoinLinesCaption)));
+  };
+  Shown shown;
+  for (bool copying : {false, true}) {
+    if (copying) {
+      Click(Check(22));
+      shown = Copying();
+    }
+    for (void (*click)() : {+[] { Click(kJoinLinesBox); }, +clickCaption}) {
+      for (bool ticked : {true, false}) {
+        click();
+        shown.joinLines = ticked;
+        ExpectDialog(shown, std::string(copying ? "copying, " : "") + (ticked ? "ticked" : "cleared"));
+        EXPECT_TRUE(SamePreview(FormPreview(), atStart));
+      }
+    }
+  }
+  clickCaption();
+  EXPECT_EQ(GetFocus(), Item(kJoinLinesBox)) << "the caption's click leaves the focus on its box";
 }
 
 // The copy switch and the uniform switches, click by click, each step from

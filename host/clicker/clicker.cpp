@@ -7,6 +7,7 @@
 //   draw        clicks the draw command; answers はい to the question before a
 //               long run ("question: TEXT"); on any other box prints
 //               "warning: TEXT" (UTF-8), closes it and cancels the program.
+//   draw-joined as draw, after ticking 線をまとめる.
 //   cancel      clicks the cancel command.
 //   draw-later  prints "shown" once the window is there and clicks the draw
 //               command only when a line comes on its input.
@@ -187,10 +188,10 @@ int Answer(const std::set<DWORD>& old, const std::function<bool()>& late) {
 
 int main(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";
-  const std::set<std::string> verbs = {"draw", "cancel", "draw-later", "answer", "escape", "retry-cancel",
-                                       "draw-end-console"};
+  const std::set<std::string> verbs = {"draw",         "draw-joined",     "cancel", "draw-later", "answer",
+                                       "escape",       "retry-cancel",    "draw-end-console"};
   if (!verbs.count(verb)) {
-    std::fputs("usage: clicker.exe draw|cancel|draw-later|answer|escape|retry-cancel|draw-end-console"
+    std::fputs("usage: clicker.exe draw|draw-joined|cancel|draw-later|answer|escape|retry-cancel|draw-end-console"
                " [SECONDS] [MILLISECONDS]\n",
                stderr);
     return 2;
@@ -228,6 +229,12 @@ int main(int argc, char** argv) {
       Click(form, vyrel::ids::Command(2));
       return Fail("no line to go on");
     }
+  }
+  if (verb == "draw-joined") {
+    // Sent: the box ticks itself and returns at once.
+    HWND box = GetDlgItem(form, vyrel::ids::kJoinLinesBox);
+    SendMessageW(box, BM_CLICK, 0, 0);
+    if (SendMessageW(box, BM_GETCHECK, 0, 0) != BST_CHECKED) return Fail("線をまとめる not ticked");
   }
   Click(form, command);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -316,6 +317,41 @@ TEST_F(RoundTrip, PathLauncherDrawsAlongEveryLeg) {
   EXPECT_EQ(cancelled.reading.outcome, Outcome::NothingDrawn) << Report(cancelled.reading);
   EXPECT_EQ(cancelled.exchangeText.rfind("hq\r\n", 0), 0u);
   EXPECT_EQ(cancelled.exchangeText, ExchangeText(cancelled.batch, path));
+}
+
+// With 線をまとめる ticked, the host reads each straight line once: along the
+// line, the default pattern's three copies keep their own circles, the
+// second and third copy leave out their left side, and the top, the bottom
+// and the centre line along come as one record each from the first copy's
+// start to the last copy's end, in a block after the copies; along a path,
+// the same on every leg.
+TEST_F(RoundTrip, JoinedLinesReachTheHostOnce) {
+  const fs::path dir = Install("線をまとめる 図面");
+  HostRun run;
+  EXPECT_EQ(Run(dir, "draw-joined", {0, 0}, {300, 0}, run), "ready\nexit 0\n");
+  ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+  EXPECT_EQ(run.reading.drawing.blocks, 3 + 1) << "the copies and the joined lines";
+  ASSERT_EQ(run.reading.drawing.circles.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(run.reading.drawing.circles[static_cast<size_t>(k)].centre.x, 50 + 100 * k);
+  const auto count = [](const Drawing& d, Pt from, Pt to) {
+    return std::count_if(d.segments.begin(), d.segments.end(), [&](const Segment& s) {
+      const auto near = [](Pt a, Pt b) { return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9; };
+      return near(s.from, from) && near(s.to, to);
+    });
+  };
+  const Drawing& d = run.reading.drawing;
+  EXPECT_EQ(d.segments.size(), 24u - 2 - 9 + 3);
+  for (double y : {50.0, 0.0, -50.0}) EXPECT_EQ(count(d, {0, y}, {300, y}), 1) << "the line at y = " << y;
+  EXPECT_EQ(count(d, {100, 50}, {100, -50}) + count(d, {100, -50}, {100, 50}), 1) << "the side between copies";
+  EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+
+  const std::vector<Pt> path = {{0, 0}, {300, 0}, {300, 300}, {0, 300}};
+  HostRun along;
+  EXPECT_EQ(RunPath(dir, "draw-joined", path, along), "ready\nexit 0\n");
+  ASSERT_EQ(along.reading.outcome, Outcome::Drawing) << Report(along.reading) << "\n" << along.exchangeText;
+  EXPECT_EQ(along.reading.drawing.circles.size(), 9u);
+  EXPECT_EQ(along.reading.drawing.segments.size(), 3 * (24u - 2 - 9 + 3));
+  EXPECT_EQ(count(along.reading.drawing, {300, 0}, {300, 300}), 1) << "the centre line along the second leg";
 }
 
 // Two host windows on one folder: the second runs the launcher while the

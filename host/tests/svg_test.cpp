@@ -77,6 +77,32 @@ TEST(RenderSvg, MarksEveryLegOfAPath) {
   EXPECT_EQ(svg.find(">基準点</text>"), std::string::npos);
 }
 
+// Asked for, each segment record is drawn a little short of its ends, in
+// place of the segments, and the records are counted: two records that
+// meet end to end leave a gap between them. Neither otherwise.
+TEST(RenderSvg, RecordsShownOnlyWhenAskedFor) {
+  const Drawing pieces{{{{0, 0}, {50, 0}}, {{50, 0}, {100, 0}}}, {{{{50, 20}, 5}}}, {}, 1};
+  const std::vector<Pt> line = {{0, 0}, {100, 0}};
+  const std::string shown = RenderSvg(pieces, line, true);
+  const std::string opening = "<line class=\"record\" x1=\"";
+  std::vector<std::pair<double, double>> spans;
+  for (std::size_t at = 0; (at = shown.find(opening, at)) != std::string::npos; ++at) {
+    const std::size_t x2 = shown.find("x2=\"", at) + 4;
+    spans.emplace_back(std::stod(shown.substr(at + opening.size())), std::stod(shown.substr(x2)));
+  }
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_GT(spans[0].first, 0);
+  EXPECT_LT(spans[0].second, 50);
+  EXPECT_GT(spans[1].first, 50) << "no gap between the two records";
+  EXPECT_LT(spans[1].second, 100);
+  EXPECT_EQ(shown.find("class=\"segment\""), std::string::npos);
+  EXPECT_NE(shown.find(">線 2 本</text>"), std::string::npos);
+  EXPECT_NE(shown.find("<circle class=\"circle\""), std::string::npos);
+  const std::string plain = RenderSvg(pieces, line);
+  EXPECT_EQ(plain.find("class=\"record\""), std::string::npos);
+  EXPECT_EQ(plain.find("本</text>"), std::string::npos);
+}
+
 TEST(RenderSvg, ViewBoxHoldsTurnedEllipsesAndThePoints) {
   // An ellipse stood on end reaches 50 above and below its centre, although
   // its radius runs along x before the turn; the points lie apart from it.

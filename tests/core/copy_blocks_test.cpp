@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -45,12 +46,12 @@ std::string CopyByCopy(const Drawing& r, std::int64_t count) {
 // buffer is used again several times.
 TEST(CopyBlocks, BatchesInOrderHoldEveryCopyOnce) {
   const Drawing r = ObliqueDrawing();
-  const CopyPlan plan = PlanCopyBlock(r.switches, r.w, r.h, r.angle);
   for (std::int64_t count : {1, 2, 50, 300, 5000}) {
     const std::string expected = CopyByCopy(r, count);
+    const LegPlan plan = PlanLeg(r.switches, r.w, r.h, r.angle, count, false);
     for (unsigned workers : {0u, 1u, 2u, 4u, 16u}) {
       SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
-      CopyBlocks blocks(r.frame, r.step, plan, count, workers);
+      CopyBlocks blocks(r.frame, r.step, plan, workers);
       std::string text;
       std::int64_t last = 0;
       while (last < count) {
@@ -65,17 +66,53 @@ TEST(CopyBlocks, BatchesInOrderHoldEveryCopyOnce) {
   }
 }
 
+// Joined, the batches of copies and then of joined lines hold the leg's
+// records as written in one go, whatever the number of workers: with pairs
+// across every boundary, so that the joined lines fill many batches, and
+// with copies between that write nothing of their own.
+TEST(CopyBlocks, JoinedBatchesHoldTheLegAsInOneGo) {
+  const Drawing r = ObliqueDrawing();
+  SwitchStates withPairs = r.switches;
+  for (int slot : {7, 8, 9, 10, 17, 18, 19, 20}) withPairs[static_cast<std::size_t>(slot)] = 1;
+  SwitchStates onlyPairs{};
+  for (int slot : {7, 9}) onlyPairs[static_cast<std::size_t>(slot)] = 1;
+  for (const SwitchStates& switches : {withPairs, onlyPairs}) {
+    for (std::int64_t count : {2, 3, 5000}) {
+      const LegPlan plan = PlanLeg(switches, r.w, r.h, r.angle, count, true);
+      ASSERT_TRUE(plan.joined);
+      NumberTextCache texts;
+      std::string expected;
+      AppendLegCopies(expected, plan, r.frame, r.step, 1, count, kBlockEnd, texts);
+      AppendJoinedLines(expected, plan, r.frame, r.step, 1, JoinedLineCount(plan), kBlockEnd, texts);
+      for (unsigned workers : {0u, 1u, 4u}) {
+        SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
+        CopyBlocks blocks(r.frame, r.step, plan, workers);
+        std::string text;
+        std::int64_t last = 0;
+        while (last < LegItemCount(plan)) {
+          const CopyBatch batch = blocks.Next();
+          ASSERT_GT(batch.last, last);
+          last = batch.last;
+          text.append(batch.text);
+        }
+        EXPECT_EQ(last, LegItemCount(plan));
+        EXPECT_EQ(text, expected);
+      }
+    }
+  }
+}
+
 // A run given up after its first batch, as after a failed write or a cancel,
 // ends at once: the destructor stops the workers wherever they are and
 // returns, without building the 2^40 copies that are left. (A destructor that
 // waited for them would never return; the test gives it a minute.)
 TEST(CopyBlocks, GivenUpHalfWayTheDestructorReturns) {
   const Drawing r = ObliqueDrawing();
-  const CopyPlan plan = PlanCopyBlock(r.switches, r.w, r.h, r.angle);
+  const LegPlan plan = PlanLeg(r.switches, r.w, r.h, r.angle, std::int64_t{1} << 40, false);
   for (unsigned workers : {1u, 4u}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
     auto givenUp = std::async(std::launch::async, [&] {
-      CopyBlocks blocks(r.frame, r.step, plan, std::int64_t{1} << 40, workers);
+      CopyBlocks blocks(r.frame, r.step, plan, workers);
       return blocks.Next().last;
     });
     ASSERT_EQ(givenUp.wait_for(std::chrono::minutes(1)), std::future_status::ready)
@@ -147,7 +184,50 @@ TEST(EstimatedOutputBytes, CloseToTheWholeOutput) {
       AppendCopyBlock(block, CopyFigure(c.drawing.frame, k, c.drawing.step), plan, texts);
       exact += static_cast<double>(block.size() + kBlockEnd.size());
     }
-    const double estimate = EstimatedOutputBytes(c.drawing.frame, c.drawing.step, plan, c.copies);
+    const double estimate = EstimatedOutputBytes(
+        c.drawing.frame, c.drawing.step,
+        PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, false));
+    EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
+  }
+}
+
+// Joined, the estimate counts the records actually written: the copies'
+// shorter blocks and the joined lines after them, also where the pairs make
+// a joined line for every boundary; up to 1024 copies and lines exactly.
+TEST(EstimatedOutputBytes, CloseToTheJoinedOutput) {
+  Drawing oblique = ObliqueDrawing();
+  Drawing withPairs = oblique;
+  for (int slot : {7, 8, 9, 10, 17, 18, 19, 20}) withPairs.switches[static_cast<std::size_t>(slot)] = 1;
+  const struct {
+    const char* what;
+    const Drawing& drawing;
+    std::int64_t copies;
+  } cases[] = {
+      {"oblique, the default pattern", oblique, 200000},
+      {"oblique, with the pairs across every boundary", withPairs, 200000},
+      {"a few copies, counted exactly", oblique, 1000},
+  };
+  for (const auto& c : cases) {
+    const LegPlan leg = PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, true);
+    ASSERT_TRUE(leg.joined);
+    NumberTextCache texts;
+    std::string text;
+    double exact = 0;
+    constexpr std::int64_t kChunk = 1000;
+    for (std::int64_t k = 1; k <= c.copies; k += kChunk) {
+      text.clear();
+      AppendLegCopies(text, leg, c.drawing.frame, c.drawing.step, k, std::min(c.copies, k + kChunk - 1), kBlockEnd,
+                      texts);
+      exact += static_cast<double>(text.size());
+    }
+    const std::int64_t lines = JoinedLineCount(leg);
+    for (std::int64_t n = 1; n <= lines; n += kChunk) {
+      text.clear();
+      AppendJoinedLines(text, leg, c.drawing.frame, c.drawing.step, n, std::min(lines, n + kChunk - 1), kBlockEnd,
+                        texts);
+      exact += static_cast<double>(text.size());
+    }
+    const double estimate = EstimatedOutputBytes(c.drawing.frame, c.drawing.step, leg);
     EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -164,15 +165,16 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
   }
 }
 
-// A click on the words 作図方向 or 直行方向 is a click on the box beside them,
-// handler and all; a box that is greyed takes none.
+// A click on the words 作図方向, 直行方向 or 線をまとめる is a click on the box
+// beside them, handler and all; a box that is greyed takes none.
 TEST_F(Entry, ACaptionClickTicksItsBox) {
   Start();
   Vyrel& v = *vyrel_;
   const struct {
     int label;
     int box;
-  } captions[] = {{Label(5), Check(23)}, {Label(6), Check(24)}};
+    bool lockedByCopy;  // greyed in copy mode
+  } captions[] = {{Label(5), Check(23), true}, {Label(6), Check(24), true}, {kJoinLinesCaption, kJoinLinesBox, false}};
   for (const auto& c : captions) {
     SCOPED_TRACE("Label" + std::to_string(c.label - Label(0)));
     for (bool ticked : {true, false}) {
@@ -183,13 +185,14 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
     EXPECT_EQ(v.FocusId(), c.box);
   }
 
-  // Greyed by the copy switch, the boxes take no click of their captions.
+  // Greyed by the copy switch, the uniform boxes take no click of their
+  // captions; 線をまとめる, which copy mode leaves open, does.
   v.Click(Check(22));
   for (const auto& c : captions) {
     v.MouseClick(c.label);
     v.Settle();
     Sleep(200);
-    EXPECT_FALSE(v.Checked(c.box)) << "a greyed box was ticked through its caption";
+    EXPECT_EQ(v.Checked(c.box), !c.lockedByCopy) << "Label" << c.label - Label(0) << " in copy mode";
   }
   v.Click(Check(22));
 
@@ -203,11 +206,59 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
   vyrel_->Type(Text(1), L"90");
   vyrel_->Type(Text(2), L"30");
   for (const auto& c : captions) {
+    if (!c.lockedByCopy) continue;
     vyrel_->MouseClick(c.label);
     ASSERT_TRUE(WaitUntil([&] { return vyrel_->Checked(c.box); }, 2s));
   }
   vyrel_->Settle();
   EXPECT_EQ(Draw(), ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, 3}));
+}
+
+// The records of a temp.txt, one a line, without the blank lines between
+// blocks.
+std::vector<std::string> Records(const std::string& text) {
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) records.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return records;
+}
+
+// Ticked through its caption, 線をまとめる reaches the run: three copies of the
+// default pattern, W = H = 100 on (0, 0) to (300, 0), write their top, their
+// bottom and their centre line along each as one record over the whole row,
+// and the left side of the second and third copy not at all; the rest, the
+// circles among them, as without it.
+TEST_F(Entry, JoinLinesTickedDrawsEachLineOnce) {
+  const auto drawn = [&](bool joinLines) {
+    vyrel_.reset();
+    StartWithPoints("0", "0", "300", "0");
+    EXPECT_TRUE(vyrel_->started());
+    if (joinLines) {
+      vyrel_->MouseClick(kJoinLinesCaption);
+      EXPECT_TRUE(WaitUntil([&] { return vyrel_->Checked(kJoinLinesBox); }, 2s));
+      vyrel_->Settle();
+    }
+    return Records(Draw().value_or(""));
+  };
+  const std::vector<std::string> off = drawn(false);
+  const std::vector<std::string> on = drawn(true);
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  ASSERT_EQ(off.size(), 27u) << "nine records a copy";
+  EXPECT_EQ(on.size(), 27u - 2 - 3 * 3 + 3);
+  const auto count = [&](const std::string& record) { return std::count(on.begin(), on.end(), record); };
+  for (const char* line : {"0 50 300 50", "0 -50 300 -50", "0 0 300 0"}) EXPECT_EQ(count(line), 1) << line;
+  for (const char* piece : {"100 50 200 50", "100 50 100 -50", "200 50 200 -50"}) {
+    EXPECT_EQ(count(piece), std::string(piece) == "100 50 200 50" ? 0 : 1) << piece;
+  }
+  for (const std::string& record : off) {
+    if (record.starts_with("ci ")) {
+      EXPECT_EQ(count(record), 1) << record;
+    }
+  }
 }
 
 // What a screen reader reads after the name of a control.
@@ -231,11 +282,14 @@ std::optional<std::wstring> Description(HWND control) {
 }
 
 // The hint that the tooltip of 直行方向 shows the mouse reaches the keyboard
-// and a screen reader too, as the description of the across switch.
+// and a screen reader too, as the description of the across switch; and
+// what 線をまとめる does, as the description of its box.
 TEST_F(Entry, TheAcrossSwitchIsDescribedByItsHint) {
   Start();
   Apartment com;
   EXPECT_EQ(Description(vyrel_->Control(Check(24))), L"直行方向単独では指定できません。");
+  EXPECT_EQ(Description(vyrel_->Control(kJoinLinesBox)),
+            L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。");
   const auto along = Description(vyrel_->Control(Check(23)));
   ASSERT_TRUE(along.has_value());
   EXPECT_EQ(along->find(L"直行方向"), std::wstring::npos) << Narrow(*along);

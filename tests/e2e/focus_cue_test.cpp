@@ -27,6 +27,7 @@ const DWORD kDpis[] = {96, 144};
 std::set<int> TabStops() {
   std::set<int> stops = {Option(2), Text(1), Text(2), Command(1), Command(2)};
   for (int n = 1; n <= 24; ++n) stops.insert(Check(n));
+  stops.insert(kJoinLinesBox);
   return stops;
 }
 

@@ -1,5 +1,5 @@
 // The dialog as it comes up, as only the running program shows it: the default
-// pattern in the preview on the screen, and the one tooltip under the pointer.
+// pattern in the preview on the screen, and the tooltips under the pointer.
 // The window's style and the controls' start states are the in-process tests'
 // (app/tests/form_test.cpp), the places of the controls the Dpi group's.
 #include <windows.h>
@@ -48,27 +48,39 @@ TEST_F(Startup, PreviewShowsTheDefaultPattern) {
   std::printf("screenshot of the start state: %s\n", Narrow(file.wstring()).c_str());
 }
 
-TEST_F(Startup, OnlyTheAcrossLabelShowsATooltip) {
+// Read from this process, as the user sees them: the tooltip of 直行方向 over
+// its caption, and what 線をまとめる does over its box and its caption; no
+// other control shows one.
+TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
   VYREL_REQUIRE_STARTED(*vyrel_);
-  auto hover = [&](int id) -> std::optional<std::wstring> {
+  const auto hover = [&](int id, const wchar_t* expected) -> std::optional<std::wstring> {
     RECT r{};
     GetWindowRect(vyrel_->Control(id), &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     std::optional<std::wstring> tip;
-    WaitUntil([&] { return (tip = VisibleTooltip(vyrel_->processId())).has_value(); }, 1500ms);
+    // A tip of the control before may still show for a moment.
+    WaitUntil([&] { return (tip = VisibleTooltip(vyrel_->processId())).has_value() && expected && *tip == expected; },
+              1500ms);
     return tip;
   };
-  // The label last: its tip could outlast the move to another control.
-  for (int id : {Label(5), Check(24), Text(1), Command(1), Check(1)}) {
-    auto tip = hover(id);
+  // Those without first: a tip could outlast the move to another control.
+  for (int id : {Label(5), Check(24), Text(1), Command(1), Check(1), Frame(4)}) {
+    auto tip = hover(id, nullptr);
     EXPECT_FALSE(tip.has_value()) << "control " << id << " shows the tooltip " << Narrow(tip.value_or(L""));
   }
-  auto tip = hover(Label(6));
-  ASSERT_TRUE(tip.has_value()) << "no tooltip over Label6";
-  EXPECT_EQ(*tip, L"直行方向単独では指定できません。");
+  const wchar_t* const joinLines = L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。";
+  const struct {
+    int id;
+    const wchar_t* tip;
+  } tips[] = {{kJoinLinesBox, joinLines}, {kJoinLinesCaption, joinLines}, {Label(6), L"直行方向単独では指定できません。"}};
+  for (const auto& t : tips) {
+    auto tip = hover(t.id, t.tip);
+    ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.id;
+    EXPECT_EQ(*tip, t.tip) << "over control " << t.id;
+  }
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-  // And the program knows no other tool than that one, on any control.
-  EXPECT_EQ(ToolCount(vyrel_->processId()), 1);
+  // And the program knows no other tools than those.
+  EXPECT_EQ(ToolCount(vyrel_->processId()), 3);
 }
 
 }  // namespace
