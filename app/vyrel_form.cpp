@@ -377,26 +377,27 @@ bool HandleOptionArrowKey(const MSG& msg) {
 // ---------------------------------------------------------------------------
 // The commands.
 
-// The field of an entry the run warns about.
+// The control of an entry the run warns or asks about.
 int EntryId(Entry entry) {
   switch (entry) {
     case Entry::Width: return ids::kWidthField;
     case Entry::Height: return ids::kHeightField;
     case Entry::CopyCount: return ids::kCopyCountField;
+    case Entry::AcrossSwitch: return ids::Check(kAcrossSlot);
     case Entry::None: break;
   }
   return 0;
 }
 
-// The focus on the field of an entry with its whole text selected, as Tab
-// leaves it, so that the user types the correction over it; kept there when
-// the window is activated again (RestoreFocus).
+// The focus on the control of an entry, a field with its whole text
+// selected, as Tab leaves it, so that the user types the correction over it;
+// kept there when the window is activated again (RestoreFocus).
 void FocusEntry(Entry entry) {
-  HWND edit = Control(EntryId(entry));
-  if (!edit || !IsWindowEnabled(edit)) return;
-  g.focusWhenInactive = edit;
-  SetFocus(edit);
-  SendMessageW(edit, EM_SETSEL, 0, -1);
+  HWND control = Control(EntryId(entry));
+  if (!control || !IsWindowEnabled(control)) return;
+  g.focusWhenInactive = control;
+  SetFocus(control);
+  if (entry != Entry::AcrossSwitch) SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 DialogEntries ReadEntries() {

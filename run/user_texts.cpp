@@ -30,6 +30,14 @@ std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
          "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
 }
 
+std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,
+                          bool millimetres) {
+  const std::string value = std::string(read) + (millimetres ? " mm" : "");
+  return std::string(field) + "の「" + std::string(typed) + "」は、コンマ（,）の前の " + std::string(read) +
+         " と読みます（小数点は「.」です）。\n\n" + std::string(field) + "は " + value +
+         " でよろしいですか？（［いいえ］で入力に戻ります）";
+}
+
 std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes) {
   return "コピー " + Grouped(copies) + " 個、線・円 " + Grouped(records) + " 個、\n約 " +
          MegaOrGiga(outputBytes, true) +

@@ -48,6 +48,20 @@ inline constexpr std::string_view kWorkingFileHeld =
     "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
 }  // namespace warning
 
+// The dialog's fields as the questions name them.
+namespace field {
+inline constexpr std::string_view kWidth = "幅";
+inline constexpr std::string_view kHeight = "高さ";
+inline constexpr std::string_view kCopyCount = "コピー回数";
+}  // namespace field
+
+// The question, yes or no, no the default, before the text of a field that
+// holds a comma between digits is used: the field, its text as typed, and
+// the value it is read as, the digits before the comma; in millimetres for
+// the width and the height.
+std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,
+                          bool millimetres);
+
 // The question, yes or no, no the default, before a run of more records
 // than kRecordsWithoutQuestion: the copies, the records and about how many
 // MB (or GB) the output takes.
