@@ -113,12 +113,17 @@ inline constexpr ControlDef kControls[] = {
     {Command(1), PushButton, L"作　　図", nullptr, {4695, 120, 1095, 495}, 10, 0, 0, Default},
     {Command(2), PushButton, L"中　　止", nullptr, {4680, 840, 1095, 495}, 11, 0, 0, Default},
     {kProgressBar1, ProgressBar, L"", nullptr, {240, 4560, 5775, 255}, 44, 0, 0, Default},
+
+    // The column right of the options area, for the commands and the options
+    // beyond the design's.
+    {Command(3), PushButton, L"登　　録…", L"登録（パターンをランチャーとして保存）", {6255, 120, 1095, 495}, 45, 0, 0,
+     Default},
 };
 }  // namespace table
 using table::kControls;
 
-// The 45 controls of the design, each with its own place in the keyboard
-// order, 0 to 44.
+// The 45 controls of the design and the save command, each with its own
+// place in the keyboard order, 0 to 45.
 constexpr bool EveryKeyboardPlaceOnce() {
   bool taken[std::size(kControls)] = {};
   for (const ControlDef& def : kControls) {
@@ -128,7 +133,7 @@ constexpr bool EveryKeyboardPlaceOnce() {
   }
   return true;
 }
-static_assert(std::size(kControls) == 45);
+static_assert(std::size(kControls) == 46);
 static_assert(EveryKeyboardPlaceOnce());
 
 // The row of a control, or nullptr.
@@ -160,8 +165,9 @@ inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, kAlongSlot}, {ids::
 
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
-// The client area.
-inline constexpr int kClientWidth = 6120;
+// The client area: the design's 6120 twips and a column of 1695 on the right,
+// with the same right margin as before.
+inline constexpr int kClientWidth = 7815;
 inline constexpr int kClientHeight = 4920;
 
 // Colours of the preview.

@@ -14,9 +14,12 @@
 #include "app/form_run_view.h"
 #include "app/gdi.h"
 #include "app/interlocks.h"
+#include "app/resource.h"
+#include "app/save_command.h"
 #include "app/unicode.h"
 #include "run/drawing_run.h"
 #include "run/output_file.h"
+#include "run/pattern_argument.h"
 #include "run/user_texts.h"
 
 namespace vyrel::app {
@@ -35,7 +38,8 @@ struct FormState {
   int selectedOption = kDefaultBasePoint;
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
-  bool drawing = false;  // inside the draw command
+  HWND tooltip = nullptr;
+  bool drawing = false;  // inside the draw command or the save command
   // What the process ends with, once a command has ended the window; a
   // window destroyed by other means ends it as the cancel command does.
   std::optional<int> exitCode;
@@ -198,21 +202,54 @@ void CreateControls(HWND hwnd, UINT dpi) {
   }
 }
 
-void CreateTooltip(HWND hwnd) {
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
-  HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
-                                 instance, nullptr);
+// The width and height fields, with the names their tooltips give them.
+struct SizeField {
+  int id;
+  std::string_view name;
+};
+constexpr SizeField kSizeFields[] = {{ids::kWidthField, field::kWidth}, {ids::kHeightField, field::kHeight}};
+
+// The tooltip of a control of the window, by its handle.
+TTTOOLINFOW ToolOf(HWND control, const wchar_t* text) {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  // TTF_SUBCLASS: the tooltip watches the label's mouse messages itself, so
-  // the message loop need not relay them.
+  // TTF_SUBCLASS: the tooltip watches the control's mouse messages itself,
+  // so the message loop need not relay them.
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = hwnd;
-  tool.uId = reinterpret_cast<UINT_PTR>(Control(ids::kAcrossCaption));
-  tool.lpszText = const_cast<wchar_t*>(kLabel6Tooltip);
-  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.hwnd = g.form;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<wchar_t*>(text);
+  return tool;
+}
+
+// A size field's tooltip: its value as read now, so that a text wider than
+// the field is seen whole.
+void UpdateSizeTip(const SizeField& size) {
+  const std::wstring tip = Utf16(FieldTip(size.name, Utf8(EditText(size.id))));
+  TTTOOLINFOW tool = ToolOf(Control(size.id), tip.c_str());
+  SendMessageW(g.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CreateTooltip(HWND hwnd) {
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
+  g.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+                              instance, nullptr);
+  TTTOOLINFOW tool = ToolOf(Control(ids::kAcrossCaption), kLabel6Tooltip);
+  SendMessageW(g.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  for (const SizeField& size : kSizeFields) {
+    tool = ToolOf(Control(size.id), L"");
+    SendMessageW(g.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    UpdateSizeTip(size);
+  }
+}
+
+// A size field that loses the focus shows the start of its text, where a
+// number too long for the field begins, rather than its end.
+void ShowStartOfText(HWND edit) {
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
 void CreateFonts(UINT dpi) {
@@ -436,6 +473,17 @@ void OnDrawCommand() {
 // The cancel command, Command2: ends at once, writing nothing.
 void OnCancelCommand() { EndForm(ExitCodeWithoutOutput()); }
 
+// The save command, Command3: the entries held to the draw command's checks,
+// with its warnings and questions, then kept as a launcher under a name the
+// user gives. The window stays open.
+void OnSaveCommand() {
+  FormRunView view(g.form, FormCaption(), FocusEntry);
+  const DialogEntries entries = ReadEntries();
+  g.drawing = true;
+  if (EntriesPassTheChecks(entries, view)) SaveLauncher(g.form, FormCaption(), entries, g.path.has_value());
+  g.drawing = false;
+}
+
 // IsDialogMessage turns Enter into IDOK, whatever has the focus, because no
 // button of this window is a default push button. A command button with the
 // focus is pressed, as on any dialog; elsewhere Enter does nothing.
@@ -445,6 +493,7 @@ void OnEnterKey(HWND hwnd) {
   const int id = GetDlgCtrlID(focus);
   if (id == ids::kDrawCommand) OnDrawCommand();
   if (id == ids::kCancelCommand) OnCancelCommand();
+  if (id == ids::kSaveCommand) OnSaveCommand();
 }
 
 // ---------------------------------------------------------------------------
@@ -478,6 +527,12 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (g.drawing || !g.form) return;
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
+  for (const SizeField& size : kSizeFields) {
+    if (id != size.id) continue;
+    if (code == EN_CHANGE) UpdateSizeTip(size);
+    if (code == EN_KILLFOCUS) ShowStartOfText(Control(id));
+    return;
+  }
   for (const Caption& caption : kCaptions) {
     if (id == caption.label && (code == STN_CLICKED || code == STN_DBLCLK)) {
       return OnCaptionClick(caption.slot);
@@ -490,6 +545,7 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (id > ids::kOptionBase && id <= ids::Option(kBasePointChoices)) return OnOptionClick(id - ids::kOptionBase);
   if (id == ids::kDrawCommand) return OnDrawCommand();
   if (id == ids::kCancelCommand) return OnCancelCommand();
+  if (id == ids::kSaveCommand) return OnSaveCommand();
 }
 
 // Painted into a memory bitmap and copied in one go, so that a repainted line
@@ -584,7 +640,18 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // The icon resource of the executable (see vyrel.rc).
-constexpr int kIconId = 1;
+constexpr int kIconId = VYREL_ICON;
+
+// The dialog as a pattern argument sets it: through the handlers of a
+// user's clicks and typing, so that the preview and the interlocks follow.
+class FormControls final : public PatternControls {
+ public:
+  void SetSwitch(std::size_t slot, bool on) override { SetCheckValue(slot, on ? 1 : 0); }
+  void SetText(Entry entry, std::string_view utf8) override {
+    SetWindowTextW(Control(EntryId(entry)), Utf16(utf8).c_str());
+  }
+  void SelectBasePoint(int choice) override { OnOptionClick(choice); }
+};
 
 }  // namespace
 
@@ -641,6 +708,12 @@ int RunMessageLoop(HWND form) {
     DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
+}
+
+void ApplyStartPattern(const DialogEntries& entries) {
+  FormControls controls;
+  ApplyPattern(entries, controls);
+  for (const SizeField& size : kSizeFields) ShowStartOfText(Control(size.id));
 }
 
 DialogEntries FormEntries() { return ReadEntries(); }

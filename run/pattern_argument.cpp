@@ -271,7 +271,8 @@ std::vector<std::string> PatternHelpLines(std::size_t columns) {
     if (!line.empty() && Columns(line) + 1 + Columns(words) > columns) {
       lines.emplace_back(words);
     } else {
-      line += (line.empty() ? "" : " ") + std::string(words);
+      if (!line.empty()) line += ' ';
+      line += words;
     }
   };
   add("/pattern: の項目（項目=値を空白で区切る。0 オフ、1 オン）:");

@@ -42,7 +42,9 @@ std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsC
   constexpr std::string_view kForbidden = "\\/:*?\"<>|";
   for (const char c : name) {
     if (kForbidden.find(c) != std::string_view::npos) {
-      return "名前に「" + std::string(1, c) + "」は使えません（\\ / : * ? \" < > | はファイル名に使えない文字です）。";
+      std::string fault = "名前に「";
+      fault += c;
+      return fault += "」は使えません（\\ / : * ? \" < > | はファイル名に使えない文字です）。";
     }
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::string("名前に制御文字は使えません。");
     if (c == '%') return std::string("名前に「%」は使えません（バッチファイルでは変数の始まりになります）。");
