@@ -145,6 +145,36 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   EXPECT_EQ(dir_.Read("JWC_TEMP.TXT"), original) << "the launcher's drawing differs from the dialog's";
 }
 
+// The name dialog opens over the window with its caption, the name field
+// focused; キャンセル writes nothing and leaves the window as it was.
+TEST_F(Saving, TheNameDialogAtEachDpi) {
+  Install();
+  for (const UINT dpi : {96u, 144u}) {
+    SCOPED_TRACE(dpi);
+    LogPixels pixels(dpi);
+    Start();
+    Vyrel& v = *vyrel_;
+    v.PostClick(kSaveCommand);
+    auto box = v.FindWarningBox(5s);
+    ASSERT_TRUE(box.has_value()) << "no name dialog";
+    wchar_t caption[128] = {};
+    GetWindowTextW(v.window(), caption, 128);
+    EXPECT_EQ(box->caption, caption);
+    ASSERT_TRUE(WaitUntil([&] { return v.Focus() == GetDlgItem(box->hwnd, VYREL_NAME_FIELD); }, 2s))
+        << "the name field has no focus";
+    Sleep(200);
+    Screenshot(box->hwnd).SavePng(ArtifactDir() / ("name-dialog-" + std::to_string(dpi) + ".png"));
+    PostMessageW(box->hwnd, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->hwnd); }, 5s));
+    EXPECT_TRUE(v.Running());
+    ExpectControls(v, StartState(), "after キャンセル");
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      EXPECT_NE(entry.path().extension(), ".BAT") << Narrow(entry.path().wstring());
+    }
+    vyrel_.reset();
+  }
+}
+
 // Each name either writes its launcher, or is refused with the reason, or,
 // for an existing file, asked about with no the default; a refusal and no
 // leave the name dialog open with the name kept.
