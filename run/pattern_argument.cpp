@@ -69,7 +69,10 @@ Fault ParseLines(std::string_view value, DialogEntries& entries) {
   while (true) {
     const std::size_t comma = value.find(',', from);
     const std::string_view number = value.substr(from, comma == std::string_view::npos ? comma : comma - from);
-    const int n = IsDigits(number) && number.size() <= 2 ? std::stoi(std::string(number)) : 0;
+    int n = 0;
+    if (IsDigits(number) && number.size() <= 2) {
+      for (const char d : number) n = n * 10 + (d - '0');
+    }
     if (n < 1 || n > static_cast<int>(kSegmentSlots)) {
       return Item("lines", value) + "：線の番号「" + std::string(number) + "」は 1 から 20 の数ではありません。";
     }

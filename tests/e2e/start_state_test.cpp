@@ -48,27 +48,39 @@ TEST_F(Startup, PreviewShowsTheDefaultPattern) {
   std::printf("screenshot of the start state: %s\n", Narrow(file.wstring()).c_str());
 }
 
-TEST_F(Startup, OnlyTheAcrossLabelShowsATooltip) {
+// Tooltips only where they tell something the control does not show: the
+// hint of Label6, and the width and height as read, which a text longer
+// than its field shows whole there.
+TEST_F(Startup, TooltipsOnTheAcrossLabelAndTheSizesOnly) {
   VYREL_REQUIRE_STARTED(*vyrel_);
+  const auto away = [&] {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    WaitUntil([&] { return !VisibleTooltip(vyrel_->processId()).has_value(); }, 3s);
+  };
   auto hover = [&](int id) -> std::optional<std::wstring> {
     RECT r{};
     GetWindowRect(vyrel_->Control(id), &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     std::optional<std::wstring> tip;
     WaitUntil([&] { return (tip = VisibleTooltip(vyrel_->processId())).has_value(); }, 1500ms);
+    away();
     return tip;
   };
-  // The label last: its tip could outlast the move to another control.
-  for (int id : {Label(5), Check(24), Text(1), Command(1), Check(1)}) {
+  for (int id : {Label(5), Check(24), Command(1), Command(3), Check(1)}) {
     auto tip = hover(id);
     EXPECT_FALSE(tip.has_value()) << "control " << id << " shows the tooltip " << Narrow(tip.value_or(L""));
   }
-  auto tip = hover(Label(6));
-  ASSERT_TRUE(tip.has_value()) << "no tooltip over Label6";
-  EXPECT_EQ(*tip, L"直行方向単独では指定できません。");
-  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-  // And the program knows no other tool than that one, on any control.
-  EXPECT_EQ(ToolCount(vyrel_->processId()), 1);
+  const struct {
+    int id;
+    const wchar_t* tip;
+  } tips[] = {{Text(1), L"幅 100 mm"}, {Text(2), L"高さ 100 mm"}, {Label(6), L"直行方向単独では指定できません。"}};
+  for (const auto& t : tips) {
+    auto tip = hover(t.id);
+    ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.id;
+    EXPECT_EQ(*tip, t.tip);
+  }
+  // And the program knows no other tool than those.
+  EXPECT_EQ(ToolCount(vyrel_->processId()), 3);
 }
 
 }  // namespace
