@@ -21,6 +21,7 @@
 #include "run/output_file.h"
 #include "run/pattern_argument.h"
 #include "run/user_texts.h"
+#include "text/full_width.h"
 
 namespace vyrel::app {
 namespace {
@@ -245,9 +246,14 @@ void CreateTooltip(HWND hwnd) {
   }
 }
 
-// A size field that loses the focus shows the start of its text, where a
-// number too long for the field begins, rather than its end.
+// A size field that loses the focus shows its text in half-width forms,
+// which read as the same number and take half the room ("１２．５" is
+// "12.5"), and the start of it, where a number too long for the field
+// begins, rather than its end.
 void ShowStartOfText(HWND edit) {
+  const std::wstring text = EditText(GetDlgCtrlID(edit));
+  const std::wstring folded = Utf16(FoldFullWidth(Utf8(text)));
+  if (folded != text) SetWindowTextW(edit, folded.c_str());
   SendMessageW(edit, EM_SETSEL, 0, 0);
   SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }

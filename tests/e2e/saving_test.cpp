@@ -282,9 +282,9 @@ TEST_F(Saving, ABadArgumentOpensTheStartStateWithAWarning) {
 }
 
 // The size fields with texts longer than they show, at 96 and 144 DPI: once
-// they lose the focus each shows the start of its text, and its tooltip the
-// value as read. The pictures go to the artifacts.
-TEST_F(Saving, LongSizesShowTheirStartAndTheirValueInTheTooltip) {
+// they lose the focus each shows its text half-width and from its start.
+// The pictures go to the artifacts.
+TEST_F(Saving, LongSizesShowTheirStartOnceLeft) {
   Install();
   const struct {
     const wchar_t* width;
@@ -301,6 +301,9 @@ TEST_F(Saving, LongSizesShowTheirStartAndTheirValueInTheTooltip) {
       v.Type(Text(2), c.height);
       ASSERT_TRUE(v.TabTo(Command(1)));
       v.Settle();
+      if (std::wstring(c.width) == L"１２．５") {
+        EXPECT_EQ(v.Text(Text(1)), L"12.5") << "shown half-width";
+      }
       for (int id : {Text(1), Text(2)}) {
         DWORD_PTR first = 0;
         SendMessageTimeoutW(v.Control(id), EM_POSFROMCHAR, 0, 0, SMTO_ABORTIFHUNG, 2000, &first);
