@@ -11,7 +11,7 @@ namespace vyrel::ids {
 inline constexpr int kCheckBase = 100;    // Check1..Check25: 101..125
 inline constexpr int kOptionBase = 200;   // Option1..Option6: 201..206
 inline constexpr int kTextBase = 300;     // Text1..Text3: 301..303
-inline constexpr int kCommandBase = 400;  // Command1, Command2: 401, 402
+inline constexpr int kCommandBase = 400;  // Command1..Command3: 401..403
 inline constexpr int kFrameBase = 500;    // Frame1..Frame4: 501..504
 inline constexpr int kLabelBase = 600;    // Label1..Label6, Label8: 601..606, 608
 inline constexpr int kProgressBar1 = 701;
@@ -31,6 +31,7 @@ inline constexpr int kHeightField = Text(2);
 inline constexpr int kCopyCountField = Text(3);
 inline constexpr int kDrawCommand = Command(1);
 inline constexpr int kCancelCommand = Command(2);
+inline constexpr int kSaveCommand = Command(3);  // 登録…: the pattern as a launcher of its own
 inline constexpr int kAlongCaption = Label(5);   // 作図方向, the caption of the uniform-along switch
 inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform-across switch
 // 線をまとめる: not a switch of the pattern (no slot of SwitchStates), but a

@@ -113,9 +113,12 @@ inline constexpr ControlDef kControls[] = {
     {Command(1), PushButton, L"作　　図", nullptr, {4695, 120, 1095, 495}, 10, 0, 0, Default},
     {Command(2), PushButton, L"中　　止", nullptr, {4680, 840, 1095, 495}, 11, 0, 0, Default},
 
-    // The column of how the copies are laid out, right of the commands. Its
+    // The column right of the commands, for the options beyond the design's:
+    // 登録… in the top row, then the frame of how the copies are laid out. Its
     // keyboard places follow every one of the controls before, in reading
     // order; some are kept for controls still to come.
+    {Command(3), PushButton, L"登　　録…", L"登録（パターンをランチャーとして保存）", {6255, 120, 1095, 495}, 45, 0, 0,
+     Default},
     {Frame(4), GroupBox, L"割付", nullptr, {6015, 840, 1575, 3255}, 51, 0, 0, Default},
     // 線をまとめる at the left edge of the frames above it: its caption, as
     // wide as six characters, would touch the frame's right side from where

@@ -18,8 +18,11 @@ void FormRunView::ShowWarning(std::string_view message, Entry atFault) {
   if (atFault != Entry::None) focusEntry_(atFault);
 }
 
-bool FormRunView::Confirm(std::string_view question) {
-  return MessageBoxW(form_, Utf16(question).c_str(), caption_, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+bool FormRunView::Confirm(std::string_view question, Entry onNo) {
+  const bool yes =
+      MessageBoxW(form_, Utf16(question).c_str(), caption_, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  if (!yes && onNo != Entry::None) focusEntry_(onNo);
+  return yes;
 }
 
 bool FormRunView::AskRetry(std::string_view message) {

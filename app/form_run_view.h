@@ -18,7 +18,7 @@ class FormRunView final : public RunView {
   FormRunView(HWND form, const wchar_t* caption, void (*focusEntry)(Entry));
 
   void ShowWarning(std::string_view message, Entry atFault) override;
-  bool Confirm(std::string_view question) override;
+  bool Confirm(std::string_view question, Entry onNo) override;
   bool AskRetry(std::string_view message) override;
   void ShowProgress(float maximum) override;
   void SetProgressValue(float value) override;

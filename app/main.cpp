@@ -5,36 +5,25 @@
 
 #include <commctrl.h>
 
-#include <cstddef>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "app/unicode.h"
 #include "app/vyrel_form.h"
 #include "platform/files.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
+#include "run/pattern_argument.h"
 #include "run/user_texts.h"
 
 namespace {
 
-// The one argument the program knows, given by VYRELPATH.BAT: draw along the
-// path of every point picked. Without it the program draws along the line
-// from the base point to the direction point.
-constexpr std::wstring_view kPathArgument = L"/path";
-
-// Whether the command line (after the program's name) is the path argument,
-// in any case and with blanks around it.
-bool AlongPath(const wchar_t* commandLine) {
-  std::wstring_view line = commandLine ? commandLine : L"";
-  while (!line.empty() && line.front() == L' ') line.remove_prefix(1);
-  while (!line.empty() && line.back() == L' ') line.remove_suffix(1);
-  if (line.size() != kPathArgument.size()) return false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const wchar_t c = line[i] >= L'A' && line[i] <= L'Z' ? static_cast<wchar_t>(line[i] + (L'a' - L'A')) : line[i];
-    if (c != kPathArgument[i]) return false;
-  }
-  return true;
+// What the start arguments say of the dialog's entries: those of a pattern
+// argument, or the fault that keeps the dialog in its start state.
+vyrel::PatternReading StartPattern(const vyrel::StartArguments& arguments) {
+  if (arguments.patterns.empty()) return {};
+  if (arguments.patterns.size() > 1) return {std::nullopt, std::string(vyrel::kTwoPatterns)};
+  return vyrel::ReadPattern(arguments.patterns.front());
 }
 
 }  // namespace
@@ -48,7 +37,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // One program per folder, until the message loop has ended and the lock
   // goes with this function. A folder that takes no lock file at all cannot
   // take the output either; the run will say so.
-  const bool alongPath = AlongPath(commandLine);
+  // "/path", given by VYRELPATH.BAT: draw along the path of every point
+  // picked, not along the line from the base point to the direction point.
+  // "/pattern:...", given by a launcher the user saved: the dialog's entries.
+  const vyrel::StartArguments arguments =
+      vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
+  const bool alongPath = arguments.alongPath;
   vyrel::FolderLock lock;
   if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {
     MessageBoxW(nullptr, vyrel::app::Utf16(vyrel::warning::kFolderTaken).c_str(),
@@ -72,6 +66,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
 
   HWND form = vyrel::app::CreateVyrelForm(instance, picked, path);
   if (!form) return 1;
+  const vyrel::PatternReading pattern = StartPattern(arguments);
+  if (pattern.entries) vyrel::app::ApplyStartPattern(*pattern.entries);
   vyrel::app::ShowVyrelForm(form, showCommand);
+  if (!pattern.fault.empty()) {
+    MessageBoxW(form, vyrel::app::Utf16(vyrel::PatternWarning(pattern.fault)).c_str(), vyrel::app::FormCaption(),
+                MB_OK | MB_ICONEXCLAMATION);
+  }
   return vyrel::app::RunMessageLoop(form);
 }

@@ -14,10 +14,14 @@
 #include "app/form_run_view.h"
 #include "app/gdi.h"
 #include "app/interlocks.h"
+#include "app/resource.h"
+#include "app/save_command.h"
 #include "app/unicode.h"
 #include "run/drawing_run.h"
 #include "run/output_file.h"
+#include "run/pattern_argument.h"
 #include "run/user_texts.h"
+#include "text/full_width.h"
 
 namespace vyrel::app {
 namespace {
@@ -35,7 +39,8 @@ struct FormState {
   int selectedOption = kDefaultBasePoint;
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
-  bool drawing = false;  // inside the draw command
+  HWND tooltip = nullptr;
+  bool drawing = false;  // inside the draw command or the save command
   // What the process ends with, once a command has ended the window; a
   // window destroyed by other means ends it as the cancel command does.
   std::optional<int> exitCode;
@@ -198,26 +203,64 @@ void CreateControls(HWND hwnd, UINT dpi) {
   }
 }
 
-// The tooltips of kTooltips, on one tooltip window. Longer texts wrap at
-// about three inches; the shorter ones stay on one line.
+// The width and height fields, with the names their tooltips give them.
+struct SizeField {
+  int id;
+  std::string_view name;
+};
+constexpr SizeField kSizeFields[] = {{ids::kWidthField, field::kWidth}, {ids::kHeightField, field::kHeight}};
+
+// The tooltip of a control of the window, by its handle.
+TTTOOLINFOW ToolOf(HWND control, const wchar_t* text) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  // TTF_SUBCLASS: the tooltip watches the control's mouse messages itself,
+  // so the message loop need not relay them.
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = g.form;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<wchar_t*>(text);
+  return tool;
+}
+
+// A size field's tooltip: its value as read now, so that a text wider than
+// the field is seen whole.
+void UpdateSizeTip(const SizeField& size) {
+  const std::wstring tip = Utf16(FieldTip(size.name, Utf8(EditText(size.id))));
+  TTTOOLINFOW tool = ToolOf(Control(size.id), tip.c_str());
+  SendMessageW(g.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The tooltips of kTooltips and of the size fields, on one tooltip window.
+// Longer texts wrap at about three inches; the shorter ones stay on one line.
 void CreateTooltips(HWND hwnd, UINT dpi) {
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
-  HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
-                                 instance, nullptr);
-  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, Px(4320, dpi));
+  g.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+                              instance, nullptr);
+  SendMessageW(g.tooltip, TTM_SETMAXTIPWIDTH, 0, Px(4320, dpi));
   for (const Tooltip& tip : kTooltips) {
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    // TTF_SUBCLASS: the tooltip watches the control's mouse messages itself,
-    // so the message loop need not relay them.
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd;
-    tool.uId = reinterpret_cast<UINT_PTR>(Control(tip.control));
-    tool.lpszText = const_cast<wchar_t*>(tip.text);
-    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    TTTOOLINFOW tool = ToolOf(Control(tip.control), tip.text);
+    SendMessageW(g.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
+  for (const SizeField& size : kSizeFields) {
+    TTTOOLINFOW tool = ToolOf(Control(size.id), L"");
+    SendMessageW(g.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    UpdateSizeTip(size);
+  }
+}
+
+// A size field that loses the focus shows its text in half-width forms,
+// which read as the same number and take half the room ("１２．５" is
+// "12.5"), and the start of it, where a number too long for the field
+// begins, rather than its end.
+void ShowStartOfText(HWND edit) {
+  const std::wstring text = EditText(GetDlgCtrlID(edit));
+  const std::wstring folded = Utf16(FoldFullWidth(Utf8(text)));
+  if (folded != text) SetWindowTextW(edit, folded.c_str());
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
 void CreateFonts(UINT dpi) {
@@ -389,26 +432,27 @@ bool HandleOptionArrowKey(const MSG& msg) {
 // ---------------------------------------------------------------------------
 // The commands.
 
-// The field of an entry the run warns about.
+// The control of an entry the run warns or asks about.
 int EntryId(Entry entry) {
   switch (entry) {
     case Entry::Width: return ids::kWidthField;
     case Entry::Height: return ids::kHeightField;
     case Entry::CopyCount: return ids::kCopyCountField;
+    case Entry::AcrossSwitch: return ids::Check(kAcrossSlot);
     case Entry::None: break;
   }
   return 0;
 }
 
-// The focus on the field of an entry with its whole text selected, as Tab
-// leaves it, so that the user types the correction over it; kept there when
-// the window is activated again (RestoreFocus).
+// The focus on the control of an entry, a field with its whole text
+// selected, as Tab leaves it, so that the user types the correction over it;
+// kept there when the window is activated again (RestoreFocus).
 void FocusEntry(Entry entry) {
-  HWND edit = Control(EntryId(entry));
-  if (!edit || !IsWindowEnabled(edit)) return;
-  g.focusWhenInactive = edit;
-  SetFocus(edit);
-  SendMessageW(edit, EM_SETSEL, 0, -1);
+  HWND control = Control(EntryId(entry));
+  if (!control || !IsWindowEnabled(control)) return;
+  g.focusWhenInactive = control;
+  SetFocus(control);
+  if (entry != Entry::AcrossSwitch) SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 DialogEntries ReadEntries() {
@@ -448,6 +492,17 @@ void OnDrawCommand() {
 // The cancel command, Command2: ends at once, writing nothing.
 void OnCancelCommand() { EndForm(ExitCodeWithoutOutput()); }
 
+// The save command, Command3: the entries held to the draw command's checks,
+// with its warnings and questions, then kept as a launcher under a name the
+// user gives. The window stays open.
+void OnSaveCommand() {
+  FormRunView view(g.form, FormCaption(), FocusEntry);
+  const DialogEntries entries = ReadEntries();
+  g.drawing = true;
+  if (EntriesPassTheChecks(entries, view)) SaveLauncher(g.form, FormCaption(), entries, g.path.has_value());
+  g.drawing = false;
+}
+
 // IsDialogMessage turns Enter into IDOK, whatever has the focus, because no
 // button of this window is a default push button. A command button with the
 // focus is pressed, as on any dialog; elsewhere Enter does nothing.
@@ -457,6 +512,7 @@ void OnEnterKey(HWND hwnd) {
   const int id = GetDlgCtrlID(focus);
   if (id == ids::kDrawCommand) OnDrawCommand();
   if (id == ids::kCancelCommand) OnCancelCommand();
+  if (id == ids::kSaveCommand) OnSaveCommand();
 }
 
 // ---------------------------------------------------------------------------
@@ -490,6 +546,12 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (g.drawing || !g.form) return;
   if (id == IDOK) return OnEnterKey(hwnd);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
+  for (const SizeField& size : kSizeFields) {
+    if (id != size.id) continue;
+    if (code == EN_CHANGE) UpdateSizeTip(size);
+    if (code == EN_KILLFOCUS) ShowStartOfText(Control(id));
+    return;
+  }
   for (const Caption& caption : kCaptions) {
     if (id == caption.label && (code == STN_CLICKED || code == STN_DBLCLK)) {
       return OnCaptionClick(caption.box);
@@ -502,6 +564,7 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (id > ids::kOptionBase && id <= ids::Option(kBasePointChoices)) return OnOptionClick(id - ids::kOptionBase);
   if (id == ids::kDrawCommand) return OnDrawCommand();
   if (id == ids::kCancelCommand) return OnCancelCommand();
+  if (id == ids::kSaveCommand) return OnSaveCommand();
 }
 
 // Painted into a memory bitmap and copied in one go, so that a repainted line
@@ -596,7 +659,21 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // The icon resource of the executable (see vyrel.rc).
-constexpr int kIconId = 1;
+constexpr int kIconId = VYREL_ICON;
+
+// The dialog as a pattern argument sets it: through the handlers of a
+// user's clicks and typing, so that the preview and the interlocks follow.
+class FormControls final : public PatternControls {
+ public:
+  void SetSwitch(std::size_t slot, bool on) override { SetCheckValue(slot, on ? 1 : 0); }
+  void SetText(Entry entry, std::string_view utf8) override {
+    SetWindowTextW(Control(EntryId(entry)), Utf16(utf8).c_str());
+  }
+  void SelectBasePoint(int choice) override { OnOptionClick(choice); }
+  void SetJoinLines(bool on) override {
+    SendMessageW(Control(ids::kJoinLinesBox), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+};
 
 }  // namespace
 
@@ -653,6 +730,12 @@ int RunMessageLoop(HWND form) {
     DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
+}
+
+void ApplyStartPattern(const DialogEntries& entries) {
+  FormControls controls;
+  ApplyPattern(entries, controls);
+  for (const SizeField& size : kSizeFields) ShowStartOfText(Control(size.id));
 }
 
 DialogEntries FormEntries() { return ReadEntries(); }

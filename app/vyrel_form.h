@@ -23,6 +23,10 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
 // The window's caption, which is also the caption of its boxes.
 const wchar_t* FormCaption();
 
+// Sets the window's controls to the entries of a pattern argument, as the
+// user's clicks and typing would (run/pattern_argument.h).
+void ApplyStartPattern(const DialogEntries& entries);
+
 // Shows the window and puts the focus on its first tab stop.
 void ShowVyrelForm(HWND form, int showCommand);
 

@@ -144,7 +144,7 @@ class SilentView final : public vyrel::RunView {
  public:
   void ShowWarning(std::string_view, vyrel::Entry) override {}
   // The benchmark's runs are far beyond the question: they draw.
-  bool Confirm(std::string_view) override { return true; }
+  bool Confirm(std::string_view, vyrel::Entry) override { return true; }
   void ShowProgress(float) override {}
   void SetProgressValue(float) override {}
 };

@@ -1,11 +1,13 @@
 // TextToNumber on any bytes, and FormatNumber on what it gives: the text must
 // be std::to_chars' exact expansion to 15 digits (with our changes), read back
 // to the same value within 15 significant digits and format again alike.
+// NumberPart of the bytes must read as the same double and be its own part.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const double value = vyrel::TextToNumber(text);
   Check(!std::isnan(value));
+  const std::string part = vyrel::NumberPart(text);
+  const double fromPart = vyrel::TextToNumber(part);
+  Check(std::memcmp(&fromPart, &value, sizeof value) == 0);
+  Check(vyrel::NumberPart(part) == part);
   if (!std::isfinite(value)) return 0;
 
   const std::string formatted = vyrel::FormatNumber(value);

@@ -89,34 +89,32 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
 }
 
 
+// Whether the text holds a comma with a digit before and after it, blanks
+// aside, as in a digit group separator ("1,500", "1, 500").
+bool CommaBetweenDigits(std::string_view text) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+    std::size_t before = at;
+    while (before > 0 && isBlank(text[before - 1])) --before;
+    std::size_t after = at + 1;
+    while (after < text.size() && isBlank(text[after])) ++after;
+    if (before > 0 && isDigit(text[before - 1]) && after < text.size() && isDigit(text[after])) return true;
+  }
+  return false;
+}
+
 // The draw command along the picked points: a leg from each point to the
 // next, their copies one after another in one output. The points read as
 // two (base and direction) make the one line of the classic run, whose
 // progress bar counts its RepeatCount; along a path it counts every copy of
 // every leg.
 RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath, RunView& view) {
+  if (!EntriesPassTheChecks(entries, view)) return RunOutcome::BackToDialog;
   const SwitchStates& switches = entries.switches;
-  // The entered size. The dialog's texts are read as typed: a digit that the
-  // input method made full-width is the digit.
   const double w = TextToNumber(FoldFullWidth(entries.widthText));
   const double h = TextToNumber(FoldFullWidth(entries.heightText));
   const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
-
-  // The four checks of the entries, in this order; each sends the user back,
-  // to the width, or to the height when only the height is wrong.
-  if (w <= 0 || h <= 0) {
-    return BackToDialog(warning::kSizeNotPositive, view, w <= 0 ? Entry::Width : Entry::Height);
-  }
-  if (!std::isfinite(w) || !std::isfinite(h)) {
-    return BackToDialog(warning::kSizeTooLarge, view, !std::isfinite(w) ? Entry::Width : Entry::Height);
-  }
-  bool anyOn = false;
-  for (std::size_t s = 1; s <= kCircleSlot; ++s) anyOn = anyOn || switches[s] != 0;
-  if (!anyOn) return BackToDialog(warning::kNoLineSelected, view);
-  if (switches[kAcrossSlot] == 1 && switches[kAlongSlot] == 0 && switches[kCopySlot] == 0) {
-    return BackToDialog(warning::kAcrossAlone, view);
-  }
-  if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
 
   // The picked points, as read at start. From here on the run never returns
   // to the dialog.
@@ -152,8 +150,10 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     records += static_cast<double>(LegRecordCount(leg.plan));
     copies += leg.copyCount;
   }
+  // Both come of a width far too small more often than of anything else, so
+  // the user goes back to it.
   if (const auto noRoom = NoRoomFor(mostBytes)) {
-    return BackToDialog(*noRoom, view);
+    return BackToDialog(*noRoom, view, Entry::Width);
   }
   // Then a question before an output that would flood the host (a width
   // typed as 0.001 instead of 10): the user may go back to the dialog.
@@ -161,7 +161,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     double bytes = 0;
     for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg.placed, leg.step, leg.plan);
     const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
-    if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes))) return RunOutcome::BackToDialog;
+    if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes), Entry::Width)) return RunOutcome::BackToDialog;
   }
   OutputFile out;
   switch (out.Open()) {
@@ -199,6 +199,53 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 }
 
 }  // namespace
+
+bool EntriesPassTheChecks(const DialogEntries& entries, RunView& view) {
+  const SwitchStates& switches = entries.switches;
+  // The entered size. The dialog's texts are read as typed: a digit that the
+  // input method made full-width is the digit.
+  const std::string width = FoldFullWidth(entries.widthText);
+  const std::string height = FoldFullWidth(entries.heightText);
+  const std::string copies = FoldFullWidth(entries.copyCountText);
+  const double w = TextToNumber(width);
+  const double h = TextToNumber(height);
+  const auto warn = [&](std::string_view message, Entry atFault) {
+    view.ShowWarning(message, atFault);
+    return false;
+  };
+
+  // The checks in this order; each sends the user back to the entry to
+  // correct: the width, or the height when only the height is wrong.
+  if (w <= 0 || h <= 0) return warn(warning::kSizeNotPositive, w <= 0 ? Entry::Width : Entry::Height);
+  if (!std::isfinite(w) || !std::isfinite(h)) {
+    return warn(warning::kSizeTooLarge, !std::isfinite(w) ? Entry::Width : Entry::Height);
+  }
+  bool anyOn = false;
+  for (std::size_t s = 1; s <= kCircleSlot; ++s) anyOn = anyOn || switches[s] != 0;
+  if (!anyOn) return warn(warning::kNoLineSelected, Entry::None);
+  if (switches[kAcrossSlot] == 1 && switches[kAlongSlot] == 0 && switches[kCopySlot] == 0) {
+    return warn(warning::kAcrossAlone, Entry::AcrossSwitch);
+  }
+  if (TextToNumber(copies) < 1) return warn(warning::kBadCopyCount, Entry::CopyCount);
+
+  // A digit group separator ends the number: "1,500" is 1. Meant so only
+  // rarely, it is asked about before the value is used.
+  const struct {
+    Entry entry;
+    std::string_view name;
+    const std::string& text;
+    const std::string& typed;
+  } fields[] = {{Entry::Width, field::kWidth, width, entries.widthText},
+                {Entry::Height, field::kHeight, height, entries.heightText},
+                {Entry::CopyCount, field::kCopyCount, copies, entries.copyCountText}};
+  for (const auto& f : fields) {
+    if (!CommaBetweenDigits(f.text)) continue;
+    const std::string question =
+        CommaQuestion(f.name, f.typed, FormatNumber(TextToNumber(f.text)), f.entry != Entry::CopyCount);
+    if (!view.Confirm(question, f.entry)) return false;
+  }
+  return true;
+}
 
 RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, RunView& view) {
   PathResult line{picked.status, {}};

@@ -21,9 +21,15 @@ struct DialogEntries {
   bool joinLines = false;     // 線をまとめる: each straight line once along a leg
 };
 
-// The entry of the dialog that a warning is about, for the window to put the
-// focus there.
-enum class Entry { None, Width, Height, CopyCount };
+// The entry of the dialog that a warning or a question is about, for the
+// window to put the focus there.
+enum class Entry {
+  None,
+  Width,
+  Height,
+  CopyCount,
+  AcrossSwitch,  // Check24, the uniform-across switch
+};
 
 // The window's side of a run.
 class RunView {
@@ -32,8 +38,8 @@ class RunView {
   // atFault is the entry the user has to correct, if the warning is about one.
   virtual void ShowWarning(std::string_view message, Entry atFault) = 0;
   // A modal question (UTF-8) that the user answers yes or no, no being the
-  // default; true for yes.
-  virtual bool Confirm(std::string_view question) = 0;
+  // default; true for yes. After no the user corrects onNo, if not None.
+  virtual bool Confirm(std::string_view question, Entry onNo) = 0;
   // Shows the progress bar with its minimum 0 and this maximum.
   virtual void ShowProgress(float maximum) = 0;
   virtual void SetProgressValue(float value) = 0;
@@ -59,6 +65,15 @@ enum class RunOutcome {
 // run/user_texts.h):
 // jww has to load every one of them into the open drawing.
 inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
+
+// The checks of the entries, before anything is read or written, in their
+// order: the width and the height above 0 and within a double's range, a
+// segment or the circle switched on, the uniform-across switch not alone, a
+// copy count of 1 or more; then, for each field whose text holds a comma
+// between digits ("1,500", read as 1), the question whether that value was
+// meant. True when the entries may be used; false once a warning was shown
+// or a question answered no, the entry at fault named for the window.
+bool EntriesPassTheChecks(const DialogEntries& entries, RunView& view);
 
 // Runs the draw command on the points read from jwc_temp.txt when the program
 // started (ReadPickedPoints).

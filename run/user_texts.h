@@ -48,6 +48,46 @@ inline constexpr std::string_view kWorkingFileHeld =
     "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
 }  // namespace warning
 
+// The dialog's fields as the questions name them.
+namespace field {
+inline constexpr std::string_view kWidth = "幅";
+inline constexpr std::string_view kHeight = "高さ";
+inline constexpr std::string_view kCopyCount = "コピー回数";
+}  // namespace field
+
+// The tooltip of the width or height field: the value as the draw command
+// reads the field's text now, in millimetres ("幅 1234.567 mm"), so that a
+// text wider than the field is seen whole.
+std::string FieldTip(std::string_view field, std::string_view text);
+
+// The save command (登録…): the pattern as a launcher of its own.
+namespace saving {
+// The name dialog's prompt.
+inline constexpr std::string_view kNamePrompt =
+    "jww の外部変形の一覧に表示する名前（ファイル名にもなります）:";
+// The question before an existing launcher is overwritten, yes or no, no
+// the default; the file's name.
+std::string OverwriteQuestion(std::string_view fileName);
+// The launcher could not be written into the folder of vyrel.exe.
+std::string CannotSaveWarning(std::string_view fileName, std::string_view folder);
+// The launcher was written: its name and folder.
+std::string SavedNotice(std::string_view fileName, std::string_view folder);
+}  // namespace saving
+
+// The program was started with a pattern argument it cannot read: the fault,
+// which names the item and what is wrong with it. The dialog opens in its
+// start state.
+std::string PatternWarning(std::string_view fault);
+// Two pattern arguments on one command line.
+inline constexpr std::string_view kTwoPatterns = "/pattern: が2つ以上あります。";
+
+// The question, yes or no, no the default, before the text of a field that
+// holds a comma between digits is used: the field, its text as typed, and
+// the value it is read as, the digits before the comma; in millimetres for
+// the width and the height.
+std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,
+                          bool millimetres);
+
 // The question, yes or no, no the default, before a run of more records
 // than kRecordsWithoutQuestion: the copies, the records and about how many
 // MB (or GB) the output takes.

@@ -351,6 +351,45 @@ double TextToNumber(std::string_view text) {
   return value;
 }
 
+std::string NumberPart(std::string_view text) {
+  NumberScanner scan(text);
+  std::string part;
+  const auto take = [&](char c) {
+    part += c;
+    scan.Advance();
+  };
+  if (const char c = scan.Peek(); c == '-' || c == '+') take(c);
+  bool anyDigit = false;
+  for (char c = scan.Peek(); IsDigit(c); c = scan.Peek()) {
+    anyDigit = true;
+    take(c);
+  }
+  if (scan.Peek() == '.') {
+    take('.');
+    for (char c = scan.Peek(); IsDigit(c); c = scan.Peek()) {
+      anyDigit = true;
+      take(c);
+    }
+  }
+  if (!anyDigit) return {};
+  // The exponent only with its digits, as it counts only then.
+  if (const char c = scan.Peek(); c == 'E' || c == 'e') {
+    std::string exponent(1, c);
+    scan.Advance();
+    if (const char s = scan.Peek(); s == '-' || s == '+') {
+      exponent += s;
+      scan.Advance();
+    }
+    const std::size_t letters = exponent.size();
+    for (char d = scan.Peek(); IsDigit(d); d = scan.Peek()) {
+      exponent += d;
+      scan.Advance();
+    }
+    if (exponent.size() > letters) part += exponent;
+  }
+  return part;
+}
+
 std::string FormatNumber(double value) {
   char buf[NumberText::kCapacity];
   const FormattedText text = FormatInto(buf, value);

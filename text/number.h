@@ -17,6 +17,13 @@ namespace vyrel {
 // with a number is 0. A number too large for a double gives +-infinity.
 double TextToNumber(std::string_view text);
 
+// The characters of the number the text begins with, as TextToNumber reads
+// them, without the blanks, tabs and line feeds skipped among them: "100mm"
+// gives "100", " 1 20" "120", "1,5" "1", "1E" "1"; a text that does not begin
+// with a number gives "". TextToNumber reads the same value from it, so it is
+// the number a lenient entry stands for, in as few characters as were typed.
+std::string NumberPart(std::string_view text);
+
 // The value with at most 15 significant digits: no zero before the point
 // (".5", "-.25"), no point for whole values, and the exponent form ("1E+15",
 // "1.5E-16") from 1E+15 up and below 1E-04. Negative zero is "0".

@@ -327,6 +327,7 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
   EXPECT_EQ(TextOf(Command(1)), L"作　　図");
   EXPECT_EQ(TextOf(Command(2)), L"中　　止");
+  EXPECT_EQ(TextOf(Command(3)), L"登　　録…");
 
   const DialogEntries entries = FormEntries();
   for (std::size_t slot = 0; slot <= kAcrossSlot; ++slot) {
@@ -397,7 +398,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24), kJoinLinesBox, Option(2)}}));
+                                 Check(24), Command(3), kJoinLinesBox, Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
@@ -406,7 +407,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
-                                 kJoinLinesBox, Text(1)}}));
+                                 Command(3), kJoinLinesBox, Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "run/saved_launcher.h"
 
 namespace vyrel::host {
 namespace {
@@ -259,6 +260,42 @@ TEST_F(RoundTrip, DrawCommandDrawsTheDefaultPatternAlongTheLine) {
       EXPECT_EQ(d.circles[k].radius, 50);
     }
     EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
+}
+
+// A pattern the user saved (タイル300角: W 300 x H 300, the outline only),
+// picked next time like any launcher: the host runs it and the dialog,
+// opened with the saved entries, draws them with no click but 作　　図.
+TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
+  const fs::path dir = Install("saved");
+  DialogEntries entries;
+  entries.widthText = "300";
+  entries.heightText = "300";
+  entries.copyCountText = "1";
+  for (std::size_t s : {1, 2, 3, 4}) entries.switches[s] = 1;
+  std::string bytes;
+  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, entries), bytes));
+  ASSERT_TRUE(WriteFile((dir / "タイル300角.BAT").string(), bytes));
+
+  Helper clicker("clicker", {"draw", "60"});
+  ASSERT_TRUE(clicker.Ready());
+  HostOptions options = Options(dir, {0, 0}, {900, 0});
+  options.batchPath = (dir / "タイル300角.BAT").string();
+  HostRun run = RunHost(options);
+  ASSERT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
+  EXPECT_EQ(clicker.Finish(), "ready\nexit 0\n");
+  EXPECT_EQ(run.batch.memo, "タイル300角（Vyrel）");
+  ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+  const Drawing& d = run.reading.drawing;
+  EXPECT_EQ(d.blocks, 3);
+  EXPECT_TRUE(d.circles.empty());
+  ASSERT_EQ(d.segments.size(), 12u);
+  // Three squares side by side, the middle of each left side on the line.
+  for (const Segment& s : d.segments) {
+    for (const Pt& p : {s.from, s.to}) {
+      EXPECT_EQ(std::fmod(p.x, 300.0), 0) << p.x;
+      EXPECT_EQ(std::abs(p.y), 150) << p.y;
+    }
   }
 }
 

@@ -42,8 +42,9 @@ class RecordingView final : public RunView {
     warnings.emplace_back(message);
     entries.push_back(atFault);
   }
-  bool Confirm(std::string_view question) override {
+  bool Confirm(std::string_view question, Entry onNo) override {
     questions.emplace_back(question);
+    questionEntries.push_back(onNo);
     return answer;
   }
   void ShowProgress(float maximum) override { maxima.push_back(maximum); }
@@ -56,7 +57,8 @@ class RecordingView final : public RunView {
 
   std::vector<std::string> warnings;
   std::vector<Entry> entries;  // the entry at fault of each warning
-  std::vector<std::string> questions;  // asked before a large output
+  std::vector<std::string> questions;  // asked before a large output or of a comma
+  std::vector<Entry> questionEntries;  // the entry each names for a no
   bool answer = true;                  // to each of them
   std::vector<float> maxima;
   std::vector<float> values;
@@ -132,8 +134,8 @@ constexpr int kAcross = 24;
 // Each check sends the user back to the dialog with its own warning, the first
 // failing check only, before anything is written, and names the entry to
 // correct where the warning is about one: the width, the height when only the
-// height is wrong, the copy count. What the exchange file lacks is told only
-// after them.
+// height is wrong, the uniform-across switch, the copy count. What the
+// exchange file lacks is told only after them.
 TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
   using enum Entry;
   const struct {
@@ -159,8 +161,11 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
        warning::kSizeNotPositive, Height},
       {"nothing on", "100", "50", "1", {}, warning::kNoLineSelected, None},
       {"only the mode switches", "100", "50", "1", {kAlong, kAcross}, warning::kNoLineSelected, None},
-      {"across alone", "100", "50", "1", {kAlongLine, kAcross}, warning::kAcrossAlone, None},
-      {"across alone, bad count", "100", "50", "0", {kAlongLine, kAcross}, warning::kAcrossAlone, None},
+      {"across alone", "100", "50", "1", {kAlongLine, kAcross}, warning::kAcrossAlone, AcrossSwitch},
+      {"across alone, bad count", "100", "50", "0", {kAlongLine, kAcross}, warning::kAcrossAlone,
+       AcrossSwitch},
+      // A value at fault is told before a comma is asked about.
+      {"zero width with a comma", "0,5", "50", "1", {kAlongLine}, warning::kSizeNotPositive, Width},
       {"count 0, copy switch off", "100", "50", "0", {kAlongLine}, warning::kBadCopyCount, CopyCount},
       {"count 0, copy switch on", "100", "50", "0", {kAlongLine, kCopy}, warning::kBadCopyCount,
        CopyCount},
@@ -198,7 +203,6 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
     float copies;
   } cases[] = {
       {"a unit after the width", "100mm", {kAlongLine}, 2},
-      {"a comma ends the width", "1,5", {kAlongLine}, 205},
       // What an input method types: the full-width forms read as their
       // digits, also after an ASCII digit (not 10, which would make 21 copies).
       {"a full-width width", "１００", {kAlongLine}, 2},
@@ -219,6 +223,69 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.maxima, std::vector<float>{c.copies});
   }
+}
+
+// A comma between digits ends the number ("1,500" is 1, as the design reads
+// it), and before such a field is used the user is asked whether that value
+// was meant, the field named: no goes back to it with nothing written, yes
+// draws the value as read. A comma elsewhere asks nothing.
+TEST_F(DrawingRunTest, ACommaBetweenDigitsIsAskedAbout) {
+  using enum Entry;
+  const struct {
+    const char* width;
+    const char* height;
+    std::vector<std::string> asked;  // the start of each question, in order
+    std::vector<Entry> entries;
+    float copies;                    // along 205 with the width read, after yes
+  } cases[] = {
+      {"1,500", "50", {"幅の「1,500」は、コンマ（,）の前の 1 と読みます"}, {Width}, 205},
+      {"100", "2,5", {"高さの「2,5」は、コンマ（,）の前の 2 と読みます"}, {Height}, 2},
+      {"1, 500", "50", {"幅の「1, 500」"}, {Width}, 205},
+      {"１，５００", "50", {"幅の「１，５００」は、コンマ（,）の前の 1 と読みます"}, {Width}, 205},
+      {"102.5,5", "1,0", {"幅の「102.5,5」は、コンマ（,）の前の 102.5 と", "高さの「1,0」"}, {Width, Height}, 2},
+      {"100,", "50", {}, {}, 2},
+      {"100mm,5", "50", {}, {}, 2},
+      {"1.5", "50", {}, {}, 137},
+  };
+  for (const auto& c : cases) {
+    for (bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(c.width) + " x " + c.height + (yes ? ", yes" : ", no"));
+      ClearDirectory();
+      WriteExchange("0", "0", "205", "0");
+      WriteFile("temp.txt", kSentinel);
+      DialogEntries e = Entries({kAlongLine});
+      e.widthText = c.width;
+      e.heightText = c.height;
+      RecordingView answering;
+      answering.answer = yes;
+      const auto [outcome, view] = Draw(e, answering);
+
+      EXPECT_TRUE(view.warnings.empty());
+      const std::size_t asked = yes || c.asked.empty() ? c.asked.size() : 1;
+      ASSERT_EQ(view.questions.size(), asked);
+      for (std::size_t i = 0; i < asked; ++i) {
+        EXPECT_EQ(view.questions[i].rfind(c.asked[i], 0), 0u) << view.questions[i];
+        EXPECT_EQ(view.questionEntries[i], c.entries[i]);
+      }
+      if (!yes && !c.asked.empty()) {
+        EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+        EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+        continue;
+      }
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_EQ(view.maxima, std::vector<float>{c.copies});
+    }
+  }
+}
+
+// The whole question, as the box shows it; the copy count has no unit.
+TEST(CommaQuestion, NamesTheFieldTheTextAndTheValue) {
+  EXPECT_EQ(CommaQuestion(field::kWidth, "1,500", "1", true),
+            "幅の「1,500」は、コンマ（,）の前の 1 と読みます（小数点は「.」です）。\n\n"
+            "幅は 1 mm でよろしいですか？（［いいえ］で入力に戻ります）");
+  EXPECT_EQ(CommaQuestion(field::kCopyCount, "2,5", "2", false),
+            "コピー回数の「2,5」は、コンマ（,）の前の 2 と読みます（小数点は「.」です）。\n\n"
+            "コピー回数は 2 でよろしいですか？（［いいえ］で入力に戻ります）");
 }
 
 // Entries typed full-width draw exactly what the same entries in ASCII draw;
@@ -645,6 +712,7 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
   EXPECT_EQ(outcome, RunOutcome::BackToDialog);
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_EQ(view.warnings[0].rfind("出力（最大 ", 0), 0u) << view.warnings[0];
+  EXPECT_EQ(view.entries, std::vector<Entry>{Entry::Width}) << "the width is the likely typo";
   EXPECT_TRUE(view.questions.empty()) << "asked before the look at the free space";
   EXPECT_TRUE(view.maxima.empty());
   EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
@@ -744,6 +812,7 @@ TEST_F(DrawingRunTest, AQuestionBeforeAFlood) {
       ASSERT_EQ(view.questions.size(), 1u);
       const std::string& question = view.questions[0];
       EXPECT_NE(question.find(c.words), std::string::npos) << question;
+      EXPECT_EQ(view.questionEntries, std::vector<Entry>{Entry::Width}) << "no goes back to the width";
       if (!yes) {
         EXPECT_EQ(outcome, RunOutcome::BackToDialog);
         EXPECT_TRUE(view.maxima.empty());
@@ -869,7 +938,7 @@ TEST_F(DrawingRunTest, KilledRunLeavesTheEarlierOutput) {
   class KilledView final : public RunView {
    public:
     void ShowWarning(std::string_view, Entry) override {}
-    bool Confirm(std::string_view) override { return true; }
+    bool Confirm(std::string_view, Entry) override { return true; }
     void ShowProgress(float) override {}
     void SetProgressValue(float value) override {
       if (value == 5000) kill(getpid(), SIGKILL);

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 class RecordingView final : public RunView {
  public:
   void ShowWarning(std::string_view message, Entry) override { warnings.emplace_back(message); }
-  bool Confirm(std::string_view question) override {
+  bool Confirm(std::string_view question, Entry) override {
     questions.emplace_back(question);
     return true;
   }

@@ -70,6 +70,30 @@ TEST(TextToNumber, LenientSyntax) {
   for (const auto& c : cases) ExpectSameDouble(TextToNumber(c.in), c.out, c.in);
 }
 
+// The characters a lenient entry's number is read from: TextToNumber gives
+// the same value from them as from the whole text, and they are their own
+// number part.
+TEST(NumberPart, TheCharactersTextToNumberReads) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"100", "100"},         {"100mm", "100"},     {"1 20", "120"},        {"\t-\n3.5e1", "-3.5e1"},
+      {"1 2 . 5 E 1", "12.5E1"}, {"1,500", "1"},    {"5.", "5."},           {".5", ".5"},
+      {"-.25", "-.25"},       {"+7", "+7"},         {"1.2.3", "1.2"},       {"007", "007"},
+      {"1E", "1"},            {"1E+", "1"},         {"1e-x", "1"},          {"2.5E+2x", "2.5E+2"},
+      {"1e8mm", "1e8"},       {"-0", "-0"},         {"1E999", "1E999"},     {"3\r4", "3"},
+      {"", ""},               {"abc", ""},          {"-", ""},              {".", ""},
+      {"-.", ""},             {"E5", ""},           {"mm100", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string part = NumberPart(c.in);
+    EXPECT_EQ(part, c.out) << '"' << c.in << '"';
+    ExpectSameDouble(TextToNumber(part), TextToNumber(c.in), c.in);
+    EXPECT_EQ(NumberPart(part), part) << '"' << c.in << '"';
+  }
+}
+
 TEST(TextToNumber, RangeLimits) {
   const struct {
     const char* in;

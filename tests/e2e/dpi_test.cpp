@@ -49,7 +49,7 @@ TEST_F(Dpi, ControlsSitWhereDesignedAndScaleAt144) {
   Measured large = Measure(144);
   ASSERT_EQ(normal.dpi, 96u);
   ASSERT_EQ(large.dpi, 144u);
-  EXPECT_EQ(normal.client.cx, 521);
+  EXPECT_EQ(normal.client.cx, 521);  // 7815 twips: the design's 6120 and the column on the right
   EXPECT_EQ(normal.client.cy, 328);
   EXPECT_EQ(large.client.cx, 782);
   EXPECT_EQ(large.client.cy, 492);

@@ -206,13 +206,52 @@ Vyrel::Vyrel(const std::filesystem::path& dir, const std::wstring& exe, bool win
   WaitForInputIdle(process_.hProcess, 5000);
 }
 
+static BOOL CALLBACK CollectFormProcess(HWND hwnd, LPARAM out) {
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  if (std::wstring(cls) == vyrel::ids::kWindowClass && IsWindowVisible(hwnd)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    reinterpret_cast<std::vector<DWORD>*>(out)->push_back(pid);
+  }
+  return TRUE;
+}
+
+std::vector<DWORD> Vyrel::Shown() {
+  std::vector<DWORD> pids;
+  EnumWindows(CollectFormProcess, reinterpret_cast<LPARAM>(&pids));
+  return pids;
+}
+
+std::unique_ptr<Vyrel> Vyrel::Appearing(const std::vector<DWORD>& known, std::chrono::milliseconds wait) {
+  DWORD pid = 0;
+  WaitUntil(
+      [&] {
+        for (DWORD shown : Shown()) {
+          if (std::find(known.begin(), known.end(), shown) == known.end()) pid = shown;
+        }
+        return pid != 0;
+      },
+      wait);
+  if (!pid) return nullptr;
+  std::unique_ptr<Vyrel> v(new Vyrel());
+  v->dpi_ = DesktopDpi();
+  v->process_.dwProcessId = pid;
+  v->process_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+  v->window_ = TopWindows(pid, vyrel::ids::kWindowClass, true).front();
+  v->uiThread_ = GetWindowThreadProcessId(v->window_, nullptr);
+  v->progress_ = v->Control(vyrel::ids::kProgressBar1);
+  WaitForInputIdle(v->process_.hProcess, 5000);
+  return v;
+}
+
 Vyrel::~Vyrel() {
   if (!process_.hProcess) return;
   if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
     TerminateProcess(process_.hProcess, 99);
     WaitForSingleObject(process_.hProcess, 5000);
   }
-  CloseHandle(process_.hThread);
+  if (process_.hThread) CloseHandle(process_.hThread);
   CloseHandle(process_.hProcess);
 }
 

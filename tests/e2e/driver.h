@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ class Vyrel {
   // program's name on its command line.
   explicit Vyrel(const std::filesystem::path& dir, const std::wstring& exe = VyrelExe(),
                  bool window = true, const std::wstring& arguments = L"");
+  // The program of another starter (a launcher under cmd): the first
+  // process that shows a window of the program's class within `wait` and is
+  // not among `known`, the processes of such windows before.
+  static std::unique_ptr<Vyrel> Appearing(const std::vector<DWORD>& known, std::chrono::milliseconds wait);
+  // The processes that show a window of the program's class now.
+  static std::vector<DWORD> Shown();
   ~Vyrel();
   Vyrel(const Vyrel&) = delete;
   Vyrel& operator=(const Vyrel&) = delete;
@@ -140,6 +147,7 @@ class Vyrel {
   UINT Dpi() const { return dpi_; }
 
  private:
+  Vyrel() = default;
   bool TabUntil(int id, int maxPresses, const std::function<void()>& pressTab) const;
 
   PROCESS_INFORMATION process_{};

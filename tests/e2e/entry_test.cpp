@@ -121,7 +121,9 @@ TEST_F(Entry, PastedFullWidthDigitsDrawAsTyped) {
 
 // After a warning about the width, the height or the copy count the focus is
 // on that field with its text selected, so that what the user types next
-// replaces it; after any other warning it is back on the draw command.
+// replaces it, and so after no to the question of a comma in a field; after
+// the warning of the across switch alone, on that switch; after any other
+// warning it is back on the draw command.
 TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
   const struct {
     const char* name;
@@ -130,7 +132,11 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
     bool nothingOn;
     const wchar_t* message;
     int focus;
+    bool acrossAlone = false;
+    bool question = false;  // answered no
   } cases[] = {
+      {"across alone", {}, false, false, L"直行方向のみは選択できません。", Check(24), true},
+      {"a comma in the height", {{Text(2), L"1,500"}}, false, false, nullptr, Text(2), false, true},
       {"zero width", {{Text(1), L"0"}}, false, false, L"幅または高さが0以下です", Text(1)},
       {"zero height", {{Text(2), L"-5"}}, false, false, L"幅または高さが0以下です", Text(2)},
       {"both zero", {{Text(1), L"0"}, {Text(2), L"0"}}, false, false, L"幅または高さが0以下です", Text(1)},
@@ -147,15 +153,22 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
     if (c.nothingOn) {
       for (int n : DefaultSwitches()) v.Click(Check(n));
     }
+    if (c.acrossAlone) v.Click(Check(24));
     for (const auto& [field, text] : c.typed) v.Type(field, text);
     v.PostClick(Command(1));
     auto box = v.FindWarningBox(5s);
     ASSERT_TRUE(box.has_value()) << "no warning box";
-    EXPECT_EQ(box->text, c.message);
-    ASSERT_TRUE(v.CloseWarningBox(*box));
+    if (c.question) {
+      EXPECT_EQ(box->text.rfind(L"高さの「1,500」は", 0), 0u) << Narrow(box->text);
+      ASSERT_TRUE(v.PressBoxButton(*box, IDNO));
+    } else {
+      EXPECT_EQ(box->text, c.message);
+      ASSERT_TRUE(v.CloseWarningBox(*box));
+    }
     v.Settle();
     ASSERT_TRUE(WaitUntil([&] { return v.FocusId() == c.focus; }, 2s)) << "the focus is on " << v.FocusId();
-    if (c.focus == Command(1)) continue;
+    EXPECT_TRUE(v.Running()) << "back to the dialog";
+    if (c.focus == Command(1) || c.acrossAlone) continue;
     HWND edit = v.Control(c.focus);
     const int length = static_cast<int>(v.Text(c.focus).size());
     EXPECT_EQ(Selection(edit), std::make_pair(0, length)) << "not the whole text selected";

@@ -48,23 +48,29 @@ TEST_F(Startup, PreviewShowsTheDefaultPattern) {
   std::printf("screenshot of the start state: %s\n", Narrow(file.wstring()).c_str());
 }
 
-// Read from this process, as the user sees them: the tooltip of 直行方向 over
-// its caption, and what 線をまとめる does over its box and its caption; no
-// other control shows one.
+// Tooltips only where they tell something the control does not show: the
+// hint of 直行方向 over its caption, what 線をまとめる does over its box and its
+// caption, and the width and height as read, which a text longer than its
+// field shows whole there. Read from this process, as the user sees them.
 TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
   VYREL_REQUIRE_STARTED(*vyrel_);
+  const auto away = [&] {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    WaitUntil([&] { return !VisibleTooltip(vyrel_->processId()).has_value(); }, 3s);
+  };
+  // The tip over the control (the expected one, where there is one), then
+  // the mouse away, so that no tip outlasts the move to the next control.
   const auto hover = [&](int id, const wchar_t* expected) -> std::optional<std::wstring> {
     RECT r{};
     GetWindowRect(vyrel_->Control(id), &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     std::optional<std::wstring> tip;
-    // A tip of the control before may still show for a moment.
-    WaitUntil([&] { return (tip = VisibleTooltip(vyrel_->processId())).has_value() && expected && *tip == expected; },
+    WaitUntil([&] { return (tip = VisibleTooltip(vyrel_->processId())).has_value() && (!expected || *tip == expected); },
               1500ms);
+    away();
     return tip;
   };
-  // Those without first: a tip could outlast the move to another control.
-  for (int id : {Label(5), Check(24), Text(1), Command(1), Check(1), Frame(4)}) {
+  for (int id : {Label(5), Check(24), Command(1), Command(3), Check(1), Frame(4)}) {
     auto tip = hover(id, nullptr);
     EXPECT_FALSE(tip.has_value()) << "control " << id << " shows the tooltip " << Narrow(tip.value_or(L""));
   }
@@ -72,15 +78,18 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
   const struct {
     int id;
     const wchar_t* tip;
-  } tips[] = {{kJoinLinesBox, joinLines}, {kJoinLinesCaption, joinLines}, {Label(6), L"直行方向単独では指定できません。"}};
+  } tips[] = {{kJoinLinesBox, joinLines},
+              {kJoinLinesCaption, joinLines},
+              {Text(1), L"幅 100 mm"},
+              {Text(2), L"高さ 100 mm"},
+              {Label(6), L"直行方向単独では指定できません。"}};
   for (const auto& t : tips) {
     auto tip = hover(t.id, t.tip);
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.id;
     EXPECT_EQ(*tip, t.tip) << "over control " << t.id;
   }
-  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   // And the program knows no other tools than those.
-  EXPECT_EQ(ToolCount(vyrel_->processId()), 3);
+  EXPECT_EQ(ToolCount(vyrel_->processId()), 5);
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "app/save_command.h"
+
+#include <string>
+
+#include "app/resource.h"
+#include "app/unicode.h"
+#include "run/saved_launcher.h"
+#include "run/user_texts.h"
+
+namespace vyrel::app {
+namespace {
+
+struct SaveContext {
+  const wchar_t* caption;
+  const DialogEntries* entries;
+  bool alongPath;
+};
+
+// The folder of the running vyrel.exe, with its closing backslash, where the
+// shipped launchers lie and start it from (%~dp0).
+std::wstring ModuleFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+// The bytes go to a file beside the launcher first and then take its place
+// in one step, so that a failed write never leaves a broken launcher behind.
+bool WriteLauncher(const std::wstring& path, const std::string& bytes) {
+  const std::wstring partial = path + L".new";
+  HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                     written == bytes.size();
+  const bool closed = CloseHandle(file) != FALSE;
+  if (wrote && closed && MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  DeleteFileW(partial.c_str());
+  return false;
+}
+
+void Warn(HWND owner, const wchar_t* caption, std::string_view message) {
+  MessageBoxW(owner, Utf16(message).c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The name field focused with its whole text selected, for the correction.
+void BackToName(HWND dialog) {
+  HWND field = GetDlgItem(dialog, VYREL_NAME_FIELD);
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+  SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
+// OK: the name checked, the question before an overwrite, the file written.
+// True when the dialog may close.
+bool OnNameOk(HWND dialog, const SaveContext& context) {
+  HWND field = GetDlgItem(dialog, VYREL_NAME_FIELD);
+  std::wstring name(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+  name.resize(static_cast<std::size_t>(GetWindowTextW(field, name.data(), static_cast<int>(name.size()))));
+  const std::string utf8 = Utf8(name);
+  if (const auto fault = LauncherNameFault(utf8, FitsCodePage932)) {
+    Warn(dialog, context.caption, *fault);
+    BackToName(dialog);
+    return false;
+  }
+  const std::string fileName = LauncherFileName(utf8);
+  const std::wstring folder = ModuleFolder();
+  const std::wstring path = folder + Utf16(fileName);
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const int answer = MessageBoxW(dialog, Utf16(saving::OverwriteQuestion(fileName)).c_str(), context.caption,
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (answer != IDYES) {
+      BackToName(dialog);
+      return false;
+    }
+  }
+  const std::string folderText = Utf8(folder.substr(0, folder.size() - 1));
+  const std::string text = SavedLauncherText(utf8, context.alongPath, *context.entries);
+  if (!WriteLauncher(path, CodePage932(text))) {
+    Warn(dialog, context.caption, saving::CannotSaveWarning(fileName, folderText));
+    return true;
+  }
+  MessageBoxW(dialog, Utf16(saving::SavedNotice(fileName, folderText)).c_str(), context.caption,
+              MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
+INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      const auto& context = *reinterpret_cast<const SaveContext*>(lParam);
+      SetWindowTextW(dialog, context.caption);
+      SetDlgItemTextW(dialog, VYREL_NAME_PROMPT, Utf16(saving::kNamePrompt).c_str());
+      // The longest name a file in a deep folder still takes.
+      SendDlgItemMessageW(dialog, VYREL_NAME_FIELD, EM_LIMITTEXT, 120, 0);
+      SetFocus(GetDlgItem(dialog, VYREL_NAME_FIELD));
+      return FALSE;  // the focus is set
+    }
+    case WM_COMMAND: {
+      const auto& context = *reinterpret_cast<const SaveContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+      switch (LOWORD(wParam)) {
+        case IDOK:
+          if (OnNameOk(dialog, context)) EndDialog(dialog, IDOK);
+          return TRUE;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+      }
+      break;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+bool FitsCodePage932(std::string_view utf8) {
+  const std::wstring wide = Utf16(utf8);
+  if (wide.empty()) return true;
+  BOOL lost = FALSE;
+  const int bytes = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                        0, nullptr, &lost);
+  if (bytes <= 0 || lost) return false;
+  // And back to the same characters, as some systems replace without telling.
+  std::string narrow(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), narrow.data(), bytes,
+                      nullptr, nullptr);
+  std::wstring back(wide.size() * 2, L'\0');
+  back.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(932, 0, narrow.data(), bytes, back.data(), static_cast<int>(back.size()))));
+  return back == wide;
+}
+
+std::string CodePage932(std::string_view utf8) {
+  const std::wstring wide = Utf16(utf8);
+  if (wide.empty()) return {};
+  const int bytes =
+      WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), bytes, nullptr, nullptr);
+  return narrow;
+}
+
+void SaveLauncher(HWND form, const wchar_t* caption, const DialogEntries& entries, bool alongPath) {
+  SaveContext context{caption, &entries, alongPath};
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE));
+  DialogBoxParamW(instance, MAKEINTRESOURCEW(VYREL_NAME_DIALOG), form, NameDialogProc,
+                  reinterpret_cast<LPARAM>(&context));
+}
+
+}  // namespace vyrel::app

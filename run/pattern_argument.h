@@ -1,0 +1,109 @@
+// The dialog's entries as one argument of the program, the one a saved
+// launcher starts it with, so that a pattern the user keeps opens as it was
+// saved. The argument is "/pattern:" and items "key=value" between blanks,
+// one for each row of the table of options:
+//
+//   /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=2 copy=0 count=1 along=0 across=0 join=0
+//
+//   key     the entry                      value
+//   lines   the segment switches 1 to 20   the numbers of those on, in any order,
+//                                          each once, between commas; empty: none
+//   circle  the circle switch              0 or 1
+//   w, h    the width and the height       a number alone, above 0, of at most
+//                                          8 characters, as in the field
+//   base    the base point choice          1 to 6
+//   copy    the copy switch                0 or 1
+//   count   the copy count                 a number alone, 1 or more, of at most
+//                                          2 characters; drawn only with copy=1
+//   along   the uniform-along switch       0 or 1 (0 with copy=1)
+//   across  the uniform-across switch      0 or 1 (0 with copy=1)
+//   join    線をまとめる                    0 or 1; left out: 0
+//
+// and two keys known ahead of the controls they belong to, read and
+// checked but applied to nothing yet, so that a launcher naming them starts
+// as if it did not:
+//
+//   ends    端部                            通常, 切断 or 振分
+//   joint   目地, in millimetres            a number alone, 0 or more
+//
+// Keys are ASCII in any case; full-width forms read as their ASCII
+// characters, as the dialog's fields read them. Every key of the dialog's
+// entries must be there, each once, so that an argument cut short is told;
+// a key added later may be left out, for the launchers saved before it,
+// and its control then keeps its start state.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/drawing_run.h"
+
+namespace vyrel {
+
+inline constexpr std::string_view kPatternPrefix = "/pattern:";
+
+// The dialog as an argument sets it. Each call acts as the user's click or
+// typing would: a switch's handler runs, so that the preview and the
+// interlocks follow.
+class PatternControls {
+ public:
+  virtual void SetSwitch(std::size_t slot, bool on) = 0;                // CheckN of slot N
+  virtual void SetText(Entry field, std::string_view utf8) = 0;         // Text1, Text2, Text3
+  virtual void SelectBasePoint(int choice) = 0;                         // Option1..Option6
+  virtual void SetJoinLines(bool on) = 0;                               // 線をまとめる
+
+ protected:
+  ~PatternControls() = default;
+};
+
+// One option of the argument: one row for each.
+struct PatternOption {
+  std::string_view key;
+  std::string_view name;  // what a fault calls it, as the dialog does
+  std::string_view help;  // its words in the saved launcher's rem lines; empty: none
+  bool required;          // an argument without it is cut short
+  // Reads the value into the entries; the fault in words when it is not one
+  // the option takes.
+  std::optional<std::string> (*parse)(std::string_view value, DialogEntries& entries);
+  // The value's text for the entries; nullptr for an option known but not
+  // applied here, which is neither written nor applied.
+  std::string (*format)(const DialogEntries& entries);
+  void (*apply)(const DialogEntries& entries, PatternControls& controls);
+};
+
+// Every option, in the order the argument writes them and applies them.
+std::span<const PatternOption> PatternOptions();
+
+// The argument for the entries, which have passed EntriesPassTheChecks.
+std::string PatternArgument(const DialogEntries& entries);
+
+// The entries an argument's text after kPatternPrefix gives (UTF-8), or the
+// fault in words: which item, and what is wrong with it.
+struct PatternReading {
+  std::optional<DialogEntries> entries;
+  std::string fault;
+};
+PatternReading ReadPattern(std::string_view text);
+
+// Sets the dialog to the entries, option by option.
+void ApplyPattern(const DialogEntries& entries, PatternControls& controls);
+
+// The help of the options that are written, as rem lines of the launcher
+// (without "rem "), none wider than `columns` as code page 932 shows them.
+std::vector<std::string> PatternHelpLines(std::size_t columns);
+
+// What the program's command line (UTF-8, after the program's name) asks
+// for: along a path ("/path", as ever: the whole line but the pattern, in any
+// case, blanks around it), and the text of each pattern argument. Arguments
+// are separated by blanks outside double quotes, which group and are dropped.
+struct StartArguments {
+  bool alongPath = false;
+  std::vector<std::string> patterns;
+};
+StartArguments ReadStartArguments(std::string_view commandLine);
+
+}  // namespace vyrel

@@ -1,0 +1,289 @@
+// The dialog's entries as the argument a saved launcher starts the program
+// with, and the name and text of that launcher.
+#include "run/pattern_argument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/saved_launcher.h"
+
+namespace vyrel {
+namespace {
+
+DialogEntries Start() {
+  DialogEntries e;
+  e.widthText = "100";
+  e.heightText = "100";
+  e.copyCountText = "1";
+  for (int s : {1, 2, 3, 4, 5, 6, 15, 16, 21}) e.switches[static_cast<std::size_t>(s)] = 1;
+  return e;
+}
+
+constexpr std::string_view kStartPattern = "lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 join=0";
+
+void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
+  EXPECT_EQ(a.widthText, b.widthText);
+  EXPECT_EQ(a.heightText, b.heightText);
+  EXPECT_EQ(a.copyCountText, b.copyCountText);
+  EXPECT_EQ(a.switches, b.switches);
+  EXPECT_EQ(a.basePointChoice, b.basePointChoice);
+  EXPECT_EQ(a.joinLines, b.joinLines);
+}
+
+// Written as the number each field stands for, and read back to the same
+// entries: every switch, both sizes, the count, the base point.
+TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
+  EXPECT_EQ(PatternArgument(Start()), "/pattern:" + std::string(kStartPattern));
+
+  DialogEntries tiles = Start();
+  for (int s : {5, 6, 15, 16, 21}) tiles.switches[static_cast<std::size_t>(s)] = 0;
+  tiles.widthText = "３００ｍｍ";  // typed full-width with a unit: 300
+  tiles.heightText = " 2 50";
+  tiles.basePointChoice = 3;
+  tiles.switches[kCopySlot] = 1;
+  tiles.copyCountText = "12";
+  tiles.joinLines = true;
+  const std::string argument = PatternArgument(tiles);
+  EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 join=1");
+
+  const PatternReading read = ReadPattern(std::string_view(argument).substr(kPatternPrefix.size()));
+  ASSERT_TRUE(read.entries) << read.fault;
+  tiles.widthText = "300";
+  tiles.heightText = "250";
+  ExpectSameEntries(*read.entries, tiles);
+
+  DialogEntries none = Start();
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) none.switches[s] = 0;
+  none.switches[kAlongSlot] = 1;
+  none.widthText = "1,500";  // after yes to the comma question: 1
+  none.copyCountText = "7";  // locked at 1 without the copy switch
+  EXPECT_EQ(PatternArgument(none), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 join=0");
+}
+
+// Any order, any case of the keys, full-width forms, blanks between items;
+// join left out is off (a launcher saved before it); the options of
+// controls this build lacks are checked and change nothing.
+TEST(ReadPattern, LenientInFormStrictInValues) {
+  const struct {
+    const char* text;
+    const char* w;
+    int base;
+    bool join = false;
+  } cases[] = {
+      {"across=0 along=0 count=1 copy=0 base=5 h=100 w=1E2 circle=1 lines=16,15,6,5,4,3,2,1", "1E2", 5},
+      {"  LINES=1,2,3,4,5,6,15,16\tCircle=1 W=.5 h=100 base=2 copy=0 count=1 along=0 across=0  ", ".5", 2},
+      {"ｌｉｎｅｓ＝１，２，３，４，５，６，１５，１６　circle=1 w=１２．５ h=100 base=2 copy=0 count=1 along=0 across=0",
+       "12.5", 2},
+      {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 join=1 ends=振分 joint=3.5",
+       "100", 2, true},
+      {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 joint=0 ends=通常", "100", 2},
+  };
+  for (const auto& c : cases) {
+    const PatternReading read = ReadPattern(c.text);
+    ASSERT_TRUE(read.entries) << c.text << ": " << read.fault;
+    DialogEntries expected = Start();
+    expected.widthText = c.w;
+    expected.basePointChoice = c.base;
+    expected.joinLines = c.join;
+    ExpectSameEntries(*read.entries, expected);
+  }
+}
+
+// Each fault is told with the item and what is wrong with it, and gives no
+// entries.
+TEST(ReadPattern, FaultsNameTheItem) {
+  // The design's items alone: join may be left out.
+  const std::string all(kStartPattern.substr(0, kStartPattern.rfind(" join=")));
+  const auto with = [&](std::string_view key, std::string_view value) {
+    std::string text = all;
+    const std::size_t at = text.find(std::string(key) + "=");
+    const std::size_t end = text.find(' ', at);
+    return text.replace(at, end == std::string::npos ? std::string::npos : end - at, std::string(key) + "=" + std::string(value));
+  };
+  const struct {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"", "「lines」（線）がありません。"},
+      {"lines=1,2 circle=1 w=100 h=1", "「base」（基準点）がありません。"},  // cut short
+      {all.substr(0, all.size() - 9), "「across」（均等変形 直行方向）がありません。"},
+      {with("w", "abc"), "「w=abc」：幅が数ではありません。"},
+      {with("w", "100mm"), "「w=100mm」：幅が数ではありません。"},
+      {with("w", ""), "「w=」：幅が数ではありません。"},
+      {with("h", "0"), "「h=0」：高さは0 より大きい数です。"},
+      {with("h", "-5"), "「h=-5」：高さは0 より大きい数です。"},
+      {with("w", "123456789"), "「w=123456789」：幅が 8 文字を超えています。"},
+      {with("w", "1E999"), "「w=1E999」：幅が大きすぎます。"},
+      {with("lines", "1,99"), "「lines=1,99」：線の番号「99」は 1 から 20 の数ではありません。"},
+      {with("lines", "1,,2"), "「lines=1,,2」：線の番号「」は 1 から 20 の数ではありません。"},
+      {with("lines", "0"), "「lines=0」：線の番号「0」は 1 から 20 の数ではありません。"},
+      {with("lines", "3,3"), "「lines=3,3」：線の番号 3 が2度あります。"},
+      {with("lines", "１x"), "「lines=1x」：線の番号「1x」は 1 から 20 の数ではありません。"},
+      {with("circle", "2"), "「circle=2」：円は0 か 1 で指定します。"},
+      {with("base", "7"), "「base=7」：基準点は1 から 6 で指定します。"},
+      {with("base", "0"), "「base=0」：基準点は1 から 6 で指定します。"},
+      {with("count", "0"), "「count=0」：コピー回数は1 以上です。"},
+      {with("count", "100"), "「count=100」：コピー回数が 2 文字を超えています。"},
+      {all + " ends=斜め", "「ends=斜め」：端部は通常、切断、振分のどれかで指定します。"},
+      {all + " joint=-1", "「joint=-1」：目地は0 以上です。"},
+      {all + " join=yes", "「join=yes」：線をまとめるは0 か 1 で指定します。"},
+      {all + " size=300", "「size」という項目はありません。"},
+      {all + " w=300", "「w」（幅）が2度あります。"},
+      {all + " 300", "「300」に「=」がありません。"},
+      {with("copy", "1").replace(all.find("along=0"), 7, "along=1"),
+       "コピー（copy=1）と均等変形（along=1、across=1）は同時に指定できません。"},
+  };
+  for (const auto& c : cases) {
+    const PatternReading read = ReadPattern(c.text);
+    EXPECT_FALSE(read.entries) << c.text;
+    EXPECT_EQ(read.fault, c.fault) << c.text;
+  }
+  // 99 switches: the first beyond the 20 is told.
+  std::string many = "lines=";
+  for (int n = 1; n <= 99; ++n) many += std::to_string(n) + (n < 99 ? "," : "");
+  EXPECT_NE(ReadPattern(many + " circle=1").fault.find("線の番号「21」"), std::string::npos);
+}
+
+// Set through the controls in the table's order: the copy switch before its
+// count, which a locked field would not take.
+TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
+  class Recording final : public PatternControls {
+   public:
+    void SetSwitch(std::size_t slot, bool on) override { calls.push_back("check" + std::to_string(slot) + "=" + (on ? "1" : "0")); }
+    void SetText(Entry field, std::string_view utf8) override {
+      calls.push_back("text" + std::to_string(static_cast<int>(field)) + "=" + std::string(utf8));
+    }
+    void SelectBasePoint(int choice) override { calls.push_back("base=" + std::to_string(choice)); }
+    void SetJoinLines(bool on) override { calls.push_back(std::string("join=") + (on ? "1" : "0")); }
+    std::vector<std::string> calls;
+  };
+  for (bool copy : {false, true}) {
+    DialogEntries e = Start();
+    e.switches[kCopySlot] = copy ? 1 : 0;
+    e.copyCountText = "5";
+    Recording controls;
+    ApplyPattern(e, controls);
+    std::vector<std::string> expected;
+    for (std::size_t s = 1; s <= kSegmentSlots; ++s) expected.push_back("check" + std::to_string(s) + "=" + (e.switches[s] ? "1" : "0"));
+    expected.insert(expected.end(), {"check21=1", "text1=100", "text2=100", "base=2", copy ? "check22=1" : "check22=0"});
+    if (copy) expected.push_back("text3=5");
+    expected.insert(expected.end(), {"check23=0", "check24=0", "join=0"});
+    EXPECT_EQ(controls.calls, expected) << copy;
+  }
+}
+
+// "/path" as ever, in any case and with blanks around it, and the pattern
+// argument, quoted or not, beside it in any place.
+TEST(ReadStartArguments, PathAndPatterns) {
+  const struct {
+    const char* line;
+    bool path;
+    std::vector<std::string> patterns;
+  } cases[] = {
+      {"", false, {}},
+      {"  /PATH ", true, {}},
+      {"/path/x", false, {}},
+      {"/path /path", false, {}},
+      {"\"/pattern:w=1 h=2\"", false, {"w=1 h=2"}},
+      {"/path \"/Pattern:lines=1 w=1\"", true, {"lines=1 w=1"}},
+      {"\"/pattern:w=1\" /path", true, {"w=1"}},
+      {"/pattern:w=1", false, {"w=1"}},
+      {"/pattern: /pattern:x", false, {"", "x"}},
+      {"/patterns", false, {}},
+  };
+  for (const auto& c : cases) {
+    const StartArguments read = ReadStartArguments(c.line);
+    EXPECT_EQ(read.alongPath, c.path) << c.line;
+    EXPECT_EQ(read.patterns, c.patterns) << c.line;
+  }
+}
+
+// The help fits the launcher's lines and names every item the argument writes.
+TEST(PatternHelpLines, EveryWrittenItemWithinTheWidth) {
+  const std::vector<std::string> lines = PatternHelpLines(kLauncherLineColumns - 4);
+  std::string all;
+  for (const std::string& line : lines) all += line + " ";
+  for (const PatternOption& option : PatternOptions()) {
+    if (!option.format) continue;
+    EXPECT_NE(all.find(" " + std::string(option.key) + "="), std::string::npos) << option.key;
+  }
+  for (const std::string& line : lines) {
+    // Code page 932 shows an ASCII character in one column, the rest in two.
+    std::size_t columns = 0;
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      columns += byte < 0x80 ? 1 : (byte & 0xC0) != 0x80 ? 2 : 0;
+    }
+    EXPECT_LE(columns, kLauncherLineColumns - 4) << line;
+  }
+}
+
+bool AllFit(std::string_view) { return true; }
+bool NoneFit(std::string_view) { return false; }
+
+TEST(LauncherNameFault, RefusesWhatWindowsOrTheBatchFileCannotTake) {
+  const struct {
+    const char* name;
+    const char* fault;  // the start of it; nullptr: taken
+  } cases[] = {
+      {"タイル300角", nullptr},
+      {"タイル 300角", nullptr},
+      {"tiles.v2", nullptr},
+      {"CONSOLE", nullptr},
+      {"COM0", nullptr},
+      {"", "名前を入力してください"},
+      {"a/b", "名前に「/」は使えません"},
+      {"a\\b", "名前に「\\」は使えません"},
+      {"300*300", "名前に「*」は使えません"},
+      {"what?", "名前に「?」は使えません"},
+      {"a\"b", "名前に「\"」"},
+      {"a<b", "名前に「<」"},
+      {"a|b", "名前に「|」"},
+      {"c:x", "名前に「:」"},
+      {"a\tb", "名前に制御文字"},
+      {"100%", "名前に「%」"},
+      {"tile.", "名前の終わりに"},
+      {"tile ", "名前の終わりに"},
+      {"con", "「con」は Windows の装置名"},
+      {"NUL.txt", "「NUL.txt」は Windows の装置名"},
+      {"Com7", "「Com7」は"},
+      {"LPT1 .bat", "「LPT1 .bat」は"},
+  };
+  for (const auto& c : cases) {
+    const auto fault = LauncherNameFault(c.name, AllFit);
+    if (!c.fault) {
+      EXPECT_FALSE(fault) << c.name << ": " << *fault;
+    } else {
+      ASSERT_TRUE(fault) << c.name;
+      EXPECT_EQ(fault->rfind(c.fault, 0), 0u) << c.name << ": " << *fault;
+    }
+  }
+  EXPECT_EQ(LauncherNameFault("タイル", NoneFit).value_or("").rfind("名前に jww のファイル選択で表示できない文字", 0), 0u);
+}
+
+// The shipped launcher's lines, the memo line changed, and the rem lines and
+// the pattern argument added to the start line.
+TEST(SavedLauncherText, TheShippedLauncherWithItsNameAndTheEntries) {
+  for (bool path : {false, true}) {
+    const std::string text = SavedLauncherText("タイル300角", path, Start());
+    EXPECT_EQ(text.rfind("REM タイル300角（Vyrel）\r\n@echo off\r\nREM #jww\r\n", 0), 0u) << text;
+    const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + (path ? " /path" : "") +
+                              " \"/pattern:" + std::string(kStartPattern) + "\"\r\n";
+    const std::size_t at = text.find(start);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, at).rfind("\r\nrem /pattern: の項目"), text.substr(0, at).rfind("\r\nrem /") ) << text;
+    EXPECT_EQ(text.find("@ARGUMENT@"), std::string::npos);
+    // CR LF throughout, no bare LF.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        EXPECT_EQ(text[i - 1], '\r') << i;
+      }
+    }
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace vyrel

@@ -1,0 +1,321 @@
+// A pattern the user keeps: 登録… writes a launcher beside vyrel.exe, the
+// launcher run by cmd opens the dialog with the saved entries and draws what
+// the dialog drew; names that cannot be launchers are refused, an existing
+// one is asked about; an argument that cannot be read opens the start state
+// with a warning. And the size fields with texts longer than they show.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/resource.h"
+#include "tests/e2e/state.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace vyrel::ids;
+namespace fs = std::filesystem;
+
+std::string Cp932(const std::wstring& text) {
+  char bytes[512] = {};
+  const int n = WideCharToMultiByte(932, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
+  return std::string(bytes, static_cast<std::size_t>(n > 0 ? n - 1 : 0));
+}
+
+// A file of the folder by its wide name; nullopt: none.
+std::optional<std::string> ReadNamed(const fs::path& dir, const std::wstring& name) {
+  std::ifstream in(dir / name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// vyrel.exe installed in a folder of its own, as the user keeps it beside
+// the launchers, on the line (0, 0) to (900, 0).
+class Saving : public VyrelTest {
+ protected:
+  void Install() {
+    exe_ = dir_.path() / L"vyrel.exe";
+    fs::copy_file(VyrelExe(), exe_, fs::copy_options::overwrite_existing);
+    dir_.Write("jwc_temp.txt", ExchangeFile("0", "0", "900", "0"));
+  }
+  void Start(const std::wstring& arguments = L"") {
+    vyrel_ = std::make_unique<Vyrel>(dir_.path(), exe_.wstring(), true, arguments);
+    ASSERT_TRUE(vyrel_->started());
+  }
+
+  // 登録…, the name typed into its dialog and OK pressed: the box that
+  // follows, or nullopt. The name dialog is *dialog, opened first if null.
+  std::optional<WarningBox> SaveAs(const std::wstring& name, HWND* dialog) {
+    Vyrel& v = *vyrel_;
+    if (!*dialog) {
+      v.PostClick(kSaveCommand);
+      auto box = v.FindWarningBox(5s);
+      if (!box) return std::nullopt;
+      *dialog = box->hwnd;
+    }
+    SendMessageW(GetDlgItem(*dialog, VYREL_NAME_FIELD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    PostMessageW(*dialog, WM_COMMAND, IDOK, 0);
+    WarningBox next;
+    WaitUntil(
+        [&] {
+          for (HWND box : TopWindows(v.processId(), L"#32770", true)) {
+            if (box != *dialog) next.hwnd = box;
+          }
+          return next.hwnd != nullptr;
+        },
+        5s);
+    if (!next.hwnd) return std::nullopt;
+    wchar_t text[512] = {};
+    GetDlgItemTextW(next.hwnd, 0xFFFF, text, 512);
+    next.text = text;
+    return next;
+  }
+
+  fs::path exe_;
+};
+
+// タイル300角: W 300 x H 300, the outline only, kept as a launcher, which
+// cmd runs as the host would: the dialog it opens shows exactly the saved
+// entries, read from outside, and its draw command writes the very bytes of
+// the original dialog's.
+TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
+  Install();
+  Start();
+  Vyrel& v = *vyrel_;
+  for (int n : {5, 6, 15, 16, 21}) v.Click(Check(n));
+  v.Type(Text(1), L"300");
+  v.Type(Text(2), L"300");
+  v.Click(Option(3));
+  HWND dialog = nullptr;
+  auto notice = SaveAs(L"タイル300角", &dialog);
+  ASSERT_TRUE(notice.has_value()) << "no notice of the saved file";
+  EXPECT_NE(notice->text.find(L"「タイル300角.BAT」を vyrel.exe のあるフォルダ"), std::wstring::npos)
+      << Narrow(notice->text);
+  PostMessageW(notice->hwnd, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TopWindows(v.processId(), L"#32770", true).empty(); }, 5s));
+
+  const auto saved = ReadNamed(dir_.path(), L"タイル300角.BAT");
+  ASSERT_TRUE(saved.has_value()) << "no launcher beside vyrel.exe";
+  EXPECT_EQ(saved->rfind(Cp932(L"REM タイル300角（Vyrel）\r\n@echo off\r\n"), 0), 0u);
+  EXPECT_NE(saved->find("\"%~dp0vyrel.exe\" \"/pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=3 copy=0 count=1 "
+                        "along=0 across=0 join=0\"\r\n"),
+            std::string::npos);
+
+  v.PostClick(Command(1));
+  ASSERT_TRUE(v.WaitForExit(10s));
+  const auto original = dir_.Read("temp.txt");
+  ASSERT_TRUE(original.has_value() && !original->empty());
+  fs::remove(dir_.path() / "temp.txt");
+  vyrel_.reset();
+
+  // cmd /c, in the folder, as the host starts an external program.
+  const std::vector<DWORD> before = Vyrel::Shown();
+  std::wstring command = L"cmd.exe /c \"タイル300角.BAT\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION cmd{};
+  const std::wstring cwd = dir_.path().wstring();
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, cwd.c_str(),
+                             &si, &cmd));
+  auto launched = Vyrel::Appearing(before, 15s);
+  ASSERT_NE(launched, nullptr) << "the launcher opened no dialog";
+  Expected e;
+  e.on = {1, 2, 3, 4};
+  e.disabled = {Text(3)};
+  e.text1 = L"300";
+  e.text2 = L"300";
+  e.option = 3;
+  ExpectControls(*launched, e, "opened by the saved launcher");
+  EXPECT_TRUE(TopWindows(launched->processId(), L"#32770", true).empty()) << "a warning on a good argument";
+  launched->PostClick(Command(1));
+  EXPECT_EQ(WaitForSingleObject(cmd.hProcess, 20000), WAIT_OBJECT_0) << "the launcher did not end";
+  CloseHandle(cmd.hThread);
+  CloseHandle(cmd.hProcess);
+  EXPECT_EQ(dir_.Read("JWC_TEMP.TXT"), original) << "the launcher's drawing differs from the dialog's";
+}
+
+// The name dialog opens over the window with its caption, the name field
+// focused; キャンセル writes nothing and leaves the window as it was.
+TEST_F(Saving, TheNameDialogAtEachDpi) {
+  Install();
+  for (const UINT dpi : {96u, 144u}) {
+    SCOPED_TRACE(dpi);
+    LogPixels pixels(dpi);
+    Start();
+    Vyrel& v = *vyrel_;
+    v.PostClick(kSaveCommand);
+    auto box = v.FindWarningBox(5s);
+    ASSERT_TRUE(box.has_value()) << "no name dialog";
+    wchar_t caption[128] = {};
+    GetWindowTextW(v.window(), caption, 128);
+    EXPECT_EQ(box->caption, caption);
+    ASSERT_TRUE(WaitUntil([&] { return v.Focus() == GetDlgItem(box->hwnd, VYREL_NAME_FIELD); }, 2s))
+        << "the name field has no focus";
+    Sleep(200);
+    Screenshot(box->hwnd).SavePng(ArtifactDir() / ("name-dialog-" + std::to_string(dpi) + ".png"));
+    PostMessageW(box->hwnd, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->hwnd); }, 5s));
+    EXPECT_TRUE(v.Running());
+    ExpectControls(v, StartState(), "after キャンセル");
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      EXPECT_NE(entry.path().extension(), ".BAT") << Narrow(entry.path().wstring());
+    }
+    vyrel_.reset();
+  }
+}
+
+// Each name either writes its launcher, or is refused with the reason, or,
+// for an existing file, asked about with no the default; a refusal and no
+// leave the name dialog open with the name kept.
+TEST_F(Saving, NamesAreWrittenRefusedOrAskedAbout) {
+  Install();
+  dir_.Write("exists.BAT", "keep");
+  const struct {
+    const wchar_t* name;
+    const wchar_t* box;  // the start of the box that follows
+    int answer;          // to a question
+    bool written;
+  } cases[] = {
+      {L"tiles", L"「tiles.BAT」を", 0, true},
+      {L"タイル 300角", L"「タイル 300角.BAT」を", 0, true},
+      {L"300*300", L"名前に「*」は使えません", 0, false},
+      {L"NUL", L"「NUL」は Windows の装置名", 0, false},
+      {L"exists", L"「exists.BAT」はすでにあります。上書きしますか？", IDNO, false},
+      {L"exists", L"「exists.BAT」はすでにあります。上書きしますか？", IDYES, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.name) + (c.answer == IDYES ? ", yes" : ""));
+    Start();
+    Vyrel& v = *vyrel_;
+    HWND dialog = nullptr;
+    auto box = SaveAs(c.name, &dialog);
+    ASSERT_TRUE(box.has_value()) << "no box after OK";
+    EXPECT_EQ(box->text.rfind(c.box, 0), 0u) << Narrow(box->text);
+    if (c.answer) {
+      PostMessageW(box->hwnd, WM_COMMAND, c.answer, 0);
+      if (c.answer == IDYES) {
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->hwnd); }, 5s));
+        HWND notice = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+              for (HWND b : TopWindows(v.processId(), L"#32770", true)) {
+                if (b != dialog) notice = b;
+              }
+              return notice != nullptr;
+            },
+            5s));
+        PostMessageW(notice, WM_COMMAND, IDOK, 0);
+      }
+    } else {
+      PostMessageW(box->hwnd, WM_COMMAND, IDOK, 0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->hwnd); }, 5s));
+    v.Settle();
+    const bool dialogOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+    EXPECT_EQ(dialogOpen, !c.written) << "the name dialog after the box";
+    const auto file = ReadNamed(dir_.path(), std::wstring(c.name) + L".BAT");
+    if (c.written) {
+      ASSERT_TRUE(file.has_value());
+      EXPECT_EQ(file->rfind(Cp932(std::wstring(L"REM ") + c.name + L"（Vyrel）\r\n"), 0), 0u);
+    } else if (dialogOpen) {
+      wchar_t kept[64] = {};
+      GetDlgItemTextW(dialog, VYREL_NAME_FIELD, kept, 64);
+      EXPECT_EQ(std::wstring(kept), c.name) << "the name is kept";
+      if (std::wstring(c.name) == L"exists") {
+        EXPECT_EQ(file, "keep") << "overwritten after no";
+      }
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5s));
+    }
+    EXPECT_TRUE(v.Running()) << "the window stays open";
+    vyrel_.reset();
+  }
+}
+
+// An argument that cannot be read opens the start state and says which item
+// is wrong; drawing then draws the start state, nothing of the argument.
+TEST_F(Saving, ABadArgumentOpensTheStartStateWithAWarning) {
+  Install();
+  const std::wstring good = L"lines=1,2 circle=0 w=300 h=300 base=3 copy=0 count=1 along=0 across=0";
+  std::wstring many = L"lines=";
+  for (int n = 1; n <= 99; ++n) many += std::to_wstring(n) + (n < 99 ? L"," : L"");
+  const struct {
+    const char* name;
+    std::wstring argument;
+    const wchar_t* fault;
+  } cases[] = {
+      {"cut short", L"\"/pattern:lines=1,2 circle=0 w=300\"", L"「h」（高さ）がありません。"},
+      {"a letter for a number", L"\"/pattern:" + good.substr(0, good.find(L"w=300")) + L"w=3O0" +
+                                    good.substr(good.find(L" h=")) + L"\"",
+       L"「w=3O0」：幅が数ではありません。"},
+      {"99 switches", L"\"/pattern:" + many + L" circle=0\"", L"線の番号「21」は 1 から 20 の数ではありません。"},
+      {"base point 7", L"\"/pattern:" + good.substr(0, good.find(L"base=3")) + L"base=7" +
+                           good.substr(good.find(L" copy")) + L"\"",
+       L"「base=7」：基準点は1 から 6 で指定します。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.argument);
+    Vyrel& v = *vyrel_;
+    auto box = v.FindWarningBox(5s);
+    ASSERT_TRUE(box.has_value()) << "no warning";
+    EXPECT_EQ(box->text.rfind(L"起動したバッチファイルの /pattern: の指定を読めないため、初期状態で開きます。", 0), 0u)
+        << Narrow(box->text);
+    EXPECT_NE(box->text.find(c.fault), std::wstring::npos) << Narrow(box->text);
+    ExpectControls(v, StartState(), "behind the warning");
+    ASSERT_TRUE(v.CloseWarningBox(*box));
+    ExpectControls(v, StartState(), "after the warning");
+    EXPECT_FALSE(dir_.Exists("temp.txt"));
+    vyrel_.reset();
+  }
+}
+
+// The size fields with texts longer than they show, at 96 and 144 DPI: once
+// they lose the focus each shows its text half-width and from its start.
+// The pictures go to the artifacts.
+TEST_F(Saving, LongSizesShowTheirStartOnceLeft) {
+  Install();
+  const struct {
+    const wchar_t* width;
+    const wchar_t* height;
+    const char* picture;
+  } cases[] = {{L"1234.567", L"0.000001", "long-sizes"}, {L"１２．５", L"100", "full-width-size"}};
+  for (const UINT dpi : {96u, 144u}) {
+    LogPixels pixels(dpi);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(dpi));
+      Start();
+      Vyrel& v = *vyrel_;
+      v.Type(Text(1), c.width);
+      v.Type(Text(2), c.height);
+      ASSERT_TRUE(v.TabTo(Command(1)));
+      v.Settle();
+      if (std::wstring(c.width) == L"１２．５") {
+        EXPECT_EQ(v.Text(Text(1)), L"12.5") << "shown half-width";
+      }
+      for (int id : {Text(1), Text(2)}) {
+        DWORD_PTR first = 0;
+        SendMessageTimeoutW(v.Control(id), EM_POSFROMCHAR, 0, 0, SMTO_ABORTIFHUNG, 2000, &first);
+        EXPECT_GE(static_cast<short>(LOWORD(first)), 0) << "field " << id << " does not show its first character";
+      }
+      Sleep(200);
+      const Screenshot shot(v.window());
+      shot.SavePng(ArtifactDir() / (std::string(c.picture) + "-" + std::to_string(dpi) + ".png"));
+      vyrel_.reset();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
