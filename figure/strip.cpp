@@ -19,6 +19,14 @@ double Pi() { return 4 * std::atan(1.0); }
 // figure's placement converts its angle.
 double Radians(double degrees) { return (degrees * Pi()) / 180; }
 
+// `radians` in degrees from 0 up to (not including) 360.
+double NormalDegrees(double radians) {
+  double d = std::fmod((radians * 180) / Pi(), 360.0);
+  if (d < 0) d = d + 360;
+  if (d >= 360) d = d - 360;  // a tiny negative angle rounds up to 360
+  return d;
+}
+
 // The point the fraction t of the way from a to b.
 Point Between(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
@@ -62,6 +70,66 @@ std::optional<PlacedSegment> ClipSegment(const Strip& strip, PlacedSegment segme
   // A piece that has shrunk onto one end line only touched it from outside.
   if (std::fabs(pb - pa) <= strip.slack) return std::nullopt;
   return piece;
+}
+
+RoundPart ClipRound(const Strip& strip, Point centre, double radius, double flatness, double tilt) {
+  // The round's point at the eccentric angle phi is centre + a cos(phi) M +
+  // b sin(phi) N, with M the unit vector along the tilt and N a quarter turn
+  // on; its distance along is sc + p cos(phi) + q sin(phi), with p and q the
+  // semi-axes' parts along the line, which is sc + reach cos(phi - peak).
+  const double t = Radians(tilt);
+  const double ct = std::cos(t);
+  const double st = std::sin(t);
+  const double p = radius * (ct * strip.along.x + st * strip.along.y);
+  const double q = (radius * flatness) * (ct * strip.along.y - st * strip.along.x);
+  const double reach = std::sqrt(p * p + q * q);
+  const double sc = Along(strip, centre);
+
+  RoundPart part;
+  if (sc + reach <= strip.from + strip.slack || sc - reach >= strip.to - strip.slack) {
+    part.kind = RoundPart::Kind::Nothing;
+    return part;
+  }
+  const bool pastFrom = sc - reach < strip.from - strip.slack;
+  const bool pastTo = sc + reach > strip.to + strip.slack;
+  if (!pastFrom && !pastTo) {
+    part.kind = RoundPart::Kind::Whole;
+    return part;
+  }
+
+  // Measured from the peak (the point farthest along), the round lies inside
+  // where toAngle <= |psi| <= fromAngle: cos(psi) is (to - sc) / reach on the
+  // far end line and (from - sc) / reach on the near one.
+  const double pi = Pi();
+  const double peak = std::atan2(q, p);
+  const double toAngle = pastTo ? std::acos(std::clamp((strip.to - sc) / reach, -1.0, 1.0)) : 0;
+  const double fromAngle =
+      pastFrom ? std::acos(std::clamp((strip.from - sc) / reach, -1.0, 1.0)) : pi;
+  const auto arc = [peak](double psiStart, double psiEnd) {
+    return ArcAngles{NormalDegrees(peak + psiStart), NormalDegrees(peak + psiEnd)};
+  };
+  part.kind = RoundPart::Kind::Arcs;
+  if (!pastFrom) {
+    part.arcs[0] = arc(toAngle, 2 * pi - toAngle);
+    part.arcCount = 1;
+  } else if (!pastTo) {
+    part.arcs[0] = arc(-fromAngle, fromAngle);
+    part.arcCount = 1;
+  } else {
+    part.arcs[0] = arc(toAngle, fromAngle);
+    part.arcs[1] = arc(2 * pi - fromAngle, 2 * pi - toAngle);
+    part.arcCount = 2;
+  }
+  return part;
+}
+
+Point PointOnRound(Point centre, double radius, double flatness, double tilt, double angle) {
+  const double t = Radians(tilt);
+  const double phi = Radians(angle);
+  const double x = radius * std::cos(phi);
+  const double y = (radius * flatness) * std::sin(phi);
+  return {centre.x + (x * std::cos(t) - y * std::sin(t)),
+          centre.y + (x * std::sin(t) + y * std::cos(t))};
 }
 
 }  // namespace vyrel

@@ -1,8 +1,10 @@
 // The strip between two end lines square to the picked line, and what of a
-// segment lies inside it: the parts of the copies that a run ending at those
-// lines draws.
+// segment, a circle or an ellipse lies inside it: the parts of the copies
+// that a run ending at those lines draws.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "figure/figure.h"
@@ -45,5 +47,41 @@ struct PlacedSegment {
 // line; cut where it crosses an end line, the cut point on that line; nothing
 // when it lies outside or only touches an end line from outside.
 std::optional<PlacedSegment> ClipSegment(const Strip& strip, PlacedSegment segment);
+
+// An arc of a circle or an ellipse as jww's arc record carries it: it runs
+// counter-clockwise from `start` to `end`, both in degrees from 0 up to (not
+// including) 360; an end below the start runs through 0. Each is the
+// eccentric angle of its end point, measured from the direction of the tilt
+// (see PointOnRound).
+struct ArcAngles {
+  double start;
+  double end;
+};
+
+// What of a circle or an ellipse lies inside a strip.
+struct RoundPart {
+  enum class Kind { Whole, Nothing, Arcs };
+
+  Kind kind = Kind::Whole;
+  std::size_t arcCount = 0;  // 1, or 2 when the round reaches past both end lines
+  std::array<ArcAngles, 2> arcs{};
+};
+
+// The part inside the strip of the circle or ellipse centred on `centre` with
+// its longer semi-axis `radius` along `tilt` (degrees) and the shorter one
+// `flatness` times it, as the records carry them (a circle: flatness 1, and
+// tilt 0 gives angles from +x). Whole when it lies inside or only touches an
+// end line from inside; nothing when it lies outside or only touches an end
+// line from outside; else the arc inside, both its ends on the end line it
+// crosses, or, when it reaches past both end lines, the two arcs inside, each
+// from one end line to the other, in the order the round runs
+// counter-clockwise from its point farthest along the line.
+RoundPart ClipRound(const Strip& strip, Point centre, double radius, double flatness, double tilt);
+
+// The point of the circle or ellipse at `angle` degrees, read as jww reads an
+// arc record: the eccentric angle, counter-clockwise from the direction of
+// the tilt, so that angle 0 lies `radius` along the tilt and 90 lies
+// `radius * flatness` a quarter turn further on.
+Point PointOnRound(Point centre, double radius, double flatness, double tilt, double angle);
 
 }  // namespace vyrel

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/number.h"
+
 namespace vyrel {
 namespace {
 
@@ -147,6 +149,149 @@ TEST(ClipSegment, CopiesOfAPlacedFigureAtTheEnd) {
     for (std::size_t s = 1; s <= 20; ++s) EXPECT_TRUE(last[s].has_value()) << s;
     const auto beyond = pieces(2100, 8).second;
     for (std::size_t s = 1; s <= 20; ++s) EXPECT_EQ(beyond[s].has_value(), s == 2) << s;
+  }
+}
+
+// Hand-worked cases along +x, in a strip from 0 to 100 or from 0 to 10: where
+// an end line cuts a circle or an ellipse, and the angles, from the tilt, of
+// the arcs inside.
+TEST(ClipRound, WorkedCasesAlongPlusX) {
+  using Kind = RoundPart::Kind;
+  const struct {
+    const char* what;
+    double to, cx, radius, flatness, tilt;
+    Kind kind;
+    std::vector<ArcAngles> arcs;
+  } cases[] = {
+      {"circle inside", 100, 50, 10, 1, 0, Kind::Whole, {}},
+      {"circle touching the far line inside", 100, 90, 10, 1, 0, Kind::Whole, {}},
+      {"circle touching the near line inside", 100, 10, 10, 1, 0, Kind::Whole, {}},
+      {"circle touching the far line outside", 100, 110, 10, 1, 0, Kind::Nothing, {}},
+      {"circle touching the near line outside", 100, -10, 10, 1, 0, Kind::Nothing, {}},
+      {"circle beyond", 100, 150, 10, 1, 0, Kind::Nothing, {}},
+      {"circle centred on the far line", 100, 100, 10, 1, 0, Kind::Arcs, {{90, 270}}},
+      {"circle centred on the near line", 100, 0, 10, 1, 0, Kind::Arcs, {{270, 90}}},
+      {"circle crossing the far line", 100, 95, 10, 1, 0, Kind::Arcs, {{60, 300}}},
+      {"circle across both lines", 10, 5, 10, 1, 0, Kind::Arcs, {{60, 120}, {240, 300}}},
+      {"ellipse centred on the far line", 100, 100, 20, .5, 0, Kind::Arcs, {{90, 270}}},
+      {"ellipse crossing the far line", 100, 90, 20, .5, 0, Kind::Arcs, {{60, 300}}},
+      {"upright ellipse inside", 100, 90, 20, .5, 90, Kind::Whole, {}},
+      {"upright ellipse centred on the far line", 100, 100, 20, .5, 90, Kind::Arcs, {{0, 180}}},
+      {"upright ellipse crossing the far line", 100, 95, 20, .5, 90, Kind::Arcs, {{330, 210}}},
+      {"reversed ellipse centred on the far line", 100, 100, 20, .5, 180, Kind::Arcs, {{270, 90}}},
+      {"reversed ellipse across both", 10, 5, 10, .5, 180, Kind::Arcs, {{240, 300}, {60, 120}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Strip strip = StripAlong({0, 0}, 0, 0, c.to, 200);
+    const RoundPart part = ClipRound(strip, {c.cx, 0}, c.radius, c.flatness, c.tilt);
+    EXPECT_EQ(part.kind, c.kind);
+    ASSERT_EQ(part.arcCount, c.arcs.size());
+    for (std::size_t i = 0; i < part.arcCount; ++i) {
+      EXPECT_NEAR(part.arcs[i].start, c.arcs[i].start, 1e-12) << i;
+      EXPECT_NEAR(part.arcs[i].end, c.arcs[i].end, 1e-12) << i;
+    }
+  }
+}
+
+// True when the angle (degrees) lies on the arc, which runs counter-clockwise
+// from its start to its end.
+bool OnArc(ArcAngles arc, double angle) {
+  const auto from = [&](double a) {
+    return std::fmod(std::fmod(a - arc.start, 360.0) + 360, 360.0);
+  };
+  return from(angle) <= from(arc.end);
+}
+
+// A circle and an ellipse at offsets from inside to beyond both end lines,
+// the ellipse tilted 0, 16.7, 90 and 180 degrees, along every strip
+// direction, in a strip wider than the rounds and in one they reach across.
+// Held against the round itself, walked point by point: whole means every
+// point inside, nothing none, and the arcs hold exactly the points inside.
+// Each arc's ends, computed from its angles as written in the record, lie on
+// the end lines.
+TEST(ClipRound, ArcsHoldThePointsInsideAndEndOnTheEndLines) {
+  const struct {
+    double radius, flatness, tilt;
+  } rounds[] = {{20, 1, 0}, {30, .4, 0}, {30, .4, 16.7}, {30, .4, 90}, {30, .4, 180}};
+  const struct {
+    double length;
+    std::vector<double> offsets;
+  } strips[] = {
+      {100, {-35, -10, 0, 5, 12, 50, 88, 100, 104, 115, 140}},
+      {20, {-45, -12, 0, 3, 10, 20, 26, 60}},
+  };
+  constexpr int kSteps = 720;
+  for (double angle : kAngles) {
+    for (const auto& st : strips) {
+      const double length = st.length;
+      const Strip strip = StripAlong({-30, 55}, angle, 0, length, 200);
+      for (const auto& r : rounds) {
+        for (double s : st.offsets) {
+          SCOPED_TRACE(Describe(angle, "strip") + " " + std::to_string(length) +
+                       " long, round tilted " + std::to_string(r.tilt) + ", flatness " +
+                       std::to_string(r.flatness) + ", centre at " + std::to_string(s));
+          const Point centre = At(strip, s, 7);
+          const RoundPart part = ClipRound(strip, centre, r.radius, r.flatness, r.tilt);
+          // Formatted as the record writes them, read back as jww reads them.
+          std::vector<ArcAngles> arcs;
+          for (std::size_t i = 0; i < part.arcCount; ++i) {
+            const ArcAngles a = part.arcs[i];
+            arcs.push_back(
+                {TextToNumber(FormatNumber(a.start)), TextToNumber(FormatNumber(a.end))});
+            EXPECT_GE(a.start, 0);
+            EXPECT_LT(a.start, 360);
+            EXPECT_GE(a.end, 0);
+            EXPECT_LT(a.end, 360);
+          }
+          EXPECT_EQ(part.kind == RoundPart::Kind::Arcs, !arcs.empty());
+          for (const ArcAngles& a : arcs) {
+            for (double end : {a.start, a.end}) {
+              const double along =
+                  Along(strip, PointOnRound(centre, r.radius, r.flatness, r.tilt, end));
+              EXPECT_TRUE(std::fabs(along) <= kOnLine || std::fabs(along - length) <= kOnLine)
+                  << along;
+            }
+          }
+          for (int k = 0; k < kSteps; ++k) {
+            const double a = (360.0 * k) / kSteps;
+            const double along =
+                Along(strip, PointOnRound(centre, r.radius, r.flatness, r.tilt, a));
+            const bool inside = along > 1e-6 && along < length - 1e-6;
+            const bool outside = along < -1e-6 || along > length + 1e-6;
+            if (!inside && !outside) continue;  // on an end line: either will do
+            bool drawn = part.kind == RoundPart::Kind::Whole;
+            for (const ArcAngles& arc : arcs) drawn = drawn || OnArc(arc, a);
+            EXPECT_EQ(drawn, inside) << "at " << a << " degrees, " << along << " along";
+          }
+        }
+      }
+    }
+  }
+}
+
+// The reading of an arc's angles that the arcs are written for: the
+// eccentric angle from the tilt, counter-clockwise.
+TEST(PointOnRound, EccentricAngleFromTheTilt) {
+  const double sin30 = std::sin((30 * (4 * std::atan(1.0))) / 180);
+  const double cos30 = std::cos((30 * (4 * std::atan(1.0))) / 180);
+  const struct {
+    double tilt, angle, x, y;
+  } cases[] = {
+      {0, 0, 11, 2},
+      {0, 90, 1, 7},
+      {0, 180, -9, 2},
+      {0, 270, 1, -3},
+      {90, 0, 1, 12},
+      {90, 90, -4, 2},
+      {180, 90, 1, -3},
+      {30, 0, 1 + 10 * cos30, 2 + 10 * sin30},
+      {30, 90, 1 - 5 * sin30, 2 + 5 * cos30},
+  };
+  for (const auto& c : cases) {
+    const Point p = PointOnRound({1, 2}, 10, .5, c.tilt, c.angle);
+    EXPECT_NEAR(p.x, c.x, 1e-12) << c.tilt << " " << c.angle;
+    EXPECT_NEAR(p.y, c.y, 1e-12) << c.tilt << " " << c.angle;
   }
 }
 
