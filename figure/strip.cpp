@@ -132,4 +132,58 @@ Point PointOnRound(Point centre, double radius, double flatness, double tilt, do
           centre.y + (x * std::sin(t) + y * std::cos(t))};
 }
 
+std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number) {
+  const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? 2 * EllipseArcRecordSize(number)
+                            : plan.shape == CopyPlan::Shape::Circle ? 2 * ArcRecordSize(number)
+                                                                    : 0;
+  return plan.segmentCount * SegmentRecordSize(number) + round;
+}
+
+void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
+                        const Strip& strip, NumberTextCache& texts) {
+  [[maybe_unused]] const std::size_t before = copyBlock.size();
+  // The texts are copied out of the cache: a later lookup may take the slot.
+  const auto text = [&texts](Point p) {
+    PointText t;
+    t.x = texts.Text(p.x);
+    t.y = texts.Text(p.y);
+    return t;
+  };
+  for (std::size_t n = 0; n < plan.segmentCount; ++n) {
+    const Segment seg = plan.segments[n];
+    const std::optional<PlacedSegment> piece = ClipSegment(
+        strip, {copyPoints[static_cast<std::size_t>(seg.from)], copyPoints[static_cast<std::size_t>(seg.to)]});
+    if (piece) AppendSegmentRecord(copyBlock, text(piece->from), text(piece->to));
+  }
+  if (plan.shape != CopyPlan::Shape::None) {
+    constexpr std::size_t kCentre = 5;
+    const Point centre = copyPoints[kCentre];
+    const RoundPart part = ClipRound(strip, centre, plan.radiusValue, plan.flatnessValue, plan.tiltValue);
+    const bool ellipse = plan.shape == CopyPlan::Shape::Ellipse;
+    switch (part.kind) {
+      case RoundPart::Kind::Whole:
+        if (ellipse) {
+          AppendEllipseRecord(copyBlock, text(centre), plan.radius, plan.flatness, plan.tilt);
+        } else {
+          AppendCircleRecord(copyBlock, text(centre), plan.radius);
+        }
+        break;
+      case RoundPart::Kind::Arcs:
+        for (std::size_t i = 0; i < part.arcCount; ++i) {
+          const NumberText start = AngleText(part.arcs[i].start);
+          const NumberText end = AngleText(part.arcs[i].end);
+          if (ellipse) {
+            AppendEllipseArcRecord(copyBlock, text(centre), plan.radius, start, end, plan.flatness, plan.tilt);
+          } else {
+            AppendArcRecord(copyBlock, text(centre), plan.radius, start, end);
+          }
+        }
+        break;
+      case RoundPart::Kind::Nothing: break;
+    }
+  }
+  // What the look-ahead of the free space and the batches' room count on.
+  assert(copyBlock.size() - before <= LongestCutCopyBlock(plan, kWidestNumber));
+}
+
 }  // namespace vyrel

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "figure/figure.h"
 
@@ -83,5 +84,17 @@ RoundPart ClipRound(const Strip& strip, Point centre, double radius, double flat
 // the tilt, so that angle 0 lies `radius` along the tilt and 90 lies
 // `radius * flatness` a quarter turn further on.
 Point PointOnRound(Point centre, double radius, double flatness, double tilt, double angle);
+
+// The most characters a copy's block can have once cut to a strip, when no
+// number's text is longer than `number`: each segment stays one record or
+// goes, and the circle or ellipse may become two arcs.
+std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number);
+
+// Appends what of one copy lies inside the strip, in the order of
+// AppendCopyBlock: each segment whole, cut or left out (ClipSegment), then
+// the circle or ellipse whole, as the arcs inside or left out (ClipRound). A
+// copy wholly inside gets exactly the records AppendCopyBlock gives it.
+void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
+                        const Strip& strip, NumberTextCache& texts);
 
 }  // namespace vyrel

@@ -295,5 +295,73 @@ TEST(PointOnRound, EccentricAngleFromTheTilt) {
   }
 }
 
+// The default pattern, 100 x 50 from the middle of its left side at the
+// origin along +x, cut at 50: what lies beyond goes, the centre line across
+// lies on the end line and stays, the ellipse becomes its left half.
+TEST(AppendCutCopyBlock, WorkedExampleCutAtHalfItsWidth) {
+  SwitchStates switches{};
+  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) switches[static_cast<std::size_t>(slot)] = 1;
+  const PointTable p = PlaceFigure(BuildFramePoints(100, 50, 2), 2, 0, 0, 0);
+  const CopyPlan plan = PlanCopyBlock(switches, 100, 50, 0);
+  NumberTextCache texts;
+  std::string block;
+  AppendCutCopyBlock(block, p, plan, StripAlong({0, 0}, 0, 0, 50, 200), texts);
+  EXPECT_EQ(block,
+            "0 25 50 25\r\n"      // the top side, cut
+            "0 25 0 -25\r\n"      // the left side, whole
+            "0 -25 50 -25\r\n"    // the bottom side, cut; the right side is gone
+            "0 -25 50 0\r\n"      // the diagonals, each to the middle of the end line
+            "0 25 50 0\r\n"
+            "0 0 50 0\r\n"        // the centre line along
+            "50 25 50 -25\r\n"    // the centre line across, on the end line
+            "ci 50 0 50 90 270 .5 0\r\n");
+
+  // Reaching past both end lines a circle leaves two arcs.
+  switches = {};
+  switches[kCircleSlot] = 1;
+  const PointTable q = PlaceFigure(BuildFramePoints(20, 20, 5), 5, 5, 0, 0);
+  block.clear();
+  AppendCutCopyBlock(block, q, PlanCopyBlock(switches, 20, 20, 0), StripAlong({0, 0}, 0, 0, 10, 200), texts);
+  EXPECT_EQ(block, "ci 5 0 10 60 120\r\nci 5 0 10 240 300\r\n");
+}
+
+// A copy wholly inside the strip, or only reaching its end lines, keeps
+// exactly the records it has uncut, for every pattern and direction: a cut
+// run changes nothing of the copies between its ends.
+TEST(AppendCutCopyBlock, ACopyInsideIsTheUncutCopy) {
+  const struct {
+    const char* what;
+    double w, h;
+    std::vector<int> slots;
+  } patterns[] = {
+      {"every segment and the ellipse", 300, 200, {}},
+      {"a taller ellipse and the diagonals", 120, 300, {5, 6, 21}},
+      {"a circle and the centre lines", 250, 250, {15, 16, 21}},
+  };
+  for (double angle : kAngles) {
+    for (const auto& pattern : patterns) {
+      for (int choice = 1; choice <= kBasePointChoices; ++choice) {
+        SCOPED_TRACE(Describe(angle, pattern.what) + ", base point " + std::to_string(choice));
+        SwitchStates switches{};
+        for (std::size_t s = 1; s <= kCircleSlot; ++s) switches[s] = pattern.slots.empty() ? 1 : 0;
+        for (int s : pattern.slots) switches[static_cast<std::size_t>(s)] = 1;
+        const Point base{1234.5, -678.25};
+        const PointTable placed =
+            PlaceFigure(BuildFramePoints(pattern.w, pattern.h, choice), choice, base.x, base.y, angle);
+        const CopyPlan plan = PlanCopyBlock(switches, pattern.w, pattern.h, angle);
+        // The copy's left side lies at 0 or half a width behind the base point.
+        const double left = choice <= 3 ? 0 : -pattern.w / 2;
+        for (double to : {left + pattern.w, left + pattern.w + 40}) {
+          NumberTextCache texts;
+          std::string uncut, cut;
+          AppendCopyBlock(uncut, placed, plan, texts);
+          AppendCutCopyBlock(cut, placed, plan, StripAlong(base, angle, left, to, 2000), texts);
+          EXPECT_EQ(cut, uncut) << "strip to " << to;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vyrel
