@@ -27,12 +27,11 @@ constexpr std::size_t kSlotsPerWorker = 2;
 
 // The copies per batch for about kBatchBytes, judged by the last copy, whose
 // coordinates are as a rule the longest.
-std::int64_t CopiesPerBatch(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
-                            std::int64_t copyCount) {
-  if (copyCount < 1) return 1;
+std::int64_t CopiesPerBatch(const Leg& leg) {
+  if (leg.copyCount < 1) return 1;
   NumberTextCache texts;
   std::string block;
-  AppendCopyBlock(block, CopyFigure(framePoints, copyCount, repeatStep), plan, texts);
+  AppendLegCopy(block, leg, leg.copyCount, texts);
   const std::size_t copyBytes = block.size() + kBlockEnd.size();
   return static_cast<std::int64_t>(std::max<std::size_t>(1, kBatchBytes / copyBytes));
 }
@@ -70,14 +69,29 @@ double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, con
   return bytes / static_cast<double>(parts) * static_cast<double>(copyCount);
 }
 
+namespace {
+
+Leg LegOf(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan, std::int64_t copyCount) {
+  Leg leg;
+  leg.placed = framePoints;
+  leg.step = repeatStep;
+  leg.plan = plan;
+  leg.copyCount = copyCount;
+  leg.repeatCount = static_cast<double>(copyCount);
+  return leg;
+}
+
+}  // namespace
+
 CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
                        std::int64_t copyCount, unsigned mostWorkers)
-    : framePoints_(framePoints),
-      repeatStep_(repeatStep),
-      plan_(plan),
-      copyCount_(copyCount),
-      copiesPerBatch_(CopiesPerBatch(framePoints, repeatStep, plan, copyCount)),
-      batchCount_(copyCount > 0 ? (copyCount - 1) / copiesPerBatch_ + 1 : 0) {
+    : CopyBlocks(LegOf(framePoints, repeatStep, plan, copyCount), mostWorkers) {}
+
+CopyBlocks::CopyBlocks(const Leg& leg, unsigned mostWorkers)
+    : leg_(leg),
+      copyCount_(leg.copyCount),
+      copiesPerBatch_(CopiesPerBatch(leg)),
+      batchCount_(copyCount_ > 0 ? (copyCount_ - 1) / copiesPerBatch_ + 1 : 0) {
   // No more workers than batches, and none for a single batch, which nothing
   // could be written beside. Worker w builds batches w, w + workers,
   // w + 2 workers, ..., batch b into slot b % slots.
@@ -89,7 +103,7 @@ CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const Co
   // memory does not grow with the run, and a worker cannot fail.
   const std::size_t room =
       static_cast<std::size_t>(copiesPerBatch_) *
-      (LongestCopyBlock(plan, NumberText::kCapacity) + kBlockEnd.size());
+      (LongestLegCopy(leg, NumberText::kCapacity) + kBlockEnd.size());
   for (Slot& slot : slots_) slot.text.reserve(room);
   workers_.reserve(workerCount_);
   try {
@@ -120,7 +134,7 @@ void CopyBlocks::Build(std::string& text, std::int64_t batch, NumberTextCache& t
   text.clear();
   [[maybe_unused]] const std::size_t room = text.capacity();
   for (std::int64_t k = batch * copiesPerBatch_ + 1; k <= LastCopy(batch); ++k) {
-    AppendCopyBlock(text, CopyFigure(framePoints_, k, repeatStep_), plan_, texts);
+    AppendLegCopy(text, leg_, k, texts);
     text.append(kBlockEnd);
   }
   // The room reserved at the start held the whole batch: a worker never

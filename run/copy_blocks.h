@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/leg.h"
 
 namespace vyrel {
 
@@ -71,6 +72,9 @@ class CopyBlocks {
   // on up to mostWorkers threads; with none, Next builds each batch itself.
   CopyBlocks(const PointTable& framePoints, Point repeatStep, const CopyPlan& plan,
              std::int64_t copyCount, unsigned mostWorkers);
+  // The copies of a leg, its first and last cut to its strip when its ends
+  // are cut (AppendLegCopy).
+  CopyBlocks(const Leg& leg, unsigned mostWorkers);
   CopyBlocks(const CopyBlocks&) = delete;
   CopyBlocks& operator=(const CopyBlocks&) = delete;
   // Stops the workers, also in the middle of the run, and waits for them.
@@ -99,9 +103,7 @@ class CopyBlocks {
   std::int64_t LastCopy(std::int64_t batch) const;
   void StopWorkers();
 
-  const PointTable framePoints_;
-  const Point repeatStep_;
-  const CopyPlan plan_;
+  const Leg leg_;
   const std::int64_t copyCount_;
   const std::int64_t copiesPerBatch_;
   const std::int64_t batchCount_;

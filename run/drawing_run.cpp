@@ -88,13 +88,6 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
   return PutInPlace(out, view);
 }
 
-
-// The records a leg writes: each copy's segments and its circle or ellipse.
-double RecordCount(const Leg& leg) {
-  const std::size_t perCopy = leg.plan.segmentCount + (leg.plan.shape != CopyPlan::Shape::None);
-  return static_cast<double>(leg.copyCount) * static_cast<double>(perCopy);
-}
-
 // The draw command along the picked points: a leg from each point to the
 // next, their copies one after another in one output. The points read as
 // two (base and direction) make the one line of the classic run, whose
@@ -123,6 +116,13 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     return BackToDialog(warning::kAcrossAlone, view);
   }
   if (typedCopies < 1) return BackToDialog(warning::kBadCopyCount, view, Entry::CopyCount);
+  // The joint may be 0, so a text without a number, which reads as 0, is
+  // told apart from a typed zero.
+  const std::string jointText = FoldFullWidth(entries.jointText);
+  const double joint = TextToNumber(jointText);
+  if (!BeginsWithNumber(jointText) || !(joint >= 0) || !std::isfinite(joint)) {
+    return BackToDialog(warning::kBadJoint, view, Entry::Joint);
+  }
 
   // The picked points, as read at start. From here on the run never returns
   // to the dialog.
@@ -133,7 +133,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
   // A leg whose two points coincide has no direction and is left out; when
   // every leg is such, the host shows the message instead.
-  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice};
+  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice, entries.ends, joint};
   std::vector<Leg> legs;
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];
@@ -155,8 +155,8 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   std::int64_t copies = 0;
   for (const Leg& leg : legs) {
     mostBytes += static_cast<double>(leg.copyCount) *
-                 static_cast<double>(LongestCopyBlock(leg.plan, kWidestNumber) + kBlockEnd.size());
-    records += RecordCount(leg);
+                 static_cast<double>(LongestLegCopy(leg, kWidestNumber) + kBlockEnd.size());
+    records += LegRecordCount(leg);
     copies += leg.copyCount;
   }
   if (const auto noRoom = NoRoomFor(mostBytes)) {
@@ -185,7 +185,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // temp.txt changes only when the whole output is in place of it.
   std::int64_t done = 0;  // the copies of the legs before
   for (const Leg& leg : legs) {
-    CopyBlocks blocks(leg.placed, leg.step, leg.plan, leg.copyCount, CopyWorkerCount());
+    CopyBlocks blocks(leg, CopyWorkerCount());
     for (std::int64_t k = 1; k <= leg.copyCount;) {
       const CopyBatch batch = blocks.Next();
       for (; k <= batch.last; ++k) {

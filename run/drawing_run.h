@@ -18,11 +18,13 @@ struct DialogEntries {
   std::string copyCountText;  // Text3
   SwitchStates switches{};    // the values of Check1 to Check24, by slot
   int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
+  Ends ends = Ends::Plain;      // the selected one of 通常, 切断 and 振分
+  std::string jointText = "0";  // the joint field, Text4
 };
 
 // The entry of the dialog that a warning is about, for the window to put the
 // focus there.
-enum class Entry { None, Width, Height, CopyCount };
+enum class Entry { None, Width, Height, CopyCount, Joint };
 
 // The window's side of a run.
 class RunView {

@@ -21,6 +21,8 @@ inline constexpr std::string_view kSizeNotPositive = "幅または高さが0以�
 inline constexpr std::string_view kNoLineSelected = "線が選択されていません。";
 inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択できません。";
 inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
+// A joint below 0, beyond a double's range or not a number at all.
+inline constexpr std::string_view kBadJoint = "目地の値が不正です。0 以上の数値を入力してください。";
 // A width or height beyond the range of a double ("1E999").
 inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
 // jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
