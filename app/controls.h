@@ -50,6 +50,8 @@ using enum FontKind;
 
 // The start value of option button n: the default base point is selected.
 constexpr int StartsSelected(int n) { return n == kDefaultBasePoint ? 1 : 0; }
+// The same for the ends: 通常.
+constexpr int EndsStartsSelected(Ends ends) { return ends == Ends::Plain ? 1 : 0; }
 
 inline constexpr ControlDef kControls[] = {
     // The segment switches on their lines, the circle switch on the circle.
@@ -112,23 +114,36 @@ inline constexpr ControlDef kControls[] = {
     // The commands and the progress bar (hidden until the draw command shows it).
     {Command(1), PushButton, L"作　　図", nullptr, {4695, 120, 1095, 495}, 10, 0, 0, Default},
     {Command(2), PushButton, L"中　　止", nullptr, {4680, 840, 1095, 495}, 11, 0, 0, Default},
+
+    // The column of the tile layout (割付): how the copies end at the picked
+    // points and the joint between them. Frame4 reaches from the 中止 row down
+    // to the bottom of Frame3.
+    {Frame(4), GroupBox, L"割付", nullptr, {6015, 840, 1575, 3255}, 51, 0, 0, Default},
+    {Frame(5), GroupBox, L"端部", nullptr, {6135, 1080, 1335, 1095}, 52, 0, 0, Default},
+    {Option(7), OptionButton, L"通常", L"端部 通常", {6255, 1350, 1000, 255}, 46, EndsStartsSelected(Ends::Plain), 0, Default},
+    {Option(8), OptionButton, L"切断", L"端部 切断", {6255, 1620, 1000, 255}, 47, EndsStartsSelected(Ends::Cut), 0, Default},
+    {Option(9), OptionButton, L"振分", L"端部 振分", {6255, 1890, 1000, 255}, 48, EndsStartsSelected(Ends::Centred), 0, Default},
+    {Frame(6), GroupBox, L"目地", nullptr, {6135, 2280, 1335, 735}, 53, 0, 0, Default},
+    {Text(4), TextBox, L"0", L"目地 (mm)", {6255, 2520, 630, 375}, 49, 8, ES_RIGHT, LargeBold},
+    {Label(7), Static, L"(mm)", nullptr, {6900, 2580, 495, 270}, 54, 0, 0, Large},
     {kProgressBar1, ProgressBar, L"", nullptr, {240, 4560, 5775, 255}, 44, 0, 0, Default},
 };
 }  // namespace table
 using table::kControls;
 
-// The 45 controls of the design, each with its own place in the keyboard
-// order, 0 to 44.
+// Each control with its own place in the keyboard order: the 45 of the
+// design 0 to 44, those of the tile layout's column after them. Places 45 and
+// 50 are the column's still to come.
+inline constexpr int kKeyboardPlaces = 56;
 constexpr bool EveryKeyboardPlaceOnce() {
-  bool taken[std::size(kControls)] = {};
+  bool taken[kKeyboardPlaces] = {};
   for (const ControlDef& def : kControls) {
-    if (def.tabOrder < 0 || def.tabOrder >= static_cast<int>(std::size(kControls))) return false;
+    if (def.tabOrder < 0 || def.tabOrder >= kKeyboardPlaces) return false;
     if (taken[def.tabOrder]) return false;
     taken[def.tabOrder] = true;
   }
   return true;
 }
-static_assert(std::size(kControls) == 45);
 static_assert(EveryKeyboardPlaceOnce());
 
 // The row of a control, or nullptr.
@@ -143,6 +158,20 @@ constexpr const ControlDef* FindControlDef(int id) {
 inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
 
 inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
+
+// The tooltips the mouse finds over a control: Label6's, and what each
+// choice of the tile layout does.
+struct Tooltip {
+  int id;
+  const wchar_t* text;
+};
+inline constexpr Tooltip kTooltips[] = {
+    {ids::kAcrossCaption, kLabel6Tooltip},
+    {ids::Option(ids::kFirstEndsOption), L"これまでどおり、基準点から方向点まで繰り返します。"},
+    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、方向点の位置で最後の一枚を切断します。"},
+    {ids::Option(ids::kFirstEndsOption + 2), L"二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
+    {ids::kJointField, L"隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
+};
 
 // What a screen reader reads after a control's name: for Check24 the hint
 // that Label6's tooltip shows the mouse, which the keyboard never sees.
@@ -161,7 +190,7 @@ inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, kAlongSlot}, {ids::
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
 // The client area.
-inline constexpr int kClientWidth = 6120;
+inline constexpr int kClientWidth = 7815;
 inline constexpr int kClientHeight = 4920;
 
 // Colours of the preview.

@@ -49,9 +49,9 @@ TEST_F(Dpi, ControlsSitWhereDesignedAndScaleAt144) {
   Measured large = Measure(144);
   ASSERT_EQ(normal.dpi, 96u);
   ASSERT_EQ(large.dpi, 144u);
-  EXPECT_EQ(normal.client.cx, 408);
+  EXPECT_EQ(normal.client.cx, 521);
   EXPECT_EQ(normal.client.cy, 328);
-  EXPECT_EQ(large.client.cx, 612);
+  EXPECT_EQ(large.client.cx, 782);
   EXPECT_EQ(large.client.cy, 492);
   for (const ControlPlace& c : ControlPlaces()) {
     auto at96 = normal.boxes.find(c.id);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "app/controls.h"
 #include "tests/e2e/state.h"
 
 namespace e2e {
@@ -48,7 +49,7 @@ TEST_F(Startup, PreviewShowsTheDefaultPattern) {
   std::printf("screenshot of the start state: %s\n", Narrow(file.wstring()).c_str());
 }
 
-TEST_F(Startup, OnlyTheAcrossLabelShowsATooltip) {
+TEST_F(Startup, TooltipsOnlyWhereTheyHelp) {
   VYREL_REQUIRE_STARTED(*vyrel_);
   auto hover = [&](int id) -> std::optional<std::wstring> {
     RECT r{};
@@ -66,9 +67,19 @@ TEST_F(Startup, OnlyTheAcrossLabelShowsATooltip) {
   auto tip = hover(Label(6));
   ASSERT_TRUE(tip.has_value()) << "no tooltip over Label6";
   EXPECT_EQ(*tip, L"直行方向単独では指定できません。");
+  // The choices of the tile layout's column say what each does.
+  // (The tip of the control before may still show for a moment.)
+  for (const vyrel::app::Tooltip& t : vyrel::app::kTooltips) {
+    if (t.id == Label(6)) continue;
+    RECT r{};
+    GetWindowRect(vyrel_->Control(t.id), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(WaitUntil([&] { return VisibleTooltip(vyrel_->processId()) == std::wstring(t.text); }, 3s))
+        << "control " << t.id << " shows " << Narrow(VisibleTooltip(vyrel_->processId()).value_or(L"no tooltip"));
+  }
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-  // And the program knows no other tool than that one, on any control.
-  EXPECT_EQ(ToolCount(vyrel_->processId()), 1);
+  // And the program knows no other tools than those, on any control.
+  EXPECT_EQ(ToolCount(vyrel_->processId()), static_cast<int>(std::size(vyrel::app::kTooltips)));
 }
 
 }  // namespace
