@@ -167,16 +167,21 @@ struct Tooltip {
 };
 inline constexpr Tooltip kTooltips[] = {
     {ids::kAcrossCaption, kLabel6Tooltip},
-    {ids::Option(ids::kFirstEndsOption), L"これまでどおり、基準点から方向点まで繰り返します。"},
-    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、方向点の位置で最後の一枚を切断します。"},
+    {ids::Option(ids::kFirstEndsOption), L"基準点から方向点に届くまで並べます。最後の 1 個は方向点を越えることがあります。"},
+    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、方向点の位置で最後の 1 個を切断します。"},
     {ids::Option(ids::kFirstEndsOption + 2), L"二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
     {ids::kJointField, L"隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
 };
 
-// What a screen reader reads after a control's name: for Check24 the hint
-// that Label6's tooltip shows the mouse, which the keyboard never sees.
+// What a screen reader reads after a control's name: the hint that a
+// tooltip shows the mouse, which the keyboard never sees; for Check24 that of
+// Label6, its caption.
 inline const wchar_t* AccessibleDescription(const ControlDef& def) {
-  return def.id == ids::Check(kAcrossSlot) ? kLabel6Tooltip : nullptr;
+  if (def.id == ids::Check(kAcrossSlot)) return kLabel6Tooltip;
+  for (const Tooltip& tip : kTooltips) {
+    if (tip.id == def.id && tip.id != ids::kAcrossCaption) return tip.text;
+  }
+  return nullptr;
 }
 
 // The labels that are the captions of the uniform switches: a click on one
