@@ -9,11 +9,11 @@
 namespace vyrel::ids {
 
 inline constexpr int kCheckBase = 100;    // Check1..Check25: 101..125
-inline constexpr int kOptionBase = 200;   // Option1..Option6: 201..206
-inline constexpr int kTextBase = 300;     // Text1..Text3: 301..303
+inline constexpr int kOptionBase = 200;   // Option1..Option9: 201..209
+inline constexpr int kTextBase = 300;     // Text1..Text4: 301..304
 inline constexpr int kCommandBase = 400;  // Command1..Command3: 401..403
-inline constexpr int kFrameBase = 500;    // Frame1..Frame4: 501..504
-inline constexpr int kLabelBase = 600;    // Label1..Label6, Label8: 601..606, 608
+inline constexpr int kFrameBase = 500;    // Frame1..Frame6: 501..506
+inline constexpr int kLabelBase = 600;    // Label1..Label8: 601..608
 inline constexpr int kProgressBar1 = 701;
 
 constexpr int Check(int n) { return kCheckBase + n; }
@@ -29,6 +29,10 @@ constexpr int Label(int n) { return kLabelBase + n; }
 inline constexpr int kWidthField = Text(1);
 inline constexpr int kHeightField = Text(2);
 inline constexpr int kCopyCountField = Text(3);
+inline constexpr int kJointField = Text(4);  // 目地
+// The option buttons of the ends (端部), 通常, 切断 and 振分: Option7 for
+// Ends::Plain and on, a group of their own beside the base points'.
+inline constexpr int kFirstEndsOption = 7;
 inline constexpr int kDrawCommand = Command(1);
 inline constexpr int kCancelCommand = Command(2);
 inline constexpr int kSaveCommand = Command(3);  // 登録…: the pattern as a launcher of its own

@@ -50,6 +50,8 @@ using enum FontKind;
 
 // The start value of option button n: the default base point is selected.
 constexpr int StartsSelected(int n) { return n == kDefaultBasePoint ? 1 : 0; }
+// The same for the ends: 通常.
+constexpr int EndsStartsSelected(Ends ends) { return ends == Ends::Plain ? 1 : 0; }
 
 inline constexpr ControlDef kControls[] = {
     // The segment switches on their lines, the circle switch on the circle.
@@ -116,10 +118,20 @@ inline constexpr ControlDef kControls[] = {
     // The column right of the commands, for the options beyond the design's:
     // 登録… in the top row, then the frame of how the copies are laid out. Its
     // keyboard places follow every one of the controls before, in reading
-    // order; some are kept for controls still to come.
+    // order.
     {Command(3), PushButton, L"登　　録…", L"登録（パターンをランチャーとして保存）", {6255, 120, 1095, 495}, 45, 0, 0,
      Default},
+    // The frame of the tile layout (割付): how the copies end at the picked
+    // points, the joint between them, and whether their lines are joined.
+    // It reaches from the 中止 row down to the bottom of Frame3.
     {Frame(4), GroupBox, L"割付", nullptr, {6015, 840, 1575, 3255}, 51, 0, 0, Default},
+    {Frame(5), GroupBox, L"端部", nullptr, {6135, 1080, 1335, 1095}, 52, 0, 0, Default},
+    {Option(7), OptionButton, L"通常", L"端部 通常", {6255, 1350, 1000, 255}, 46, EndsStartsSelected(Ends::Plain), 0, Default},
+    {Option(8), OptionButton, L"切断", L"端部 切断", {6255, 1620, 1000, 255}, 47, EndsStartsSelected(Ends::Cut), 0, Default},
+    {Option(9), OptionButton, L"振分", L"端部 振分", {6255, 1890, 1000, 255}, 48, EndsStartsSelected(Ends::Centred), 0, Default},
+    {Frame(6), GroupBox, L"目地", nullptr, {6135, 2280, 1335, 735}, 53, 0, 0, Default},
+    {Text(4), TextBox, L"0", L"目地 (mm)", {6255, 2520, 630, 375}, 49, 8, ES_RIGHT, LargeBold},
+    {Label(7), Static, L"(mm)", nullptr, {6900, 2580, 495, 270}, 54, 0, 0, Large},
     // 線をまとめる at the left edge of the frames above it: its caption, as
     // wide as six characters, would touch the frame's right side from where
     // the options in those frames start.
@@ -162,24 +174,31 @@ inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定で�
 inline constexpr wchar_t kJoinLinesTooltip[] =
     L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。";
 
-// What a screen reader reads after a control's name: for Check24 the hint
-// that Label6's tooltip shows the mouse, which the keyboard never sees; for
-// 線をまとめる what it does, as its tooltip says.
-inline const wchar_t* AccessibleDescription(const ControlDef& def) {
-  if (def.id == ids::Check(kAcrossSlot)) return kLabel6Tooltip;
-  return def.id == ids::kJoinLinesBox ? kJoinLinesTooltip : nullptr;
-}
-
-// The tooltips: the control the mouse rests on and its text.
+// The tooltips the mouse finds over a control: the control and its text.
 struct Tooltip {
   int control;
   const wchar_t* text;
 };
 inline constexpr Tooltip kTooltips[] = {
     {ids::kAcrossCaption, kLabel6Tooltip},
+    {ids::Option(ids::kFirstEndsOption), L"基準点から方向点に届くまで並べます。最後の 1 個は方向点を越えることがあります。"},
+    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、方向点の位置で最後の 1 個を切断します。"},
+    {ids::Option(ids::kFirstEndsOption + 2), L"二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
+    {ids::kJointField, L"隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
     {ids::kJoinLinesBox, kJoinLinesTooltip},
     {ids::kJoinLinesCaption, kJoinLinesTooltip},
 };
+
+// What a screen reader reads after a control's name: the hint that a
+// tooltip shows the mouse, which the keyboard never sees; for Check24 that of
+// Label6, its caption.
+inline const wchar_t* AccessibleDescription(const ControlDef& def) {
+  if (def.id == ids::Check(kAcrossSlot)) return kLabel6Tooltip;
+  for (const Tooltip& tip : kTooltips) {
+    if (tip.control == def.id && tip.control != ids::kAcrossCaption) return tip.text;
+  }
+  return nullptr;
+}
 
 // The labels that are the captions of check boxes: a click on one is a
 // click on its box.

@@ -37,6 +37,7 @@ struct FormState {
   std::wstring caption;            // of the window and its boxes
   PreviewState preview;
   int selectedOption = kDefaultBasePoint;
+  Ends selectedEnds = Ends::Plain;
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
   HWND tooltip = nullptr;
@@ -372,22 +373,45 @@ void OnBasePoint(int choice) {
   for (int marker = 2; marker <= 4; ++marker) ShowShape(marker, kMarkerOfChoice[choice] == marker);
 }
 
-// Exactly one option button is checked, and only it is a tab stop, so that
-// Tab visits the group once, at its selected button.
+// The option buttons in groups of their own: the base points, Option1 to
+// Option6, and the ends, Option7 to Option9. Choice k of a group is its
+// option button first + k - 1.
+struct OptionGroup {
+  int first;
+  int count;
+};
+constexpr OptionGroup kBasePointGroup{1, kBasePointChoices};
+constexpr OptionGroup kEndsGroup{ids::kFirstEndsOption, kEndsChoices};
+
+// The group of option button n, if any.
+const OptionGroup* GroupOf(int n) {
+  for (const OptionGroup* group : {&kBasePointGroup, &kEndsGroup}) {
+    if (n >= group->first && n < group->first + group->count) return group;
+  }
+  return nullptr;
+}
+
+// Exactly one option button of its group is checked, and only it is a tab
+// stop, so that Tab visits the group once, at its selected button.
 void SelectOption(int n) {
-  for (int k = 1; k <= kBasePointChoices; ++k) {
+  const OptionGroup& group = *GroupOf(n);
+  for (int k = group.first; k < group.first + group.count; ++k) {
     HWND option = Control(ids::Option(k));
     SendMessageW(option, BM_SETCHECK, k == n ? BST_CHECKED : BST_UNCHECKED, 0);
     LONG_PTR style = GetWindowLongPtrW(option, GWL_STYLE);
     style = k == n ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
     SetWindowLongPtrW(option, GWL_STYLE, style);
   }
-  g.selectedOption = n;
+  if (&group == &kEndsGroup) {
+    g.selectedEnds = static_cast<Ends>(n - group.first + static_cast<int>(Ends::Plain));
+  } else {
+    g.selectedOption = n;
+  }
 }
 
 void OnOptionClick(int n) {
   SelectOption(n);
-  OnBasePoint(n);
+  if (GroupOf(n) == &kBasePointGroup) OnBasePoint(n);
 }
 
 // A click on a check box's caption (kCaptions): a click on the box, as on a
@@ -407,24 +431,27 @@ void OnCaptionClick(int boxId) {
   }
 }
 
-// Up and Left select the previous option button, Down and Right the next, in
-// the order Option1 to Option6 and round, as the mouse would.
+// Up and Left select the previous option button of the group, Down and Right
+// the next, in the order of their numbers and round, as the mouse would.
 bool HandleOptionArrowKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   int step = 0;
   switch (msg.wParam) {
     case VK_UP:
-    case VK_LEFT: step = kBasePointChoices - 1; break;
+    case VK_LEFT: step = -1; break;
     case VK_DOWN:
     case VK_RIGHT: step = 1; break;
     default: return false;
   }
-  for (int n = 1; n <= kBasePointChoices; ++n) {
-    if (msg.hwnd != Control(ids::Option(n))) continue;
-    const int next = (n - 1 + step) % kBasePointChoices + 1;
-    SetFocus(Control(ids::Option(next)));
-    OnOptionClick(next);
-    return true;
+  for (const OptionGroup* group : {&kBasePointGroup, &kEndsGroup}) {
+    for (int n = group->first; n < group->first + group->count; ++n) {
+      if (msg.hwnd != Control(ids::Option(n))) continue;
+      const int forward = step == 1 ? 1 : group->count - 1;
+      const int next = group->first + (n - group->first + forward) % group->count;
+      SetFocus(Control(ids::Option(next)));
+      OnOptionClick(next);
+      return true;
+    }
   }
   return false;
 }
@@ -439,6 +466,7 @@ int EntryId(Entry entry) {
     case Entry::Height: return ids::kHeightField;
     case Entry::CopyCount: return ids::kCopyCountField;
     case Entry::AcrossSwitch: return ids::Check(kAcrossSlot);
+    case Entry::Joint: return ids::kJointField;
     case Entry::None: break;
   }
   return 0;
@@ -465,6 +493,8 @@ DialogEntries ReadEntries() {
   }
   entries.basePointChoice = g.selectedOption;
   entries.joinLines = SendMessageW(Control(ids::kJoinLinesBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  entries.ends = g.selectedEnds;
+  entries.jointText = Utf8(EditText(ids::kJointField));
   return entries;
 }
 
@@ -524,6 +554,7 @@ void OnCreate(HWND hwnd) {
   g.dpi = WindowDpi(hwnd);
   g.preview = StartPreview();
   g.selectedOption = kDefaultBasePoint;
+  g.selectedEnds = Ends::Plain;
   g.focusWhenInactive = nullptr;
   CreateFonts(g.dpi);
   CreateControls(hwnd, g.dpi);
@@ -561,7 +592,9 @@ void OnCommand(HWND hwnd, int id, UINT code) {
   if (id > ids::kCheckBase && id <= ids::Check(kAcrossSlot)) {
     return RunCheckHandler(static_cast<std::size_t>(id - ids::kCheckBase));
   }
-  if (id > ids::kOptionBase && id <= ids::Option(kBasePointChoices)) return OnOptionClick(id - ids::kOptionBase);
+  if (id > ids::kOptionBase && id < ids::kTextBase && GroupOf(id - ids::kOptionBase)) {
+    return OnOptionClick(id - ids::kOptionBase);
+  }
   if (id == ids::kDrawCommand) return OnDrawCommand();
   if (id == ids::kCancelCommand) return OnCancelCommand();
   if (id == ids::kSaveCommand) return OnSaveCommand();
@@ -670,6 +703,7 @@ class FormControls final : public PatternControls {
     SetWindowTextW(Control(EntryId(entry)), Utf16(utf8).c_str());
   }
   void SelectBasePoint(int choice) override { OnOptionClick(choice); }
+  void SelectEnds(Ends ends) override { OnOptionClick(ids::kFirstEndsOption + static_cast<int>(ends) - 1); }
   void SetJoinLines(bool on) override {
     SendMessageW(Control(ids::kJoinLinesBox), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   }

@@ -97,9 +97,12 @@ CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
     const Round round = CircleOrEllipse(w, h, directionAngle);
     plan.shape = round.shape;
     plan.radius = FormatNumberText(round.radius);
+    plan.radiusValue = round.radius;
     if (round.shape == CopyPlan::Shape::Ellipse) {
       plan.flatness = FormatNumberText(round.flatness);
       plan.tilt = FormatNumberText(round.tilt);
+      plan.flatnessValue = round.flatness;
+      plan.tiltValue = round.tilt;
     }
   }
   for (int i = 1; i <= 9; ++i) {

@@ -52,11 +52,22 @@ PointTable CopyFigure(const PointTable& placedPoints, std::int64_t k, Point repe
 // Grid point `point` (1 to 9) of copy k, as CopyFigure computes it.
 Point CopyPoint(const PointTable& placedPoints, int point, std::int64_t k, Point repeatStep);
 
+// The record that ends a copy when the circle switch is on, chosen by
+// comparing W with H exactly: the longer side gives the radius and the tilt.
+enum class RoundShape { None, Circle, Ellipse };
+
+struct Round {
+  RoundShape shape;
+  double radius;
+  double flatness;  // the ellipse's only
+  double tilt;      // the ellipse's only
+};
+
 // What every copy of a run holds alike: its segments in slot order, the grid
 // points they and the circle meet, and the circle or ellipse with the texts of
 // its radius, flatness and tilt, which are the same in every copy.
 struct CopyPlan {
-  enum class Shape { None, Circle, Ellipse };
+  using Shape = RoundShape;
 
   std::array<Segment, kSegmentSlots> segments{};
   std::size_t segmentCount = 0;
@@ -66,15 +77,11 @@ struct CopyPlan {
   NumberText radius{};
   NumberText flatness{};
   NumberText tilt{};
-};
-
-// The record that ends a copy when the circle switch is on, chosen by
-// comparing W with H exactly: the longer side gives the radius and the tilt.
-struct Round {
-  CopyPlan::Shape shape;
-  double radius;
-  double flatness;  // the ellipse's only
-  double tilt;      // the ellipse's only
+  // The same as numbers, for cutting the round to a strip: a circle with
+  // flatness 1 and tilt 0, so that its arcs' angles count from +x.
+  double radiusValue = 0;
+  double flatnessValue = 1;
+  double tiltValue = 0;
 };
 
 Round CircleOrEllipse(double w, double h, double directionAngle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "figure/joins.h"
 
@@ -156,12 +157,16 @@ double MostLegBytes(const LegPlan& leg, std::size_t number, std::size_t blockEnd
 
 void AppendLegCopies(std::string& text, const LegPlan& leg, const PointTable& placedPoints,
                      Point repeatStep, std::int64_t firstCopy, std::int64_t lastCopy,
-                     std::string_view blockEnd, NumberTextCache& texts) {
+                     std::string_view blockEnd, NumberTextCache& texts, const Strip* cut) {
   assert(firstCopy >= 1 && lastCopy <= leg.copyCount);
   for (std::int64_t k = firstCopy; k <= lastCopy; ++k) {
     const CopyPlan& plan = CopyPlanOf(leg, k);
     if (!WritesBlock(leg, plan)) continue;
-    AppendCopyBlock(text, CopyFigure(placedPoints, k, repeatStep), plan, texts);
+    if (cut && (k == 1 || k == leg.copyCount)) {
+      AppendCutCopyBlock(text, CopyFigure(placedPoints, k, repeatStep), plan, *cut, texts);
+    } else {
+      AppendCopyBlock(text, CopyFigure(placedPoints, k, repeatStep), plan, texts);
+    }
     text.append(blockEnd);
   }
 }
@@ -185,12 +190,17 @@ LineEnds JoinedLineEnds(const LegPlan& leg, const PointTable& placedPoints, Poin
 
 void AppendJoinedLines(std::string& text, const LegPlan& leg, const PointTable& placedPoints,
                        Point repeatStep, std::int64_t firstLine, std::int64_t lastLine,
-                       std::string_view blockEnd, NumberTextCache& texts) {
+                       std::string_view blockEnd, NumberTextCache& texts, const Strip* cut) {
   if (firstLine > lastLine) return;
   const std::int64_t lineCount = JoinedLineCount(leg);
   assert(firstLine >= 1 && lastLine <= lineCount);
   for (std::int64_t line = firstLine; line <= lastLine; ++line) {
-    const LineEnds ends = JoinedLineEnds(leg, placedPoints, repeatStep, line);
+    LineEnds ends = JoinedLineEnds(leg, placedPoints, repeatStep, line);
+    if (cut) {
+      const std::optional<PlacedSegment> inside = ClipSegment(*cut, {ends.from, ends.to});
+      if (!inside) continue;
+      ends = {inside->from, inside->to};
+    }
     [[maybe_unused]] const std::size_t before = text.size();
     AppendSegmentRecord(text, TextOf(ends.from, texts), TextOf(ends.to, texts));
     assert(text.size() - before <= SegmentRecordSize(kWidestNumber));

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "figure/figure.h"
+#include "figure/strip.h"
 
 namespace vyrel {
 
@@ -78,10 +79,11 @@ double MostLegBytes(const LegPlan& leg, std::size_t number, std::size_t blockEnd
 // Appends the blocks of copies firstCopy to lastCopy (within 1 to copyCount),
 // each followed by blockEnd, from the placed first copy and the step. A copy
 // whose every record has gone into joined lines is left out, block end and
-// all.
+// all. With a strip (the leg's ends cut), the first and the last copy are
+// cut to it (AppendCutCopyBlock); the copies between lie inside it whole.
 void AppendLegCopies(std::string& text, const LegPlan& leg, const PointTable& placedPoints,
                      Point repeatStep, std::int64_t firstCopy, std::int64_t lastCopy,
-                     std::string_view blockEnd, NumberTextCache& texts);
+                     std::string_view blockEnd, NumberTextCache& texts, const Strip* cut = nullptr);
 
 // The ends of joined line n (1 to JoinedLineCount): the points its first and
 // its last copy would have written (CopyPoint's), so that the line covers
@@ -99,9 +101,11 @@ LineEnds JoinedLineEnds(const LegPlan& leg, const PointTable& placedPoints, Poin
 
 // Appends joined lines firstLine to lastLine (within 1 to JoinedLineCount),
 // each from its JoinedLineEnds, and blockEnd after the leg's last one: the
-// joined lines make one block, which comes after the leg's copies.
+// joined lines make one block, which comes after the leg's copies. With a
+// strip, each line is clipped to it as a copy's segment is (ClipSegment),
+// and a line wholly outside is left out.
 void AppendJoinedLines(std::string& text, const LegPlan& leg, const PointTable& placedPoints,
                        Point repeatStep, std::int64_t firstLine, std::int64_t lastLine,
-                       std::string_view blockEnd, NumberTextCache& texts);
+                       std::string_view blockEnd, NumberTextCache& texts, const Strip* cut = nullptr);
 
 }  // namespace vyrel

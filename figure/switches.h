@@ -22,4 +22,11 @@ inline constexpr std::size_t kAcrossSlot = 24;    // uniform across: the height 
 inline constexpr int kBasePointChoices = 6;
 inline constexpr int kDefaultBasePoint = 2;
 
+// How the copies end at the two picked points, choice 1 to kEndsChoices of
+// the dialog's 端部: the plain run (通常), whole copies from the base point
+// and the next one cut at the direction point (切断), or the whole copies
+// centred between the two with an equal cut piece at each end (振分).
+enum class Ends { Plain = 1, Cut = 2, Centred = 3 };
+inline constexpr int kEndsChoices = 3;
+
 }  // namespace vyrel

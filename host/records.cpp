@@ -36,6 +36,12 @@ Reading Fail(int line, std::string what) {
   return r;
 }
 
+// An arc's two angles as the host takes them: each from 0 to 360, and not
+// the same (that is the whole round).
+bool AnglesOfAnArc(double start, double end) {
+  return start >= 0 && start <= 360 && end >= 0 && end <= 360 && start != end;
+}
+
 }  // namespace
 
 bool Cp932ToUtf8(std::string_view cp932, std::string& utf8) {
@@ -158,14 +164,24 @@ Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& hea
       if (f.size() == 4) {
         if (!numbers(1, 3, v)) return Fail(lineNo, "a circle needs three numbers: ci cx cy r");
         r.drawing.circles.push_back({{v[0], v[1]}, v[2], attributes});
+      } else if (f.size() == 6) {
+        if (!numbers(1, 5, v)) return Fail(lineNo, "a circle's arc needs five numbers: ci cx cy r start end");
+        if (!AnglesOfAnArc(v[3], v[4]))
+          return Fail(lineNo, "an arc's start and end lie from 0 to 360 degrees and differ");
+        r.drawing.arcs.push_back({{v[0], v[1]}, v[2], v[3], v[4], 1, 0, attributes});
       } else if (f.size() == 8) {
-        if (!numbers(1, 3, v) || !numbers(6, 2, v + 3))
-          return Fail(lineNo, "an ellipse needs numbers: ci cx cy r 0 0 flatness tilt");
-        if (f[4] != "0" || f[5] != "0")
-          return Fail(lineNo, "an ellipse's fourth and fifth fields must be 0 (a whole ellipse)");
-        r.drawing.ellipses.push_back({{v[0], v[1]}, v[2], v[3], v[4], attributes});
+        if (!numbers(1, 7, v))
+          return Fail(lineNo, "an ellipse needs numbers: ci cx cy r start end flatness tilt");
+        if (v[3] == v[4]) {
+          // Start and end alike: the whole ellipse, as "0 0" writes it.
+          r.drawing.ellipses.push_back({{v[0], v[1]}, v[2], v[5], v[6], attributes});
+        } else {
+          if (!AnglesOfAnArc(v[3], v[4]))
+            return Fail(lineNo, "an arc's start and end lie from 0 to 360 degrees");
+          r.drawing.arcs.push_back({{v[0], v[1]}, v[2], v[3], v[4], v[5], v[6], attributes});
+        }
       } else {
-        return Fail(lineNo, "a ci record has 3 numbers (circle) or 7 (ellipse), not " +
+        return Fail(lineNo, "a ci record has 3 numbers (circle), 5 (arc) or 7 (ellipse or its arc), not " +
                                 std::to_string(f.size() - 1));
       }
     } else if (f.size() == 4 && numbers(0, 4, v)) {
@@ -184,6 +200,20 @@ Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& hea
   return r;
 }
 
+Pt ArcPoint(const Arc& arc, double angle) {
+  constexpr double kPi = 3.14159265358979323846;
+  const double phi = angle * kPi / 180;
+  const double t = arc.tilt * kPi / 180;
+  const double u = arc.radius * std::cos(phi);
+  const double w = arc.radius * arc.flatness * std::sin(phi);
+  return {arc.centre.x + u * std::cos(t) - w * std::sin(t), arc.centre.y + u * std::sin(t) + w * std::cos(t)};
+}
+
+double ArcSweep(const Arc& arc) {
+  const double sweep = arc.end - arc.start;
+  return sweep > 0 ? sweep : sweep + 360;
+}
+
 std::string Report(const Reading& r) {
   switch (r.outcome) {
     case Outcome::NothingDrawn:
@@ -197,11 +227,12 @@ std::string Report(const Reading& r) {
   }
   const Drawing& d = r.drawing;
   const std::string notice = r.notice.empty() ? "" : "; notice: " + r.notice;
-  if (d.segments.empty() && d.circles.empty() && d.ellipses.empty())
+  if (d.segments.empty() && d.circles.empty() && d.ellipses.empty() && d.arcs.empty())
     return "drawing: nothing (the file holds no record)" + notice;
+  const std::string arcs = d.arcs.empty() ? "" : ", " + std::to_string(d.arcs.size()) + " arcs";
   return "drawing: " + std::to_string(d.blocks) + " blocks, " + std::to_string(d.segments.size()) +
          " segments, " + std::to_string(d.circles.size()) + " circles, " +
-         std::to_string(d.ellipses.size()) + " ellipses" + notice;
+         std::to_string(d.ellipses.size()) + " ellipses" + arcs + notice;
 }
 
 }  // namespace vyrel::host

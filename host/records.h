@@ -48,11 +48,36 @@ struct Ellipse {
   Attributes attributes = {};
 };
 
+// "ci cx cy r start end" (a circle's arc) or "ci cx cy r start end flatness
+// tilt" (an ellipse's), start and end different: the part of the round that
+// runs counter-clockwise from start to end, in degrees from 0 to 360, an end
+// below the start running through 0. On an ellipse both are eccentric
+// angles measured from the tilt (ArcPoint).
+struct Arc {
+  Pt centre;
+  double radius = 0;
+  double start = 0;
+  double end = 0;
+  double flatness = 1;
+  double tilt = 0;
+  Attributes attributes = {};
+};
+
+// The point of the arc's round at `angle` degrees, read as the host reads an
+// arc record: radius * cos(angle) along the tilt and radius * flatness *
+// sin(angle) a quarter turn on from it.
+Pt ArcPoint(const Arc& arc, double angle);
+
+// The arc's sweep in degrees, counter-clockwise from its start to its end:
+// more than 0, at most 360.
+double ArcSweep(const Arc& arc);
+
 struct Drawing {
   std::vector<Segment> segments;
   std::vector<Circle> circles;
   std::vector<Ellipse> ellipses;
   int blocks = 0;  // runs of records, each ended by an empty line or the end of the file
+  std::vector<Arc> arcs;
 };
 
 enum class Outcome {
@@ -79,8 +104,10 @@ struct Reading {
 // attributes of the records that follow. headerLines are the lines the host
 // itself wrote into the file: they may still stand there and are passed
 // over. Every other line must be a record: four numbers (a segment), "ci"
-// with three numbers (a circle) or with three numbers, "0", "0" and two more
-// numbers (an ellipse); an empty line ends a block. Every line, the last one
+// with three numbers (a circle), with five (a circle's arc) or with seven
+// (an ellipse when the fourth and fifth, its start and end angles, are
+// equal, as "0 0"; else an ellipse's arc), the angles from 0 to 360; an
+// empty line ends a block. Every line, the last one
 // too, ends with CR LF.
 Reading ReadHostFile(std::string_view bytes, const std::vector<std::string>& headerLines = {});
 

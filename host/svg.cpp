@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vyrel::host {
 namespace {
@@ -31,6 +32,15 @@ void EllipseExtent(const Ellipse& e, double& hx, double& hy) {
   const double t = e.tilt * kPi / 180;
   hx = std::hypot(a * std::cos(t), b * std::sin(t));
   hy = std::hypot(a * std::sin(t), b * std::cos(t));
+}
+
+// Points along the arc from its start to its end, a degree or less apart.
+std::vector<Pt> ArcPolyline(const Arc& a) {
+  const double sweep = ArcSweep(a);
+  const int pieces = std::max(1, static_cast<int>(std::ceil(sweep)));
+  std::vector<Pt> points;
+  for (int i = 0; i <= pieces; ++i) points.push_back(ArcPoint(a, a.start + sweep * i / pieces));
+  return points;
 }
 
 // The longest of 1, 2 and 5 times a power of ten that is at most limit.
@@ -87,6 +97,9 @@ std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path, bool showRe
     EllipseExtent(e, hx, hy);
     box.Add(e.centre, hx, hy);
   }
+  for (const Arc& a : d.arcs) {
+    for (const Pt& p : ArcPolyline(a)) box.Add(p.x, p.y);
+  }
   double extent = std::max(box.x1 - box.x0, box.y1 - box.y0);
   if (!(extent > 0)) extent = 10;
   const double font = extent / 36;
@@ -132,6 +145,15 @@ std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path, bool showRe
         .Attr("cy", -e.centre.y).Attr("rx", e.radius).Attr("ry", e.radius * e.flatness)
         .Attr("transform", "rotate(" + SvgNumber(-e.tilt) + " " + SvgNumber(e.centre.x) + " " +
                                SvgNumber(-e.centre.y) + ")");
+    s.Close();
+  }
+  // An arc as short segments through points the host's own reading gives,
+  // rather than SVG's arc command, whose angles are its own.
+  for (const Arc& a : d.arcs) {
+    std::string points;
+    for (const Pt& p : ArcPolyline(a)) points += SvgNumber(p.x) + "," + SvgNumber(-p.y) + " ";
+    points.pop_back();
+    s.Open("polyline").Attr("class", std::string("arc")).Attr("points", points);
     s.Close();
   }
   s.text += "</g>\n";

@@ -32,22 +32,33 @@ std::int64_t ItemsPerBatch(std::size_t lastItemBytes) {
   return static_cast<std::int64_t>(std::max<std::size_t>(1, kBatchBytes / std::max<std::size_t>(1, lastItemBytes)));
 }
 
-std::int64_t CopiesPerBatch(const PointTable& framePoints, Point repeatStep, const LegPlan& leg) {
+std::int64_t CopiesPerBatch(const Leg& leg) {
   if (leg.copyCount < 1) return 1;
   NumberTextCache texts;
   std::string block;
-  const CopyPlan& most = CopyPlanOf(leg, std::min<std::int64_t>(leg.copyCount, 2));
-  AppendCopyBlock(block, CopyFigure(framePoints, leg.copyCount, repeatStep), most, texts);
-  return ItemsPerBatch(block.size() + (CopyRecordCount(most) > 0 || !leg.joined ? kBlockEnd.size() : 0));
+  const CopyPlan& most = CopyPlanOf(leg.plan, std::min<std::int64_t>(leg.copyCount, 2));
+  AppendCopyBlock(block, CopyFigure(leg.placed, leg.copyCount, leg.step), most, texts);
+  return ItemsPerBatch(block.size() + (CopyRecordCount(most) > 0 || !leg.plan.joined ? kBlockEnd.size() : 0));
 }
 
-std::int64_t LinesPerBatch(const PointTable& framePoints, Point repeatStep, const LegPlan& leg) {
-  const std::int64_t lines = JoinedLineCount(leg);
+// Judged by the last line uncut: a cut line is no longer than its bound.
+std::int64_t LinesPerBatch(const Leg& leg) {
+  const std::int64_t lines = JoinedLineCount(leg.plan);
   if (lines < 1) return 1;
   NumberTextCache texts;
   std::string line;
-  AppendJoinedLines(line, leg, framePoints, repeatStep, lines, lines, {}, texts);
+  AppendJoinedLines(line, leg.plan, leg.placed, leg.step, lines, lines, {}, texts);
   return ItemsPerBatch(line.size());
+}
+
+Leg LegOf(const PointTable& framePoints, Point repeatStep, const LegPlan& plan) {
+  Leg leg;
+  leg.placed = framePoints;
+  leg.step = repeatStep;
+  leg.plan = plan;
+  leg.copyCount = plan.copyCount;
+  leg.repeatCount = static_cast<double>(plan.copyCount);
+  return leg;
 }
 
 // The mean of size(k) over a thousand or so of the items 1 to count, times
@@ -80,19 +91,20 @@ unsigned CopyWorkerCount() {
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
-double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg) {
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg,
+                            const Strip* cut) {
   NumberTextCache texts;
   std::string text;
   const double copies = SpreadEstimate(leg.copyCount, [&](std::int64_t k) {
     text.clear();
-    AppendLegCopies(text, leg, framePoints, repeatStep, k, k, kBlockEnd, texts);
+    AppendLegCopies(text, leg, framePoints, repeatStep, k, k, kBlockEnd, texts, cut);
     return static_cast<double>(text.size());
   });
   const std::int64_t lineCount = JoinedLineCount(leg);
   if (lineCount == 0) return copies;
   const double lines = SpreadEstimate(lineCount, [&](std::int64_t n) {
     text.clear();
-    AppendJoinedLines(text, leg, framePoints, repeatStep, n, n, {}, texts);
+    AppendJoinedLines(text, leg, framePoints, repeatStep, n, n, {}, texts, cut);
     return static_cast<double>(text.size());
   });
   return copies + lines + static_cast<double>(kBlockEnd.size());
@@ -100,12 +112,14 @@ double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, con
 
 CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const LegPlan& leg,
                        unsigned mostWorkers)
-    : framePoints_(framePoints),
-      repeatStep_(repeatStep),
-      leg_(leg),
-      lineCount_(JoinedLineCount(leg)),
-      copiesPerBatch_(CopiesPerBatch(framePoints, repeatStep, leg)),
-      linesPerBatch_(LinesPerBatch(framePoints, repeatStep, leg)),
+    : CopyBlocks(LegOf(framePoints, repeatStep, leg), mostWorkers) {}
+
+CopyBlocks::CopyBlocks(const Leg& leg, unsigned mostWorkers)
+    : leg_(leg),
+      cut_(leg_.cut ? &*leg_.cut : nullptr),
+      lineCount_(JoinedLineCount(leg.plan)),
+      copiesPerBatch_(CopiesPerBatch(leg)),
+      linesPerBatch_(LinesPerBatch(leg)),
       copyBatches_(leg.copyCount > 0 ? (leg.copyCount - 1) / copiesPerBatch_ + 1 : 0),
       batchCount_(copyBatches_ + (lineCount_ > 0 ? (lineCount_ - 1) / linesPerBatch_ + 1 : 0)) {
   // No more workers than batches, and none for a single batch, which nothing
@@ -117,12 +131,15 @@ CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const Le
   slots_ = std::vector<Slot>(std::max<std::size_t>(1, workerCount_ * kSlotsPerWorker));
   // Room for the longest batch, made here: the workers never allocate, so
   // memory does not grow with the run, and a worker cannot fail. A batch of
-  // copies holds at most the first and the last copy and the ones between.
-  const auto longest = [&](const CopyPlan& plan) {
-    return LongestCopyBlock(plan, NumberText::kCapacity) + kBlockEnd.size();
+  // copies holds at most the first and the last copy, either of them cut,
+  // and the ones between.
+  const LegPlan& plan = leg.plan;
+  const auto longest = [&](const CopyPlan& copy) {
+    const std::size_t whole = LongestCopyBlock(copy, NumberText::kCapacity);
+    return (cut_ ? std::max(whole, LongestCutCopyBlock(copy, NumberText::kCapacity)) : whole) + kBlockEnd.size();
   };
-  const std::size_t copiesRoom = static_cast<std::size_t>(copiesPerBatch_) * longest(leg.between) +
-                                 (leg.joined ? longest(leg.first) + longest(leg.last) : 0);
+  const std::size_t copiesRoom = static_cast<std::size_t>(copiesPerBatch_) * longest(plan.between) +
+                                 (plan.joined || cut_ ? longest(plan.first) + longest(plan.last) : 0);
   const std::size_t linesRoom =
       lineCount_ > 0 ? static_cast<std::size_t>(linesPerBatch_) * SegmentRecordSize(NumberText::kCapacity) +
                            kBlockEnd.size()
@@ -160,10 +177,10 @@ void CopyBlocks::Build(std::string& text, std::int64_t batch, NumberTextCache& t
   const std::int64_t first = batch > 0 ? LastItem(batch - 1) + 1 : 1;
   const std::int64_t last = LastItem(batch);
   if (batch < copyBatches_) {
-    AppendLegCopies(text, leg_, framePoints_, repeatStep_, first, last, kBlockEnd, texts);
+    AppendLegCopies(text, leg_.plan, leg_.placed, leg_.step, first, last, kBlockEnd, texts, cut_);
   } else {
-    AppendJoinedLines(text, leg_, framePoints_, repeatStep_, first - leg_.copyCount,
-                      last - leg_.copyCount, kBlockEnd, texts);
+    AppendJoinedLines(text, leg_.plan, leg_.placed, leg_.step, first - leg_.copyCount,
+                      last - leg_.copyCount, kBlockEnd, texts, cut_);
   }
   // The room reserved at the start held the whole batch: a worker never
   // allocates, so memory stays flat and building cannot fail.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "figure/figure.h"
-#include "figure/leg_records.h"
+#include "figure/leg.h"
 
 namespace vyrel {
 
@@ -33,7 +33,10 @@ unsigned CopyWorkerCount();
 // or so copies' blocks (each with its kBlockEnd) spread over the leg, times
 // the number of copies, and the same of its joined lines; up to 1024 of
 // either the exact size.
-double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg);
+// With a strip, the first and the last copy and the joined lines are cut to
+// it, as the leg's output is.
+double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg,
+                            const Strip* cut = nullptr);
 
 // A counting semaphore, for the hand-off of a buffer between two threads.
 // Not std::counting_semaphore: on Windows, which has no futex, GCC 12's
@@ -72,7 +75,10 @@ class CopyBlocks {
  public:
   // The leg's copies of the placed figure, each repeatStep from the last,
   // then its joined lines, on up to mostWorkers threads; with none, Next
-  // builds each batch itself.
+  // builds each batch itself. Its first and last copy, and the joined lines,
+  // are cut to the leg's strip when its ends are cut.
+  CopyBlocks(const Leg& leg, unsigned mostWorkers);
+  // A leg of the plan's copies, its ends not cut.
   CopyBlocks(const PointTable& framePoints, Point repeatStep, const LegPlan& leg, unsigned mostWorkers);
   CopyBlocks(const CopyBlocks&) = delete;
   CopyBlocks& operator=(const CopyBlocks&) = delete;
@@ -102,9 +108,8 @@ class CopyBlocks {
   std::int64_t LastItem(std::int64_t batch) const;
   void StopWorkers();
 
-  const PointTable framePoints_;
-  const Point repeatStep_;
-  const LegPlan leg_;
+  const Leg leg_;
+  const Strip* const cut_;        // the leg's strip, or nullptr
   const std::int64_t lineCount_;  // the joined lines
   const std::int64_t copiesPerBatch_;
   const std::int64_t linesPerBatch_;

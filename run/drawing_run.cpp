@@ -115,6 +115,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   const double w = TextToNumber(FoldFullWidth(entries.widthText));
   const double h = TextToNumber(FoldFullWidth(entries.heightText));
   const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
+  const double joint = TextToNumber(FoldFullWidth(entries.jointText));
 
   // The picked points, as read at start. From here on the run never returns
   // to the dialog.
@@ -125,7 +126,8 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
   // A leg whose two points coincide has no direction and is left out; when
   // every leg is such, the host shows the message instead.
-  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice, entries.joinLines};
+  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice, entries.ends, joint,
+                             entries.joinLines};
   std::vector<Leg> legs;
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];
@@ -146,8 +148,8 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   double records = 0;
   std::int64_t copies = 0;
   for (const Leg& leg : legs) {
-    mostBytes += MostLegBytes(leg.plan, kWidestNumber, kBlockEnd.size());
-    records += static_cast<double>(LegRecordCount(leg.plan));
+    mostBytes += MostLegBytes(leg, kWidestNumber, kBlockEnd.size());
+    records += LegRecordCount(leg);
     copies += leg.copyCount;
   }
   // Both come of a width far too small more often than of anything else, so
@@ -159,7 +161,9 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // typed as 0.001 instead of 10): the user may go back to the dialog.
   if (records > static_cast<double>(kRecordsWithoutQuestion)) {
     double bytes = 0;
-    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg.placed, leg.step, leg.plan);
+    for (const Leg& leg : legs) {
+      bytes += EstimatedOutputBytes(leg.placed, leg.step, leg.plan, leg.cut ? &*leg.cut : nullptr);
+    }
     const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
     if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes), Entry::Width)) return RunOutcome::BackToDialog;
   }
@@ -180,7 +184,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // is in place of it.
   std::int64_t done = 0;  // the copies of the legs before
   for (const Leg& leg : legs) {
-    CopyBlocks blocks(leg.placed, leg.step, leg.plan, CopyWorkerCount());
+    CopyBlocks blocks(leg, CopyWorkerCount());
     const std::int64_t items = LegItemCount(leg.plan);
     for (std::int64_t item = 1; item <= items;) {
       const CopyBatch batch = blocks.Next();
@@ -227,6 +231,13 @@ bool EntriesPassTheChecks(const DialogEntries& entries, RunView& view) {
     return warn(warning::kAcrossAlone, Entry::AcrossSwitch);
   }
   if (TextToNumber(copies) < 1) return warn(warning::kBadCopyCount, Entry::CopyCount);
+  // The joint may be 0, so a text without a number, which reads as 0, is
+  // told apart from a typed zero.
+  const std::string joint = FoldFullWidth(entries.jointText);
+  const double jointValue = TextToNumber(joint);
+  if (!BeginsWithNumber(joint) || !(jointValue >= 0) || !std::isfinite(jointValue)) {
+    return warn(warning::kBadJoint, Entry::Joint);
+  }
 
   // A digit group separator ends the number: "1,500" is 1. Meant so only
   // rarely, it is asked about before the value is used.
@@ -237,7 +248,8 @@ bool EntriesPassTheChecks(const DialogEntries& entries, RunView& view) {
     const std::string& typed;
   } fields[] = {{Entry::Width, field::kWidth, width, entries.widthText},
                 {Entry::Height, field::kHeight, height, entries.heightText},
-                {Entry::CopyCount, field::kCopyCount, copies, entries.copyCountText}};
+                {Entry::CopyCount, field::kCopyCount, copies, entries.copyCountText},
+                {Entry::Joint, field::kJoint, joint, entries.jointText}};
   for (const auto& f : fields) {
     if (!CommaBetweenDigits(f.text)) continue;
     const std::string question =

@@ -19,6 +19,8 @@ struct DialogEntries {
   SwitchStates switches{};    // the values of Check1 to Check24, by slot
   int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
   bool joinLines = false;     // 線をまとめる: each straight line once along a leg
+  Ends ends = Ends::Plain;      // the selected one of 通常, 切断 and 振分
+  std::string jointText = "0";  // the joint field, Text4
 };
 
 // The entry of the dialog that a warning or a question is about, for the
@@ -29,6 +31,7 @@ enum class Entry {
   Height,
   CopyCount,
   AcrossSwitch,  // Check24, the uniform-across switch
+  Joint,         // Text4, the joint field
 };
 
 // The window's side of a run.

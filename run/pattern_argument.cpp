@@ -156,13 +156,32 @@ Fault ParseJoin(std::string_view value, DialogEntries& entries) {
 std::string FormatJoin(const DialogEntries& entries) { return entries.joinLines ? "1" : "0"; }
 void ApplyJoin(const DialogEntries& entries, PatternControls& controls) { controls.SetJoinLines(entries.joinLines); }
 
-// The options of the controls other builds have: checked, not applied.
-Fault CheckEnds(std::string_view value, DialogEntries&) {
-  if (value != "通常" && value != "切断" && value != "振分") return std::string("通常、切断、振分のどれかで指定します。");
+// The ends by the words of their option buttons, Ends::Plain on.
+constexpr std::string_view kEndsWords[] = {"通常", "切断", "振分"};
+static_assert(std::size(kEndsWords) == kEndsChoices);
+
+Fault ParseEnds(std::string_view value, DialogEntries& entries) {
+  for (std::size_t i = 0; i < std::size(kEndsWords); ++i) {
+    if (value == kEndsWords[i]) {
+      entries.ends = static_cast<Ends>(static_cast<int>(i) + 1);
+      return std::nullopt;
+    }
+  }
+  return std::string("通常、切断、振分のどれかで指定します。");
+}
+std::string FormatEnds(const DialogEntries& entries) {
+  return std::string(kEndsWords[static_cast<std::size_t>(static_cast<int>(entries.ends) - 1)]);
+}
+void ApplyEnds(const DialogEntries& entries, PatternControls& controls) { controls.SelectEnds(entries.ends); }
+
+Fault ParseJoint(std::string_view value, DialogEntries& entries) {
+  if (auto fault = NumberFault("joint", "目地", value, kSizeChars, 0, true, "0 以上")) return fault;
+  entries.jointText = value;
   return std::nullopt;
 }
-Fault CheckJoint(std::string_view value, DialogEntries&) {
-  return NumberFault("joint", "目地", value, kSizeChars, 0, true, "0 以上");
+std::string FormatJoint(const DialogEntries& entries) { return FieldNumber(entries.jointText); }
+void ApplyJoint(const DialogEntries& entries, PatternControls& controls) {
+  controls.SetText(Entry::Joint, entries.jointText);
 }
 
 constexpr PatternOption kOptions[] = {
@@ -179,9 +198,9 @@ constexpr PatternOption kOptions[] = {
      ApplySwitch<kAlongSlot>},
     {"across", "均等変形 直行方向", "across=均等変形・直行方向", true, ParseSwitch<kAcrossSlot>,
      FormatSwitch<kAcrossSlot>, ApplySwitch<kAcrossSlot>},
+    {"ends", "端部", "ends=端部（通常 切断 振分）", false, ParseEnds, FormatEnds, ApplyEnds},
+    {"joint", "目地", "joint=目地mm", false, ParseJoint, FormatJoint, ApplyJoint},
     {"join", "線をまとめる", "join=線をまとめる", false, ParseJoin, FormatJoin, ApplyJoin},
-    {"ends", "端部", "", false, CheckEnds, nullptr, nullptr},
-    {"joint", "目地", "", false, CheckJoint, nullptr, nullptr},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

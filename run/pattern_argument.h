@@ -3,7 +3,7 @@
 // saved. The argument is "/pattern:" and items "key=value" between blanks,
 // one for each row of the table of options:
 //
-//   /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=2 copy=0 count=1 along=0 across=0 join=0
+//   /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0
 //
 //   key     the entry                      value
 //   lines   the segment switches 1 to 20   the numbers of those on, in any order,
@@ -17,14 +17,10 @@
 //                                          2 characters; drawn only with copy=1
 //   along   the uniform-along switch       0 or 1 (0 with copy=1)
 //   across  the uniform-across switch      0 or 1 (0 with copy=1)
+//   ends    端部                            通常, 切断 or 振分; left out: 通常
+//   joint   目地, in millimetres            a number alone, 0 or more, of at
+//                                          most 8 characters; left out: 0
 //   join    線をまとめる                    0 or 1; left out: 0
-//
-// and two keys known ahead of the controls they belong to, read and
-// checked but applied to nothing yet, so that a launcher naming them starts
-// as if it did not:
-//
-//   ends    端部                            通常, 切断 or 振分
-//   joint   目地, in millimetres            a number alone, 0 or more
 //
 // Keys are ASCII in any case; full-width forms read as their ASCII
 // characters, as the dialog's fields read them. Every key of the dialog's
@@ -52,8 +48,9 @@ inline constexpr std::string_view kPatternPrefix = "/pattern:";
 class PatternControls {
  public:
   virtual void SetSwitch(std::size_t slot, bool on) = 0;                // CheckN of slot N
-  virtual void SetText(Entry field, std::string_view utf8) = 0;         // Text1, Text2, Text3
+  virtual void SetText(Entry field, std::string_view utf8) = 0;         // Text1 to Text4
   virtual void SelectBasePoint(int choice) = 0;                         // Option1..Option6
+  virtual void SelectEnds(Ends ends) = 0;                               // Option7..Option9
   virtual void SetJoinLines(bool on) = 0;                               // 線をまとめる
 
  protected:

@@ -21,6 +21,8 @@ inline constexpr std::string_view kSizeNotPositive = "幅または高さが0以�
 inline constexpr std::string_view kNoLineSelected = "線が選択されていません。";
 inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択できません。";
 inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
+// A joint below 0, beyond a double's range or not a number at all.
+inline constexpr std::string_view kBadJoint = "目地の値が不正です。0 以上の数値を入力してください。";
 // A width or height beyond the range of a double ("1E999").
 inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
 // jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
@@ -53,6 +55,7 @@ namespace field {
 inline constexpr std::string_view kWidth = "幅";
 inline constexpr std::string_view kHeight = "高さ";
 inline constexpr std::string_view kCopyCount = "コピー回数";
+inline constexpr std::string_view kJoint = "目地";
 }  // namespace field
 
 // The tooltip of the width or height field: the value as the draw command
@@ -84,7 +87,7 @@ inline constexpr std::string_view kTwoPatterns = "/pattern: が2つ以上あり�
 // The question, yes or no, no the default, before the text of a field that
 // holds a comma between digits is used: the field, its text as typed, and
 // the value it is read as, the digits before the comma; in millimetres for
-// the width and the height.
+// the width, the height and the joint.
 std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,
                           bool millimetres);
 

@@ -273,6 +273,15 @@ FormattedText FormatInto(char (&buf)[NumberText::kCapacity], double value) {
 
 }  // namespace
 
+bool BeginsWithNumber(std::string_view text) {
+  NumberScanner scan(text);
+  if (const char c = scan.Peek(); c == '-' || c == '+') scan.Advance();
+  if (IsDigit(scan.Peek())) return true;
+  if (scan.Peek() != '.') return false;
+  scan.Advance();
+  return IsDigit(scan.Peek());
+}
+
 double TextToNumber(std::string_view text) {
   NumberScanner scan(text);
   bool negative = false;

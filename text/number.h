@@ -24,6 +24,11 @@ double TextToNumber(std::string_view text);
 // the number a lenient entry stands for, in as few characters as were typed.
 std::string NumberPart(std::string_view text);
 
+// True when the text begins with a number that TextToNumber reads ("3",
+// "-.5", " 3mm"); false when it gives 0 for want of one ("", "abc", "-",
+// ".", "E3").
+bool BeginsWithNumber(std::string_view text);
+
 // The value with at most 15 significant digits: no zero before the point
 // (".5", "-.25"), no point for whole values, and the exponent form ("1E+15",
 // "1.5E-16") from 1E+15 up and below 1E-04. Negative zero is "0".

@@ -25,9 +25,9 @@ constexpr char kRangeMessageBytes[] =
 // by its length: a copy of a fixed size is a few moves, one of the text's own
 // length a loop, and a block has about forty numbers.
 struct RecordLine {
-  // The longest records count every number at its full capacity, so a whole
-  // copy of the last number never reaches past them.
-  char chars[EllipseRecordSize(NumberText::kCapacity)];
+  // The longest record counts every number at its full capacity, so a whole
+  // copy of the last number never reaches past it.
+  char chars[EllipseArcRecordSize(NumberText::kCapacity)];
   std::size_t size = 0;
 };
 
@@ -88,6 +88,47 @@ void AppendEllipseRecord(std::string& copyBlock, const PointText& centre, const 
   Put(line, tilt);
   Put(line, "\r\n");
   Append(copyBlock, line);
+}
+
+void AppendArcRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius,
+                     const NumberText& start, const NumberText& end) {
+  RecordLine line;
+  Put(line, "ci ");
+  Put(line, centre);
+  Put(line, " ");
+  Put(line, radius);
+  Put(line, " ");
+  Put(line, start);
+  Put(line, " ");
+  Put(line, end);
+  Put(line, "\r\n");
+  Append(copyBlock, line);
+}
+
+void AppendEllipseArcRecord(std::string& copyBlock, const PointText& centre, const NumberText& radius,
+                            const NumberText& start, const NumberText& end, const NumberText& flatness,
+                            const NumberText& tilt) {
+  RecordLine line;
+  Put(line, "ci ");
+  Put(line, centre);
+  Put(line, " ");
+  Put(line, radius);
+  Put(line, " ");
+  Put(line, start);
+  Put(line, " ");
+  Put(line, end);
+  Put(line, " ");
+  Put(line, flatness);
+  Put(line, " ");
+  Put(line, tilt);
+  Put(line, "\r\n");
+  Append(copyBlock, line);
+}
+
+NumberText AngleText(double degrees) {
+  NumberText text = FormatNumberText(degrees);
+  if (text.View() == "360") text = FormatNumberText(0.0);
+  return text;
 }
 
 }  // namespace vyrel

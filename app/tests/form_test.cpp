@@ -318,7 +318,7 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
     const wchar_t* text;
     bool enabled;
     LRESULT limit;
-  } edits[] = {{Text(1), L"100", true, 8}, {Text(2), L"100", true, 8}, {Text(3), L"1", false, 2}};
+  } edits[] = {{Text(1), L"100", true, 8}, {Text(2), L"100", true, 8}, {Text(3), L"1", false, 2}, {Text(4), L"0", true, 8}};
   for (const auto& e : edits) {
     EXPECT_EQ(TextOf(e.id), e.text) << e.id;
     EXPECT_EQ(Enabled(e.id), e.enabled) << e.id;
@@ -334,6 +334,8 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
     EXPECT_EQ(entries.switches[slot], kOnAtStart.count(static_cast<int>(slot))) << "slot " << slot;
   }
   EXPECT_EQ(entries.basePointChoice, 2);
+  EXPECT_EQ(entries.ends, Ends::Plain);
+  EXPECT_EQ(entries.jointText, "0");
 
   const PreviewState& preview = FormPreview();
   for (int n = 1; n <= 26; ++n) {
@@ -398,7 +400,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24), Command(3), kJoinLinesBox, Option(2)}}));
+                                 Check(24), Command(3), Option(7), Text(4), kJoinLinesBox, Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
@@ -407,7 +409,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
                                 Checks(1, 17),
                                 {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
-                                 Command(3), kJoinLinesBox, Text(1)}}));
+                                 Command(3), Option(7), Text(4), kJoinLinesBox, Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
@@ -433,6 +435,57 @@ TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
       EXPECT_EQ(FormPreview().shapeShown[shape], shape == c.marker) << c.from << " Shape" << shape;
     }
   }
+}
+
+// The ends (Option7 to Option9) are a group of their own: a click or an
+// arrow key selects within it, round, and leaves the base point as it was;
+// the draw command reads the choice and the joint's text.
+TEST_F(FormTest, TheEndsAreAGroupOfTheirOwn) {
+  const struct {
+    int click;     // the option clicked first
+    WPARAM key;    // then this key on it; 0: none
+    int selected;  // the option of the group selected afterwards
+  } cases[] = {
+      {8, 0, 8}, {9, 0, 9}, {7, 0, 7}, {7, VK_DOWN, 8}, {9, VK_RIGHT, 7}, {7, VK_UP, 9}, {8, VK_LEFT, 7},
+  };
+  Click(Option(5));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Option" << c.click << " key " << c.key);
+    Click(Option(c.click));
+    if (c.key) {
+      SetFocus(Item(Option(c.click)));
+      PressKey(Item(Option(c.click)), c.key);
+      EXPECT_EQ(GetFocus(), Item(Option(c.selected)));
+    }
+    for (int n = 7; n <= 9; ++n) {
+      EXPECT_EQ(Checked(Option(n)), n == c.selected) << "Option" << n;
+      EXPECT_EQ(TabStop(Option(n)), n == c.selected) << "Option" << n;
+    }
+    for (int n = 1; n <= kBasePointChoices; ++n) EXPECT_EQ(Checked(Option(n)), n == 5) << "Option" << n;
+    const DialogEntries entries = FormEntries();
+    EXPECT_EQ(static_cast<int>(entries.ends), c.selected - 6);
+    EXPECT_EQ(entries.basePointChoice, 5);
+  }
+  Type(Text(4), L"３");
+  EXPECT_EQ(FormEntries().jointText, "３");
+}
+
+// A joint the run refuses: its warning, and the focus in its field with the
+// text selected.
+TEST_F(FormTest, ABadJointSendsTheFocusToItsField) {
+  Type(Text(4), L"-1");
+  WarningBoxWatcher watcher;
+  Click(Command(1));
+  PumpMessages();
+  ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
+  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(warning::kBadJoint));
+  EXPECT_EQ(TextOf(Text(4)), L"-1") << "the entries are kept";
+  EXPECT_EQ(GetFocus(), Item(Text(4)));
+  DWORD from = 0;
+  DWORD to = 0;
+  SendMessageW(Item(Text(4)), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 2u);
 }
 
 TEST_F(FormTest, SpaceOnASwitchActsAsAClick) {
@@ -482,7 +535,7 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
 // full-width digits; the window itself keeps the thread's default context.
 TEST_F(FormTest, NumberFieldsHaveNoInputMethod) {
   Click(Check(22));  // Text3 enabled, as when the user types into it
-  for (int n = 1; n <= 3; ++n) {
+  for (int n = 1; n <= 4; ++n) {
     HIMC context = ImmGetContext(Item(Text(n)));
     EXPECT_EQ(context, nullptr) << "Text" << n;
     if (context) ImmReleaseContext(Item(Text(n)), context);

@@ -158,7 +158,7 @@ TEST(SavedLauncher, TheShippedLauncherButForTheMemoAndThePattern) {
     std::vector<std::string> b = CrLfLines(saved);
     EXPECT_EQ(b.front(), CodePage932("REM タイル300角（Vyrel）"));
     const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + (path ? " /path" : "");
-    const auto startLine = std::find(b.begin(), b.end(), start + " \"" + pattern + "\"");
+    const auto startLine = std::find(b.begin(), b.end(), CodePage932(start + " \"" + pattern + "\""));
     ASSERT_NE(startLine, b.end()) << saved;
     // The rem lines of the argument, right above it.
     auto help = startLine;

@@ -21,6 +21,9 @@
 //   answer      waits instead for a message box of a program that has no
 //               window, prints "box: TEXT", presses its OK once a line or
 //               the end comes on its input and waits for that program to end.
+// After SECONDS and MILLISECONDS, the verbs that click a command take the
+// user's entries before it, in order: "ID=TEXT" types TEXT (UTF-8) into
+// control ID, a bare "ID" clicks control ID (a check box, an option button).
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -150,6 +153,27 @@ DWORD AncestorRunning(DWORD pid, const wchar_t* exe) {
   return 0;
 }
 
+// Types TEXT into, or clicks, the control an entry names; false for an entry
+// that names no control of the window.
+bool Enter(HWND form, const std::string& entry) {
+  const std::size_t equals = entry.find('=');
+  HWND control = GetDlgItem(form, std::atoi(entry.substr(0, equals).c_str()));
+  if (!control) return false;
+  if (equals == std::string::npos) {
+    // Sent: a check box's or an option button's handler returns at once, and
+    // the next entry must find it done.
+    SendMessageW(control, BM_CLICK, 0, 0);
+    return true;
+  }
+  const std::string utf8 = entry.substr(equals + 1);
+  std::wstring text(utf8.size() + 1, L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                                    static_cast<int>(text.size()));
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return true;
+}
+
 int Fail(const char* what) {
   std::printf("error: %s\n", what);
   std::fflush(stdout);
@@ -192,7 +216,7 @@ int main(int argc, char** argv) {
                                        "escape",       "retry-cancel",    "draw-end-console"};
   if (!verbs.count(verb)) {
     std::fputs("usage: clicker.exe draw|draw-joined|cancel|draw-later|answer|escape|retry-cancel|draw-end-console"
-               " [SECONDS] [MILLISECONDS]\n",
+               " [SECONDS] [MILLISECONDS] [ID=TEXT | ID ...]\n",
                stderr);
     return 2;
   }
@@ -235,6 +259,12 @@ int main(int argc, char** argv) {
     HWND box = GetDlgItem(form, vyrel::ids::kJoinLinesBox);
     SendMessageW(box, BM_CLICK, 0, 0);
     if (SendMessageW(box, BM_GETCHECK, 0, 0) != BST_CHECKED) return Fail("線をまとめる not ticked");
+  }
+  for (int i = 4; i < argc; ++i) {
+    if (!Enter(form, argv[i])) {
+      Click(form, vyrel::ids::Command(2));
+      return Fail("no control for an entry");
+    }
   }
   Click(form, command);
 

@@ -50,6 +50,34 @@ TEST(ReadHostFile, RecordsBecomeShapes) {
   EXPECT_EQ(Report(r), "drawing: 2 blocks, 2 segments, 1 circles, 2 ellipses");
 }
 
+// Arcs as the host takes them: a circle's arc with five numbers, an
+// ellipse's with seven whose angles differ; counter-clockwise from start to
+// end, an end below the start running through 0; on an ellipse eccentric
+// angles from the tilt.
+TEST(ReadHostFile, ArcsRunCounterClockwiseFromStartToEnd) {
+  const Reading r = ReadHostFile(
+      "ci 10 0 5 300 60\r\n"
+      "ci 0 0 100 45 135 .5 30\r\n"
+      "ci 0 0 100 0 360 .5 30\r\n");
+  ASSERT_EQ(r.outcome, Outcome::Drawing) << r.error;
+  ASSERT_EQ(r.drawing.arcs.size(), 3u);
+  EXPECT_EQ(Report(r), "drawing: 1 blocks, 0 segments, 0 circles, 0 ellipses, 3 arcs");
+  const Arc& circle = r.drawing.arcs[0];
+  EXPECT_EQ(ArcSweep(circle), 120);
+  const Pt through0 = ArcPoint(circle, circle.start + ArcSweep(circle) / 2);
+  EXPECT_NEAR(through0.x, 15, 1e-12);
+  EXPECT_NEAR(through0.y, 0, 1e-12);
+  // The ends of "ci 0 0 100 45 135 .5 30" read as eccentric angles from the tilt.
+  const Arc& ellipse = r.drawing.arcs[1];
+  const Pt start = ArcPoint(ellipse, ellipse.start);
+  const Pt end = ArcPoint(ellipse, ellipse.end);
+  EXPECT_NEAR(start.x, 43.6, 0.05);
+  EXPECT_NEAR(start.y, 66.0, 0.05);
+  EXPECT_NEAR(end.x, -78.9, 0.05);
+  EXPECT_NEAR(end.y, -4.7, 0.05);
+  EXPECT_EQ(ArcSweep(r.drawing.arcs[2]), 360);
+}
+
 TEST(ReadHostFile, BadLinesAreReportedWithTheirNumber) {
   const struct {
     const char* file;
@@ -66,8 +94,9 @@ TEST(ReadHostFile, BadLinesAreReportedWithTheirNumber) {
       {"0\t0 10 2\r\n", 1},                             // a tab is no separator
       {"ci 5 5\r\n", 1},                                // a circle short of its radius
       {"ci 5 5 5 0\r\n", 1},                            // between circle and ellipse
-      {"ci 0 0 50 0 1 .5 30\r\n", 1},                   // an arc, not a whole ellipse
-      {"ci 0 0 50 0.0 0 .5 30\r\n", 1},                 // the zeros are written as 0
+      {"ci 0 0 50 0 400 .5 30\r\n", 1},                 // an arc's end beyond a turn
+      {"ci 0 0 50 -30 30\r\n", 1},                      // an arc's start below 0
+      {"ci 0 0 50 90 90\r\n", 1},                       // a circle's arc of no sweep
       {"CI 5 5 5\r\n", 1},                              // tags are lower case
       {"0 0 10 2\r\r\n", 1},                            // CR LF written through a text stream
       {"0 0 10 2\n0 0 10 2\r\n", 1},                    // a bare LF

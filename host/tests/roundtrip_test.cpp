@@ -299,6 +299,55 @@ TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
   }
 }
 
+// The wall of 2,150 with tiles of 300 x 300 (the four sides and the circle)
+// and a joint of 3, set in the dialog as the user sets it, with each end:
+// what the host draws ends where the choice says, and a circle an end line
+// crosses comes back as an arc whose ends lie on that line.
+TEST_F(RoundTrip, TheWallEndsAsEachChoiceSays) {
+  const struct {
+    const char* what;
+    const char* ends;  // the option button's id
+    int blocks;
+    size_t circles, arcs;
+    double least, most;  // the segments' extent along the wall
+  } cases[] = {
+      {"通常", "207", 8, 8, 0, 0, 2421},
+      {"切断", "208", 8, 7, 1, 0, 2150},
+      {"振分", "209", 9, 7, 2, 0, 2150},
+  };
+  const fs::path dir = Install("wall");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Helper clicker("clicker", {"draw", "60", "0", "301=300", "302=300", "304=3", "105", "106", "115", "116", c.ends});
+    ASSERT_TRUE(clicker.Ready());
+    const HostRun run = RunHost(Options(dir, {0, 0}, {2150, 0}));
+    EXPECT_EQ(clicker.Finish(), "ready\nexit 0\n");
+    ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+    const Drawing& d = run.reading.drawing;
+    EXPECT_EQ(d.blocks, c.blocks);
+    EXPECT_EQ(d.circles.size(), c.circles);
+    ASSERT_EQ(d.arcs.size(), c.arcs);
+    double least = 1e9;
+    double most = -1e9;
+    for (const Segment& g : d.segments) {
+      least = std::min({least, g.from.x, g.to.x});
+      most = std::max({most, g.from.x, g.to.x});
+    }
+    EXPECT_NEAR(least, c.least, 1e-9);
+    EXPECT_NEAR(most, c.most, 1e-9);
+    for (const Arc& a : d.arcs) {
+      const Pt start = ArcPoint(a, a.start);
+      const Pt end = ArcPoint(a, a.end);
+      const double line = a.centre.x < 1075 ? 0 : 2150;
+      EXPECT_NEAR(start.x, line, 1e-9);
+      EXPECT_NEAR(end.x, line, 1e-9);
+      // The arc runs inside the wall: its middle lies on the wall's side.
+      const Pt middle = ArcPoint(a, a.start + ArcSweep(a) / 2);
+      EXPECT_TRUE(middle.x >= 0 && middle.x <= 2150) << middle.x;
+    }
+  }
+}
+
 TEST_F(RoundTrip, CancelDrawsNothingEvenAfterAnEarlierOutput) {
   const fs::path dir = Install("cancel");
   // Left by an earlier run: it must not reach the host this time. The

@@ -35,16 +35,19 @@ TEST(RenderSvg, RecordsBecomeElementsWithYUp) {
     Drawing drawing;
     const char* element;
   } cases[] = {
-      {{{{{0, 0}, {10, -2.5}}}, {}, {}, 1},
+      {{{{{0, 0}, {10, -2.5}}}, {}, {}, 1, {}},
        "<line class=\"segment\" x1=\"0\" y1=\"0\" x2=\"10\" y2=\"2.5\"/>"},
-      {{{}, {{{5, 5}, 5}}, {}, 1}, "<circle class=\"circle\" cx=\"5\" cy=\"-5\" r=\"5\"/>"},
+      {{{}, {{{5, 5}, 5}}, {}, 1, {}}, "<circle class=\"circle\" cx=\"5\" cy=\"-5\" r=\"5\"/>"},
       // Counter-clockwise in the drawing is clockwise on the SVG page.
-      {{{}, {}, {{{0, 0}, 50, 0.5, 30}}, 1},
+      {{{}, {}, {{{0, 0}, 50, 0.5, 30}}, 1, {}},
        "<ellipse class=\"ellipse\" cx=\"0\" cy=\"0\" rx=\"50\" ry=\"25\" transform=\"rotate(-30 0 0)\"/>"},
-      {{{}, {}, {{{10, 20}, 50, 0.5, -90}}, 1},
+      {{{}, {}, {{{10, 20}, 50, 0.5, -90}}, 1, {}},
        "<ellipse class=\"ellipse\" cx=\"10\" cy=\"-20\" rx=\"50\" ry=\"25\" transform=\"rotate(90 10 -20)\"/>"},
+      // An arc as a polyline from its start, counter-clockwise: up the page.
+      {{{}, {}, {}, 1, {{{5, 0}, 10, 0, 90, 1, 0}}},
+       "<polyline class=\"arc\" points=\"15,0 "},
       // A residue of a rotation travels unchanged into the picture.
-      {{{{{3.061616997868383e-15, 50}, {-50, 1e-16}}}, {}, {}, 1},
+      {{{{{3.061616997868383e-15, 50}, {-50, 1e-16}}}, {}, {}, 1, {}},
        "<line class=\"segment\" x1=\"3.061616997868383e-15\" y1=\"-50\" x2=\"-50\" y2=\"-1e-16\"/>"},
   };
   for (const auto& c : cases) {

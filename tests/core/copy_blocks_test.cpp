@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -99,6 +100,42 @@ TEST(CopyBlocks, JoinedBatchesHoldTheLegAsInOneGo) {
         EXPECT_EQ(text, expected);
       }
     }
+  }
+}
+
+// A leg whose ends are cut, long enough for many batches: its first and its
+// last copy cut and every copy between whole, whatever the workers, as
+// AppendLegCopy gives them copy by copy.
+TEST(CopyBlocks, ACutLegCutsItsFirstAndLastCopy) {
+  SwitchStates switches{};
+  for (int slot : {1, 2, 3, 4, 5, 6, 15, 16, 21}) switches[static_cast<std::size_t>(slot)] = 1;
+  const std::optional<Leg> leg =
+      LayOutLeg({100, 50, 1, switches, 5, Ends::Centred, 3}, {12.5, -40}, {150012.5, 45000});
+  ASSERT_TRUE(leg.has_value());
+  std::string expected;
+  NumberTextCache texts;
+  for (std::int64_t k = 1; k <= leg->copyCount; ++k) {
+    AppendLegCopy(expected, *leg, k, texts);
+    expected.append(kBlockEnd);
+  }
+  // The two ends differ from their uncut copies: the leg's ends are cut.
+  for (std::int64_t k : {std::int64_t{1}, leg->copyCount}) {
+    std::string cut;
+    std::string whole;
+    AppendLegCopy(cut, *leg, k, texts);
+    AppendCopyBlock(whole, CopyFigure(leg->placed, k, leg->step), CopyPlanOf(leg->plan, k), texts);
+    EXPECT_NE(cut, whole) << "copy " << k;
+  }
+  for (unsigned workers : {0u, 3u}) {
+    SCOPED_TRACE(::testing::Message() << workers << " workers");
+    CopyBlocks blocks(*leg, workers);
+    std::string text;
+    for (std::int64_t last = 0; last < leg->copyCount;) {
+      const CopyBatch batch = blocks.Next();
+      last = batch.last;
+      text.append(batch.text);
+    }
+    EXPECT_TRUE(text == expected);
   }
 }
 

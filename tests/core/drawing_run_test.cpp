@@ -194,6 +194,121 @@ TEST_F(DrawingRunTest, ChecksOfTheEntriesInOrder) {
   }
 }
 
+// The joint may be 0 but not below, and must be a number: else the user is
+// sent back to its field, after the checks before it. A full-width joint
+// reads as its digits, a unit after it as the other fields read one.
+TEST_F(DrawingRunTest, TheJointIsCheckedAfterTheCount) {
+  const struct {
+    const char* what;
+    const char* joint;
+    const char* copies;
+    std::string_view warning;  // empty: none
+    Entry atFault;
+  } cases[] = {
+      {"below 0", "-1", "1", warning::kBadJoint, Entry::Joint},
+      {"just below 0", "-.001", "1", warning::kBadJoint, Entry::Joint},
+      {"not a number", "abc", "1", warning::kBadJoint, Entry::Joint},
+      {"empty", "", "1", warning::kBadJoint, Entry::Joint},
+      {"a bare point", ".", "1", warning::kBadJoint, Entry::Joint},
+      {"beyond a double", "1E999", "1", warning::kBadJoint, Entry::Joint},
+      {"full-width below 0", "－３", "1", warning::kBadJoint, Entry::Joint},
+      {"a bad count first", "-1", "0", warning::kBadCopyCount, Entry::CopyCount},
+      {"zero", "0", "1", {}, Entry::None},
+      {"zero with a point", "0.0", "1", {}, Entry::None},
+      {"full-width", "３", "1", {}, Entry::None},
+      {"with a unit", "3mm", "1", {}, Entry::None},
+      {"after a blank", " 2.5", "1", {}, Entry::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", "205", "0");
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries({kAlongLine});
+    e.jointText = c.joint;
+    e.copyCountText = c.copies;
+    const auto [outcome, view] = Draw(e);
+    if (c.warning.empty()) {
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_TRUE(view.warnings.empty());
+      continue;
+    }
+    EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
+    EXPECT_EQ(view.entries, std::vector<Entry>{c.atFault});
+    EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+  }
+}
+
+// The wall of 2,150 with tiles of 300 and a joint of 3 along +x, one
+// segment (the centre line along) per tile: what each choice writes.
+TEST_F(DrawingRunTest, TheWallWithEachEnd) {
+  const struct {
+    const char* what;
+    Ends ends;
+    const char* expected;
+  } cases[] = {
+      // floor(2153 / 303 + 0.9) = 8 copies, the last reaching past the wall.
+      {"plain", Ends::Plain,
+       "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
+       "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2421 0\r\n\r\n"},
+      {"cut at the direction point", Ends::Cut,
+       "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
+       "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2150 0\r\n\r\n"},
+      // Seven tiles and their joints take 2,118; 16 of the rest at each
+      // end, a joint and a piece of 13.
+      {"centred", Ends::Centred,
+       "0 0 13 0\r\n\r\n16 0 316 0\r\n\r\n319 0 619 0\r\n\r\n622 0 922 0\r\n\r\n925 0 1225 0\r\n\r\n"
+       "1228 0 1528 0\r\n\r\n1531 0 1831 0\r\n\r\n1834 0 2134 0\r\n\r\n2137 0 2150 0\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogEntries e = Entries({kAlongLine});
+    e.widthText = "300";
+    e.heightText = "300";
+    e.jointText = "3";
+    e.ends = c.ends;
+    ClearDirectory();
+    WriteExchange("0", "0", "2150", "0");
+    const auto [outcome, view] = Draw(e);
+    EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+    EXPECT_EQ(ReadFile("temp.txt"), c.expected);
+  }
+}
+
+// The question counts the copies and records a cut run writes: a circle of
+// W = 1 on a line of 100,000.5, centred, is 100,000 whole copies and a cut
+// piece at each end, each an arc.
+TEST_F(DrawingRunTest, TheQuestionCountsTheCutCopies) {
+  const struct {
+    const char* length;
+    const char* words;  // empty: not asked
+  } cases[] = {
+      {"100000", ""},
+      {"100000.5", "コピー 100,002 個、線・円 100,002 個"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    ClearDirectory();
+    WriteExchange("0", "0", c.length, "0");
+    DialogEntries e = Entries({kCircle});
+    e.widthText = "1";
+    e.heightText = "1";
+    e.ends = Ends::Centred;
+    RecordingView no;
+    no.answer = false;
+    const auto [outcome, view] = Draw(e, no);
+    if (std::string_view(c.words).empty()) {
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_TRUE(view.questions.empty());
+      continue;
+    }
+    EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+    ASSERT_EQ(view.questions.size(), 1u);
+    EXPECT_NE(view.questions[0].find(c.words), std::string::npos) << view.questions[0];
+  }
+}
+
 // Entries the checks let through, and what the run reads of them.
 TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
   const struct {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/leg.h"
 #include "platform/files.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
@@ -177,6 +178,74 @@ TEST_F(JoinLines, ARowOfFramesWorkedThrough) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Drawn(Entries(kFrameWithCentreLines, c.mode, 2, true), {{10, 20}, c.to}), c.file);
+  }
+}
+
+// With cut ends the joined lines are cut by the same end lines as the
+// copies: the joined output draws what the cut copies draw, each line once,
+// and the arcs and circles as the copies have them. A joint leaves gaps
+// between the copies, so that nothing runs on from one into the next: the
+// switch then changes nothing.
+TEST_F(JoinLines, CutEndsCutTheJoinedLinesAndAJointJoinsNothing) {
+  const Pattern patterns[] = {kFrameWithCentreLines, kGridWithDiagonals, kDefaultPattern};
+  const double pi = 4 * std::atan(1.0);
+  const Point base{12.5, -40};
+  const struct {
+    const char* name;
+    std::vector<Point> points;
+  } lines[] = {
+      {"along +x, 2150 long", {base, {base.x + 2150, base.y}}},
+      {"at 16.7 degrees, 435 long",
+       {base, {base.x + 435 * std::cos(16.7 * pi / 180), base.y + 435 * std::sin(16.7 * pi / 180)}}},
+      // At 60 degrees, so that no line of one leg runs on a line of the other.
+      {"a path of two legs",
+       {base, {base.x + 430, base.y}, {base.x + 430 + 275 * std::cos(60 * pi / 180), base.y + 275 * std::sin(60 * pi / 180)}}},
+  };
+  const struct {
+    const char* name;
+    Ends ends;
+    const char* joint;
+  } layouts[] = {
+      {"cut", Ends::Cut, "0"},
+      {"centred", Ends::Centred, "0"},
+      {"plain with a joint of 3", Ends::Plain, "3"},
+      {"centred with a joint of 3", Ends::Centred, "3"},
+  };
+  for (const Pattern& pattern : patterns) {
+    for (const auto& layout : layouts) {
+      for (int choice : {1, 2, 5}) {
+        for (const auto& line : lines) {
+          SCOPED_TRACE(::testing::Message() << pattern.name << ", " << layout.name << ", base point " << choice
+                                            << ", " << line.name);
+          DialogEntries off = Entries(pattern, {"", {}}, choice, false, "300", "200");
+          off.ends = layout.ends;
+          off.jointText = layout.joint;
+          DialogEntries on = off;
+          on.joinLines = true;
+          const std::optional<std::string> copies = Drawn(off, line.points);
+          const std::optional<std::string> joined = Drawn(on, line.points);
+          ASSERT_TRUE(copies.has_value() && joined.has_value());
+          if (std::string_view(layout.joint) != "0") {
+            EXPECT_EQ(*joined, *copies);
+            continue;
+          }
+          const ReadBack fromCopies = ReadRecords(*copies);
+          const ReadBack fromJoined = ReadRecords(*joined);
+          ExpectSameCover(fromCopies, fromJoined);
+          ExpectEachLineOnce(fromJoined);
+          EXPECT_EQ(fromJoined.rounds, fromCopies.rounds);
+          EXPECT_LT(fromJoined.segments.size(), fromCopies.segments.size()) << "nothing was joined";
+          // The count the look-ahead and the question go by is that of the
+          // records written.
+          if (line.points.size() == 2) {
+            const std::optional<Leg> leg = LayOutLeg(
+                {300, 200, 1, on.switches, choice, layout.ends, 0, true}, line.points[0], line.points[1]);
+            ASSERT_TRUE(leg.has_value());
+            EXPECT_EQ(LegRecordCount(*leg), static_cast<double>(fromJoined.records));
+          }
+        }
+      }
+    }
   }
 }
 

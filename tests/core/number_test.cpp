@@ -94,6 +94,28 @@ TEST(NumberPart, TheCharactersTextToNumberReads) {
   }
 }
 
+// Whether a text holds a number at all, where TextToNumber's 0 cannot tell:
+// a zero typed is one, a text that gives 0 for want of a number is none.
+TEST(BeginsWithNumber, ZeroTypedOrNoNumber) {
+  const struct {
+    const char* in;
+    bool number;
+  } cases[] = {
+      {"0", true},      {"-0", true},      {" 0 ", true},    {"0e999999", true}, {".5", true},
+      {"-.5", true},    {"+ 3", true},     {"3mm", true},    {"1,5", true},      {"\t\n7", true},
+      {"", false},      {"   ", false},    {"abc", false},   {"-", false},       {"+", false},
+      {".", false},     {"-.", false},     {"--5", false},   {"E5", false},      {"mm100", false},
+      {"\r3", false},   {". 5", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BeginsWithNumber(c.in), c.number) << '"' << c.in << '"';
+    // Where there is no number, TextToNumber reads 0.
+    if (!c.number) {
+      EXPECT_EQ(TextToNumber(c.in), 0) << '"' << c.in << '"';
+    }
+  }
+}
+
 TEST(TextToNumber, RangeLimits) {
   const struct {
     const char* in;

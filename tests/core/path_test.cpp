@@ -3,6 +3,7 @@
 // exactly as the run along one line from the leg's start to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -111,6 +112,8 @@ struct Setting {
   const char* width = "100";
   const char* height = "50";
   const char* copies = "1";
+  Ends ends = Ends::Plain;
+  const char* joint = "0";
 };
 
 DialogEntries EntriesFor(const Setting& s) {
@@ -123,6 +126,8 @@ DialogEntries EntriesFor(const Setting& s) {
   if (s.mode == 23 || s.mode == 24) e.switches[23] = 1;
   if (s.mode == 24) e.switches[24] = 1;
   e.basePointChoice = s.basePointChoice;
+  e.ends = s.ends;
+  e.jointText = s.joint;
   return e;
 }
 
@@ -168,6 +173,9 @@ TEST_F(PathRun, EachLegIsTheRunAlongItsLine) {
       {"copy mode, 2.5 copies from the bottom centre", 22, 6, "70", "30", "2.5"},
       {"uniform along from the bottom left", 23, 3, "90", "60"},
       {"uniform along and across from the top centre", 24, 4, "45", "20"},
+      {"cut, a joint of 3", 0, 2, "100", "50", "1", Ends::Cut, "3"},
+      {"centred from the centre, a joint of 2.5", 0, 5, "70", "40", "1", Ends::Centred, "2.5"},
+      {"uniform along with a joint of 4", 23, 1, "60", "30", "1", Ends::Plain, "4"},
   };
   const struct {
     const char* what;
@@ -204,6 +212,57 @@ TEST_F(PathRun, EachLegIsTheRunAlongItsLine) {
       ASSERT_EQ(view.maxima.size(), 1u);
       EXPECT_EQ(view.maxima[0], static_cast<float>(copies));
       EXPECT_EQ(view.last, static_cast<float>(copies));
+    }
+  }
+}
+
+// Along a path of three legs each leg ends at its corner: cut, centred, and
+// uniform along with a joint, from a base point on the left side and one on
+// the centre line; the segments of each leg lie between its two corners and
+// reach both.
+TEST_F(PathRun, EveryLegEndsAtItsCorner) {
+  const Setting settings[] = {
+      {"cut", 0, 2, "300", "200", "1", Ends::Cut, "3"},
+      {"cut from the centre", 0, 5, "300", "200", "1", Ends::Cut, "3"},
+      {"centred", 0, 1, "300", "200", "1", Ends::Centred, "3"},
+      {"centred from the bottom centre", 0, 6, "300", "200", "1", Ends::Centred, "0"},
+      {"uniform along", 23, 3, "300", "200", "1", Ends::Plain, "3"},
+  };
+  const std::vector<Point> path = {{0, 0}, {2150, 0}, {2150, 1234.5}, {-300, 2000}};
+  for (const Setting& s : settings) {
+    SCOPED_TRACE(s.what);
+    SilentView view;
+    RunOutcome outcome{};
+    ASSERT_TRUE(PathRunOf(s, path, view, outcome).has_value());
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      SCOPED_TRACE("leg " + std::to_string(i));
+      const std::optional<std::string> leg = LineRun(s, path[i - 1], path[i]);
+      ASSERT_TRUE(leg.has_value());
+      const double dx = path[i].x - path[i - 1].x;
+      const double dy = path[i].y - path[i - 1].y;
+      const double length = std::hypot(dx, dy);
+      double least = length;
+      double most = 0;
+      for (std::size_t at = 0; at < leg->size();) {
+        const std::size_t end = leg->find("\r\n", at);
+        const std::string line = leg->substr(at, end - at);
+        at = end + 2;
+        if (line.empty() || line.rfind("ci ", 0) == 0) continue;
+        double v[4];
+        std::size_t field = 0;
+        for (std::size_t f = 0; f < 4; ++f) {
+          const std::size_t blank = std::min(line.find(' ', field), line.size());
+          v[f] = TextToNumber(line.substr(field, blank - field));
+          field = blank + 1;
+        }
+        for (int p = 0; p < 2; ++p) {
+          const double along = ((v[2 * p] - path[i - 1].x) * dx + (v[2 * p + 1] - path[i - 1].y) * dy) / length;
+          least = std::min(least, along);
+          most = std::max(most, along);
+        }
+      }
+      EXPECT_NEAR(least, 0, 1e-9 * length);
+      EXPECT_NEAR(most, length, 1e-9 * length);
     }
   }
 }

@@ -21,7 +21,7 @@ DialogEntries Start() {
   return e;
 }
 
-constexpr std::string_view kStartPattern = "lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 join=0";
+constexpr std::string_view kStartPattern = "lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0";
 
 void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
   EXPECT_EQ(a.widthText, b.widthText);
@@ -30,6 +30,8 @@ void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
   EXPECT_EQ(a.switches, b.switches);
   EXPECT_EQ(a.basePointChoice, b.basePointChoice);
   EXPECT_EQ(a.joinLines, b.joinLines);
+  EXPECT_EQ(a.ends, b.ends);
+  EXPECT_EQ(a.jointText, b.jointText);
 }
 
 // Written as the number each field stands for, and read back to the same
@@ -45,13 +47,16 @@ TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   tiles.switches[kCopySlot] = 1;
   tiles.copyCountText = "12";
   tiles.joinLines = true;
+  tiles.ends = Ends::Cut;
+  tiles.jointText = "３";
   const std::string argument = PatternArgument(tiles);
-  EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 join=1");
+  EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 ends=切断 joint=3 join=1");
 
   const PatternReading read = ReadPattern(std::string_view(argument).substr(kPatternPrefix.size()));
   ASSERT_TRUE(read.entries) << read.fault;
   tiles.widthText = "300";
   tiles.heightText = "250";
+  tiles.jointText = "3";
   ExpectSameEntries(*read.entries, tiles);
 
   DialogEntries none = Start();
@@ -59,25 +64,27 @@ TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   none.switches[kAlongSlot] = 1;
   none.widthText = "1,500";  // after yes to the comma question: 1
   none.copyCountText = "7";  // locked at 1 without the copy switch
-  EXPECT_EQ(PatternArgument(none), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 join=0");
+  EXPECT_EQ(PatternArgument(none), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 ends=通常 joint=0 join=0");
 }
 
 // Any order, any case of the keys, full-width forms, blanks between items;
-// join left out is off (a launcher saved before it); the options of
-// controls this build lacks are checked and change nothing.
+// ends, joint and join left out are at their start (a launcher saved
+// before them).
 TEST(ReadPattern, LenientInFormStrictInValues) {
   const struct {
     const char* text;
     const char* w;
     int base;
     bool join = false;
+    Ends ends = Ends::Plain;
+    const char* joint = "0";
   } cases[] = {
       {"across=0 along=0 count=1 copy=0 base=5 h=100 w=1E2 circle=1 lines=16,15,6,5,4,3,2,1", "1E2", 5},
       {"  LINES=1,2,3,4,5,6,15,16\tCircle=1 W=.5 h=100 base=2 copy=0 count=1 along=0 across=0  ", ".5", 2},
       {"ｌｉｎｅｓ＝１，２，３，４，５，６，１５，１６　circle=1 w=１２．５ h=100 base=2 copy=0 count=1 along=0 across=0",
        "12.5", 2},
       {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 join=1 ends=振分 joint=3.5",
-       "100", 2, true},
+       "100", 2, true, Ends::Centred, "3.5"},
       {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 joint=0 ends=通常", "100", 2},
   };
   for (const auto& c : cases) {
@@ -87,6 +94,8 @@ TEST(ReadPattern, LenientInFormStrictInValues) {
     expected.widthText = c.w;
     expected.basePointChoice = c.base;
     expected.joinLines = c.join;
+    expected.ends = c.ends;
+    expected.jointText = c.joint;
     ExpectSameEntries(*read.entries, expected);
   }
 }
@@ -94,8 +103,8 @@ TEST(ReadPattern, LenientInFormStrictInValues) {
 // Each fault is told with the item and what is wrong with it, and gives no
 // entries.
 TEST(ReadPattern, FaultsNameTheItem) {
-  // The design's items alone: join may be left out.
-  const std::string all(kStartPattern.substr(0, kStartPattern.rfind(" join=")));
+  // The design's items alone: ends, joint and join may be left out.
+  const std::string all(kStartPattern.substr(0, kStartPattern.rfind(" ends=")));
   const auto with = [&](std::string_view key, std::string_view value) {
     std::string text = all;
     const std::size_t at = text.find(std::string(key) + "=");
@@ -156,6 +165,7 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
       calls.push_back("text" + std::to_string(static_cast<int>(field)) + "=" + std::string(utf8));
     }
     void SelectBasePoint(int choice) override { calls.push_back("base=" + std::to_string(choice)); }
+    void SelectEnds(Ends ends) override { calls.push_back("ends=" + std::to_string(static_cast<int>(ends))); }
     void SetJoinLines(bool on) override { calls.push_back(std::string("join=") + (on ? "1" : "0")); }
     std::vector<std::string> calls;
   };
@@ -169,7 +179,7 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
     for (std::size_t s = 1; s <= kSegmentSlots; ++s) expected.push_back("check" + std::to_string(s) + "=" + (e.switches[s] ? "1" : "0"));
     expected.insert(expected.end(), {"check21=1", "text1=100", "text2=100", "base=2", copy ? "check22=1" : "check22=0"});
     if (copy) expected.push_back("text3=5");
-    expected.insert(expected.end(), {"check23=0", "check24=0", "join=0"});
+    expected.insert(expected.end(), {"check23=0", "check24=0", "ends=1", "text5=0", "join=0"});
     EXPECT_EQ(controls.calls, expected) << copy;
   }
 }

@@ -38,6 +38,20 @@ std::string Ellipse(PointText centre, double radius, double flatness, double til
   return record;
 }
 
+std::string Arc(PointText centre, double radius, double start, double end) {
+  std::string record;
+  AppendArcRecord(record, centre, FormatNumberText(radius), AngleText(start), AngleText(end));
+  return record;
+}
+
+std::string EllipseArc(PointText centre, double radius, double start, double end, double flatness,
+                       double tilt) {
+  std::string record;
+  AppendEllipseArcRecord(record, centre, FormatNumberText(radius), AngleText(start), AngleText(end),
+                         FormatNumberText(flatness), FormatNumberText(tilt));
+  return record;
+}
+
 TEST(Records, SegmentCircleAndEllipseTexts) {
   const struct {
     std::string got;
@@ -50,6 +64,24 @@ TEST(Records, SegmentCircleAndEllipseTexts) {
       {Ellipse(At(0, 0), 50, 0.5, 30), "ci 0 0 50 0 0 .5 30\r\n"},
       {Ellipse(At(0, 0), 50, 0.5, -60), "ci 0 0 50 0 0 .5 -60\r\n"},
       {Ellipse(At(1.0 / 3, 2), 50, 0.25, 0), "ci .333333333333333 2 50 0 0 .25 0\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+// The arcs a cut leaves: a circle's in five numbers, an ellipse's in seven,
+// the angles in degrees; one that would show as 360 at 15 digits is 0, the
+// same direction, so that no start equals its end but on a whole round.
+TEST(Records, ArcTexts) {
+  const struct {
+    std::string got;
+    const char* expected;
+  } cases[] = {
+      {Arc(At(95, 0), 10, 60, 300), "ci 95 0 10 60 300\r\n"},
+      {Arc(At(0, 0), 10, 270, 90), "ci 0 0 10 270 90\r\n"},
+      {Arc(At(-.5, 2), .25, 359.9999999999999, 1e-5), "ci -.5 2 .25 0 1E-05\r\n"},
+      {Arc(At(1, 1), 5, 359.99999999999, 60.5), "ci 1 1 5 359.99999999999 60.5\r\n"},
+      {EllipseArc(At(0, 0), 100, 45, 135, .5, 30), "ci 0 0 100 45 135 .5 30\r\n"},
+      {EllipseArc(At(100, 0), 20, 330, 210, .5, -90), "ci 100 0 20 330 210 .5 -90\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
@@ -72,6 +104,12 @@ TEST(Records, TheWidestRecordsAreAsLongAsTheirFormula) {
   EXPECT_EQ(Segment(p, p).size(), SegmentRecordSize(kWidestNumber));
   EXPECT_EQ(Circle(p, widest).size(), CircleRecordSize(kWidestNumber));
   EXPECT_EQ(Ellipse(p, widest, widest, widest).size(), EllipseRecordSize(kWidestNumber));
+  const NumberText n = FormatNumberText(widest);
+  std::string arc, ellipseArc;
+  AppendArcRecord(arc, p, n, n, n);
+  AppendEllipseArcRecord(ellipseArc, p, n, n, n, n, n);
+  EXPECT_EQ(arc.size(), ArcRecordSize(kWidestNumber));
+  EXPECT_EQ(ellipseArc.size(), EllipseArcRecordSize(kWidestNumber));
 }
 
 TEST(Records, MessagesAreCodePage932Bytes) {

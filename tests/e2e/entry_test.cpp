@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "app/controls.h"
 #include "tests/e2e/state.h"
 
 namespace e2e {
@@ -306,6 +307,11 @@ TEST_F(Entry, TheAcrossSwitchIsDescribedByItsHint) {
   const auto along = Description(vyrel_->Control(Check(23)));
   ASSERT_TRUE(along.has_value());
   EXPECT_EQ(along->find(L"直行方向"), std::wstring::npos) << Narrow(*along);
+  // So are the choices of the tile layout.
+  for (const vyrel::app::Tooltip& tip : vyrel::app::kTooltips) {
+    if (tip.control == kAcrossCaption || tip.control == kJoinLinesCaption) continue;  // captions: their box is described
+    EXPECT_EQ(Description(vyrel_->Control(tip.control)), tip.text) << "control " << tip.control;
+  }
 }
 
 }  // namespace

@@ -108,8 +108,8 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   const auto saved = ReadNamed(dir_.path(), L"タイル300角.BAT");
   ASSERT_TRUE(saved.has_value()) << "no launcher beside vyrel.exe";
   EXPECT_EQ(saved->rfind(Cp932(L"REM タイル300角（Vyrel）\r\n@echo off\r\n"), 0), 0u);
-  EXPECT_NE(saved->find("\"%~dp0vyrel.exe\" \"/pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=3 copy=0 count=1 "
-                        "along=0 across=0 join=0\"\r\n"),
+  EXPECT_NE(saved->find(Cp932(L"\"%~dp0vyrel.exe\" \"/pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=3 copy=0 "
+                              L"count=1 along=0 across=0 ends=通常 joint=0 join=0\"\r\n")),
             std::string::npos);
 
   v.PostClick(Command(1));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "app/controls.h"
 #include "tests/e2e/state.h"
 
 namespace e2e {
@@ -74,22 +75,24 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
     auto tip = hover(id, nullptr);
     EXPECT_FALSE(tip.has_value()) << "control " << id << " shows the tooltip " << Narrow(tip.value_or(L""));
   }
-  const wchar_t* const joinLines = L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。";
   const struct {
     int id;
     const wchar_t* tip;
-  } tips[] = {{kJoinLinesBox, joinLines},
-              {kJoinLinesCaption, joinLines},
-              {Text(1), L"幅 100 mm"},
-              {Text(2), L"高さ 100 mm"},
-              {Label(6), L"直行方向単独では指定できません。"}};
+  } tips[] = {{Text(1), L"幅 100 mm"}, {Text(2), L"高さ 100 mm"}, {Label(6), L"直行方向単独では指定できません。"}};
   for (const auto& t : tips) {
     auto tip = hover(t.id, t.tip);
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.id;
     EXPECT_EQ(*tip, t.tip) << "over control " << t.id;
   }
-  // And the program knows no other tools than those.
-  EXPECT_EQ(ToolCount(vyrel_->processId()), 5);
+  // The controls of the column 割付 say what each does.
+  for (const vyrel::app::Tooltip& t : vyrel::app::kTooltips) {
+    if (t.control == Label(6)) continue;
+    auto tip = hover(t.control, t.text);
+    ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.control;
+    EXPECT_EQ(*tip, t.text) << "over control " << t.control;
+  }
+  // And the program knows no other tools than those, on any control.
+  EXPECT_EQ(ToolCount(vyrel_->processId()), static_cast<int>(std::size(vyrel::app::kTooltips)) + 2);
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "figure/strip.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace vyrel {
+
+namespace {
+
+// How far past an end line, relative to the size of the numbers involved, a
+// point still counts as on it: some thousands of ulps, far above what the
+// placement and the copy offsets leave and far below anything drawn.
+constexpr double kSlackRatio = 1e-12;
+
+double Pi() { return 4 * std::atan(1.0); }
+
+// The radians of `degrees`, multiplying first and dividing second, as the
+// figure's placement converts its angle.
+double Radians(double degrees) { return (degrees * Pi()) / 180; }
+
+// `radians` in degrees from 0 up to (not including) 360.
+double NormalDegrees(double radians) {
+  double d = std::fmod((radians * 180) / Pi(), 360.0);
+  if (d < 0) d = d + 360;
+  if (d >= 360) d = d - 360;  // a tiny negative angle rounds up to 360
+  return d;
+}
+
+// The point the fraction t of the way from a to b.
+Point Between(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+}  // namespace
+
+Strip StripAlong(Point origin, double directionAngle, double from, double to, double size) {
+  assert(from <= to);
+  const double t = Radians(directionAngle);
+  const double magnitude = std::fabs(origin.x) + std::fabs(origin.y) +
+                           std::max(std::fabs(from), std::fabs(to)) + std::fabs(size);
+  return {origin, {std::cos(t), std::sin(t)}, from, to, kSlackRatio * magnitude};
+}
+
+double Along(const Strip& strip, Point p) {
+  return (p.x - strip.origin.x) * strip.along.x + (p.y - strip.origin.y) * strip.along.y;
+}
+
+std::optional<PlacedSegment> ClipSegment(const Strip& strip, PlacedSegment segment) {
+  const double low = strip.from - strip.slack;
+  const double high = strip.to + strip.slack;
+  const double sa = Along(strip, segment.from);
+  const double sb = Along(strip, segment.to);
+  if (low <= sa && sa <= high && low <= sb && sb <= high) return segment;
+  if ((sa < low && sb < low) || (sa > high && sb > high)) return std::nullopt;
+
+  // One end at least lies beyond an end line and the other does not lie
+  // beyond the same one, so the ends differ in their distance along. Each end
+  // beyond a line moves onto it, along the segment.
+  const double ds = sb - sa;
+  PlacedSegment piece = segment;
+  double pa = sa;
+  double pb = sb;
+  if (sa < low || sa > high) {
+    pa = sa < low ? strip.from : strip.to;
+    piece.from = Between(segment.from, segment.to, (pa - sa) / ds);
+  }
+  if (sb < low || sb > high) {
+    pb = sb < low ? strip.from : strip.to;
+    piece.to = Between(segment.from, segment.to, (pb - sa) / ds);
+  }
+  // A piece that has shrunk onto one end line only touched it from outside.
+  if (std::fabs(pb - pa) <= strip.slack) return std::nullopt;
+  return piece;
+}
+
+RoundPart ClipRound(const Strip& strip, Point centre, double radius, double flatness, double tilt) {
+  // The round's point at the eccentric angle phi is centre + a cos(phi) M +
+  // b sin(phi) N, with M the unit vector along the tilt and N a quarter turn
+  // on; its distance along is sc + p cos(phi) + q sin(phi), with p and q the
+  // semi-axes' parts along the line, which is sc + reach cos(phi - peak).
+  const double t = Radians(tilt);
+  const double ct = std::cos(t);
+  const double st = std::sin(t);
+  const double p = radius * (ct * strip.along.x + st * strip.along.y);
+  const double q = (radius * flatness) * (ct * strip.along.y - st * strip.along.x);
+  const double reach = std::sqrt(p * p + q * q);
+  const double sc = Along(strip, centre);
+
+  RoundPart part;
+  if (sc + reach <= strip.from + strip.slack || sc - reach >= strip.to - strip.slack) {
+    part.kind = RoundPart::Kind::Nothing;
+    return part;
+  }
+  const bool pastFrom = sc - reach < strip.from - strip.slack;
+  const bool pastTo = sc + reach > strip.to + strip.slack;
+  if (!pastFrom && !pastTo) {
+    part.kind = RoundPart::Kind::Whole;
+    return part;
+  }
+
+  // Measured from the peak (the point farthest along), the round lies inside
+  // where toAngle <= |psi| <= fromAngle: cos(psi) is (to - sc) / reach on the
+  // far end line and (from - sc) / reach on the near one.
+  const double pi = Pi();
+  const double peak = std::atan2(q, p);
+  const double toAngle = pastTo ? std::acos(std::clamp((strip.to - sc) / reach, -1.0, 1.0)) : 0;
+  const double fromAngle =
+      pastFrom ? std::acos(std::clamp((strip.from - sc) / reach, -1.0, 1.0)) : pi;
+  const auto arc = [peak](double psiStart, double psiEnd) {
+    return ArcAngles{NormalDegrees(peak + psiStart), NormalDegrees(peak + psiEnd)};
+  };
+  part.kind = RoundPart::Kind::Arcs;
+  if (!pastFrom) {
+    part.arcs[0] = arc(toAngle, 2 * pi - toAngle);
+    part.arcCount = 1;
+  } else if (!pastTo) {
+    part.arcs[0] = arc(-fromAngle, fromAngle);
+    part.arcCount = 1;
+  } else {
+    part.arcs[0] = arc(toAngle, fromAngle);
+    part.arcs[1] = arc(2 * pi - fromAngle, 2 * pi - toAngle);
+    part.arcCount = 2;
+  }
+  return part;
+}
+
+Point PointOnRound(Point centre, double radius, double flatness, double tilt, double angle) {
+  const double t = Radians(tilt);
+  const double phi = Radians(angle);
+  const double x = radius * std::cos(phi);
+  const double y = (radius * flatness) * std::sin(phi);
+  return {centre.x + (x * std::cos(t) - y * std::sin(t)),
+          centre.y + (x * std::sin(t) + y * std::cos(t))};
+}
+
+std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number) {
+  const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? 2 * EllipseArcRecordSize(number)
+                            : plan.shape == CopyPlan::Shape::Circle ? 2 * ArcRecordSize(number)
+                                                                    : 0;
+  return plan.segmentCount * SegmentRecordSize(number) + round;
+}
+
+void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
+                        const Strip& strip, NumberTextCache& texts) {
+  [[maybe_unused]] const std::size_t before = copyBlock.size();
+  // The texts are copied out of the cache: a later lookup may take the slot.
+  const auto text = [&texts](Point p) {
+    PointText t;
+    t.x = texts.Text(p.x);
+    t.y = texts.Text(p.y);
+    return t;
+  };
+  for (std::size_t n = 0; n < plan.segmentCount; ++n) {
+    const Segment seg = plan.segments[n];
+    const std::optional<PlacedSegment> piece = ClipSegment(
+        strip, {copyPoints[static_cast<std::size_t>(seg.from)], copyPoints[static_cast<std::size_t>(seg.to)]});
+    if (piece) AppendSegmentRecord(copyBlock, text(piece->from), text(piece->to));
+  }
+  if (plan.shape != CopyPlan::Shape::None) {
+    constexpr std::size_t kCentre = 5;
+    const Point centre = copyPoints[kCentre];
+    const RoundPart part = ClipRound(strip, centre, plan.radiusValue, plan.flatnessValue, plan.tiltValue);
+    const bool ellipse = plan.shape == CopyPlan::Shape::Ellipse;
+    switch (part.kind) {
+      case RoundPart::Kind::Whole:
+        if (ellipse) {
+          AppendEllipseRecord(copyBlock, text(centre), plan.radius, plan.flatness, plan.tilt);
+        } else {
+          AppendCircleRecord(copyBlock, text(centre), plan.radius);
+        }
+        break;
+      case RoundPart::Kind::Arcs:
+        for (std::size_t i = 0; i < part.arcCount; ++i) {
+          const NumberText start = AngleText(part.arcs[i].start);
+          const NumberText end = AngleText(part.arcs[i].end);
+          if (ellipse) {
+            AppendEllipseArcRecord(copyBlock, text(centre), plan.radius, start, end, plan.flatness, plan.tilt);
+          } else {
+            AppendArcRecord(copyBlock, text(centre), plan.radius, start, end);
+          }
+        }
+        break;
+      case RoundPart::Kind::Nothing: break;
+    }
+  }
+  // What the look-ahead of the free space and the batches' room count on.
+  assert(copyBlock.size() - before <= LongestCutCopyBlock(plan, kWidestNumber));
+}
+
+}  // namespace vyrel
