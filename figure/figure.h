@@ -93,6 +93,15 @@ CopyPlan PlanCopyBlock(const SwitchStates& switchStates, double w, double h,
 // number's text is longer than `number` (see SegmentRecordSize).
 std::size_t LongestCopyBlock(const CopyPlan& plan, std::size_t number);
 
+// The texts of a point's coordinates, copied out of the cache, whose next
+// lookup may take the slot they were in.
+inline PointText TextOf(Point p, NumberTextCache& texts) {
+  PointText text;
+  text.x = texts.Text(p.x);
+  text.y = texts.Text(p.y);
+  return text;
+}
+
 // Appends one copy's records to copyBlock: a segment record per switched-on
 // slot 1 to 20 in ascending order, then the circle or ellipse when slot 21 is
 // on. Each grid point's coordinates are formatted once per copy, or not at

@@ -61,14 +61,6 @@ std::int64_t CopiesRecordCount(const LegPlan& leg, std::int64_t k) {
          (n >= 2 && k == n ? 1 : 0) * static_cast<std::int64_t>(CopyRecordCount(leg.last));
 }
 
-PointText TextOf(Point p, NumberTextCache& texts) {
-  // Copied out of the cache: the next lookup may take the slot.
-  PointText text;
-  text.x = texts.Text(p.x);
-  text.y = texts.Text(p.y);
-  return text;
-}
-
 }  // namespace
 
 LegPlan PlanLeg(const SwitchStates& switchStates, double w, double h, double directionAngle,

@@ -142,13 +142,7 @@ std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number) {
 void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
                         const Strip& strip, NumberTextCache& texts) {
   [[maybe_unused]] const std::size_t before = copyBlock.size();
-  // The texts are copied out of the cache: a later lookup may take the slot.
-  const auto text = [&texts](Point p) {
-    PointText t;
-    t.x = texts.Text(p.x);
-    t.y = texts.Text(p.y);
-    return t;
-  };
+  const auto text = [&texts](Point p) { return TextOf(p, texts); };
   for (std::size_t n = 0; n < plan.segmentCount; ++n) {
     const Segment seg = plan.segments[n];
     const std::optional<PlacedSegment> piece = ClipSegment(
