@@ -128,11 +128,7 @@ std::size_t LongestCopyBlock(const LegPlan& leg, std::size_t number) {
 }
 
 double MostLegBytes(const LegPlan& leg, std::size_t number, std::size_t blockEnd) {
-  // Not joined, every copy's block has the same bound.
-  if (!leg.joined) {
-    return static_cast<double>(leg.copyCount) *
-           static_cast<double>(LongestCopyBlock(leg.first, number) + blockEnd);
-  }
+  // Not joined, the three plans are one and there are no joined lines.
   const auto most = [&](const CopyPlan& plan, std::int64_t copies) {
     const std::size_t block = LongestCopyBlock(plan, number) + (WritesBlock(leg, plan) ? blockEnd : 0);
     return static_cast<double>(copies) * static_cast<double>(block);
