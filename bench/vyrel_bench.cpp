@@ -163,7 +163,7 @@ bool OneThreadRun(const Line& line, std::int64_t copies) {
   const vyrel::LegPlan plan = vyrel::PlanLeg(PatternSwitches(), kW, kH, p.direction.angle, copies, false);
   vyrel::OutputFile out;
   if (out.Open() != vyrel::OpenStatus::Opened) return false;
-  vyrel::CopyBlocks blocks(p.frame, p.direction.step, plan, 0);
+  vyrel::CopyBlocks blocks(vyrel::LegOf(p.frame, p.direction.step, plan), 0);
   for (std::int64_t k = 1; k <= copies;) {
     const vyrel::CopyBatch batch = blocks.Next();
     k = batch.last + 1;

@@ -191,6 +191,16 @@ std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to) {
   return leg;
 }
 
+Leg LegOf(const PointTable& placedPoints, Point repeatStep, const LegPlan& plan) {
+  Leg leg;
+  leg.placed = placedPoints;
+  leg.step = repeatStep;
+  leg.plan = plan;
+  leg.copyCount = plan.copyCount;
+  leg.repeatCount = static_cast<double>(plan.copyCount);
+  return leg;
+}
+
 void AppendLegCopy(std::string& copyBlock, const Leg& leg, std::int64_t k, NumberTextCache& texts) {
   const PointTable points = CopyFigure(leg.placed, k, leg.step);
   const CopyPlan& plan = CopyPlanOf(leg.plan, k);

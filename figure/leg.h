@@ -63,6 +63,11 @@ struct Leg {
   std::optional<Strip> cut;
 };
 
+// The leg of the plan's copies of the placed figure, each repeatStep from the
+// last, its ends not cut: a leg laid out elsewhere, as the benchmarks and
+// tests lay theirs.
+Leg LegOf(const PointTable& placedPoints, Point repeatStep, const LegPlan& plan);
+
 // The leg from `from` to `to`, which are apart; nothing when a number of the
 // leg's output would leave the range of doubles.
 //

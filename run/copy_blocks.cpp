@@ -51,16 +51,6 @@ std::int64_t LinesPerBatch(const Leg& leg) {
   return ItemsPerBatch(line.size());
 }
 
-Leg LegOf(const PointTable& framePoints, Point repeatStep, const LegPlan& plan) {
-  Leg leg;
-  leg.placed = framePoints;
-  leg.step = repeatStep;
-  leg.plan = plan;
-  leg.copyCount = plan.copyCount;
-  leg.repeatCount = static_cast<double>(plan.copyCount);
-  return leg;
-}
-
 // The mean of size(k) over a thousand or so of the items 1 to count, times
 // count: a coordinate's text is as long as its value has digits, and a row
 // of copies may have short texts at a regular spacing (0.001 * k), which a
@@ -91,28 +81,24 @@ unsigned CopyWorkerCount() {
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
-double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg,
-                            const Strip* cut) {
+double EstimatedOutputBytes(const Leg& leg) {
+  const Strip* cut = leg.cut ? &*leg.cut : nullptr;
   NumberTextCache texts;
   std::string text;
   const double copies = SpreadEstimate(leg.copyCount, [&](std::int64_t k) {
     text.clear();
-    AppendLegCopies(text, leg, framePoints, repeatStep, k, k, kBlockEnd, texts, cut);
+    AppendLegCopies(text, leg.plan, leg.placed, leg.step, k, k, kBlockEnd, texts, cut);
     return static_cast<double>(text.size());
   });
-  const std::int64_t lineCount = JoinedLineCount(leg);
+  const std::int64_t lineCount = JoinedLineCount(leg.plan);
   if (lineCount == 0) return copies;
   const double lines = SpreadEstimate(lineCount, [&](std::int64_t n) {
     text.clear();
-    AppendJoinedLines(text, leg, framePoints, repeatStep, n, n, {}, texts, cut);
+    AppendJoinedLines(text, leg.plan, leg.placed, leg.step, n, n, {}, texts, cut);
     return static_cast<double>(text.size());
   });
   return copies + lines + static_cast<double>(kBlockEnd.size());
 }
-
-CopyBlocks::CopyBlocks(const PointTable& framePoints, Point repeatStep, const LegPlan& leg,
-                       unsigned mostWorkers)
-    : CopyBlocks(LegOf(framePoints, repeatStep, leg), mostWorkers) {}
 
 CopyBlocks::CopyBlocks(const Leg& leg, unsigned mostWorkers)
     : leg_(leg),

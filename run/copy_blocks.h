@@ -32,11 +32,9 @@ unsigned CopyWorkerCount();
 // About how many bytes the leg's output takes: the mean size of a thousand
 // or so copies' blocks (each with its kBlockEnd) spread over the leg, times
 // the number of copies, and the same of its joined lines; up to 1024 of
-// either the exact size.
-// With a strip, the first and the last copy and the joined lines are cut to
-// it, as the leg's output is.
-double EstimatedOutputBytes(const PointTable& framePoints, Point repeatStep, const LegPlan& leg,
-                            const Strip* cut = nullptr);
+// either the exact size. Its first and last copy and its joined lines are cut
+// to its strip when its ends are cut, as its output is.
+double EstimatedOutputBytes(const Leg& leg);
 
 // A counting semaphore, for the hand-off of a buffer between two threads.
 // Not std::counting_semaphore: on Windows, which has no futex, GCC 12's
@@ -78,8 +76,6 @@ class CopyBlocks {
   // builds each batch itself. Its first and last copy, and the joined lines,
   // are cut to the leg's strip when its ends are cut.
   CopyBlocks(const Leg& leg, unsigned mostWorkers);
-  // A leg of the plan's copies, its ends not cut.
-  CopyBlocks(const PointTable& framePoints, Point repeatStep, const LegPlan& leg, unsigned mostWorkers);
   CopyBlocks(const CopyBlocks&) = delete;
   CopyBlocks& operator=(const CopyBlocks&) = delete;
   // Stops the workers, also in the middle of the run, and waits for them.

@@ -161,9 +161,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // typed as 0.001 instead of 10): the user may go back to the dialog.
   if (records > static_cast<double>(kRecordsWithoutQuestion)) {
     double bytes = 0;
-    for (const Leg& leg : legs) {
-      bytes += EstimatedOutputBytes(leg.placed, leg.step, leg.plan, leg.cut ? &*leg.cut : nullptr);
-    }
+    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg);
     const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
     if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes), Entry::Width)) return RunOutcome::BackToDialog;
   }

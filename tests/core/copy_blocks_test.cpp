@@ -52,7 +52,7 @@ TEST(CopyBlocks, BatchesInOrderHoldEveryCopyOnce) {
     const LegPlan plan = PlanLeg(r.switches, r.w, r.h, r.angle, count, false);
     for (unsigned workers : {0u, 1u, 2u, 4u, 16u}) {
       SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
-      CopyBlocks blocks(r.frame, r.step, plan, workers);
+      CopyBlocks blocks(LegOf(r.frame, r.step, plan), workers);
       std::string text;
       std::int64_t last = 0;
       while (last < count) {
@@ -87,7 +87,7 @@ TEST(CopyBlocks, JoinedBatchesHoldTheLegAsInOneGo) {
       AppendJoinedLines(expected, plan, r.frame, r.step, 1, JoinedLineCount(plan), kBlockEnd, texts);
       for (unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
-        CopyBlocks blocks(r.frame, r.step, plan, workers);
+        CopyBlocks blocks(LegOf(r.frame, r.step, plan), workers);
         std::string text;
         std::int64_t last = 0;
         while (last < LegItemCount(plan)) {
@@ -149,7 +149,7 @@ TEST(CopyBlocks, GivenUpHalfWayTheDestructorReturns) {
   for (unsigned workers : {1u, 4u}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
     auto givenUp = std::async(std::launch::async, [&] {
-      CopyBlocks blocks(r.frame, r.step, plan, workers);
+      CopyBlocks blocks(LegOf(r.frame, r.step, plan), workers);
       return blocks.Next().last;
     });
     ASSERT_EQ(givenUp.wait_for(std::chrono::minutes(1)), std::future_status::ready)
@@ -221,9 +221,9 @@ TEST(EstimatedOutputBytes, CloseToTheWholeOutput) {
       AppendCopyBlock(block, CopyFigure(c.drawing.frame, k, c.drawing.step), plan, texts);
       exact += static_cast<double>(block.size() + kBlockEnd.size());
     }
-    const double estimate = EstimatedOutputBytes(
+    const double estimate = EstimatedOutputBytes(LegOf(
         c.drawing.frame, c.drawing.step,
-        PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, false));
+        PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, false)));
     EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }
@@ -264,7 +264,7 @@ TEST(EstimatedOutputBytes, CloseToTheJoinedOutput) {
                         texts);
       exact += static_cast<double>(text.size());
     }
-    const double estimate = EstimatedOutputBytes(c.drawing.frame, c.drawing.step, leg);
+    const double estimate = EstimatedOutputBytes(LegOf(c.drawing.frame, c.drawing.step, leg));
     EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }
