@@ -17,6 +17,7 @@
 #include "run/exchange.h"
 #include "run/output_file.h"
 #include "tests/core/line_cover.h"
+#include "tests/core/recording_view.h"
 #include "tests/core/working_dir.h"
 #include "text/number.h"
 
@@ -24,24 +25,6 @@ namespace vyrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingView final : public RunView {
- public:
-  void ShowWarning(std::string_view message, Entry) override { warnings.emplace_back(message); }
-  bool Confirm(std::string_view question, Entry) override {
-    questions.emplace_back(question);
-    return true;
-  }
-  void ShowProgress(float maximum) override { maxima.push_back(maximum); }
-  void SetProgressValue(float value) override { values.push_back(value); }
-  bool CancelRequested() override { return cancelAt != 0 && values.size() >= cancelAt; }
-
-  std::vector<std::string> warnings;
-  std::vector<std::string> questions;
-  std::vector<float> maxima;
-  std::vector<float> values;
-  std::size_t cancelAt = 0;  // the user stops the run at this call of the progress; 0: never
-};
 
 struct Pattern {
   const char* name;
@@ -314,7 +297,7 @@ TEST_F(JoinLines, ProgressAndCancelOverTheJoinedLines) {
   ClearDirectory();
   const std::string earlier = "left by an earlier run\r\n";
   RecordingView stopping;
-  stopping.cancelAt = 15000;  // among the joined lines
+  stopping.cancelAtCopy = 15000;  // among the joined lines
   RunOutcome outcome{};
   WriteFile("jwc_temp.txt", "hq\r\nhp1   0 0\r\nhp2-  10000 0\r\n");
   WriteFile("temp.txt", earlier);
