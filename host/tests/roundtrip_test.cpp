@@ -267,7 +267,7 @@ TEST_F(RoundTrip, DrawCommandDrawsTheDefaultPatternAlongTheLine) {
 // picked next time like any launcher: the host runs it and the dialog,
 // opened with the saved entries, draws them with no click but 作　　図.
 TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
-  const fs::path dir = Install("saved");
+  const fs::path dir = Install("保存した 図面/外部変形 saved");
   DialogEntries entries;
   entries.widthText = "300";
   entries.heightText = "300";
