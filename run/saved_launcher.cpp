@@ -61,7 +61,7 @@ std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsC
 
 std::string LauncherFileName(std::string_view name) { return std::string(name) + ".BAT"; }
 
-std::string SavedLauncherText(std::string_view name, bool alongPath, const DialogEntries& entries) {
+std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values) {
   const std::string_view head = alongPath ? launcher_sources::kPathHead : launcher_sources::kTwoPointHead;
   const std::string ownArgument = alongPath ? " /path" : "";
   std::string text;
@@ -85,7 +85,7 @@ std::string SavedLauncherText(std::string_view name, bool alongPath, const Dialo
       continue;
     }
     for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) line("rem " + help);
-    line(std::string(l.substr(0, mark)) + ownArgument + " \"" + PatternArgument(entries) + "\"" +
+    line(std::string(l.substr(0, mark)) + ownArgument + " \"" + PatternArgument(values) + "\"" +
          std::string(l.substr(mark + kArgumentMark.size())));
   }
   return text;

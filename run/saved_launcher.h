@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/drawing_run.h"
+#include "run/entries.h"
 
 namespace vyrel {
 
@@ -30,8 +30,8 @@ std::string LauncherFileName(std::string_view name);
 // the run (VYREL.BAT, or VYRELPATH.BAT along a path) with the memo line
 // "REM NAME（Vyrel）", and the program started with the pattern argument of
 // the entries after the launcher's own, the argument's items explained in
-// rem lines above it. The entries have passed EntriesPassTheChecks.
-std::string SavedLauncherText(std::string_view name, bool alongPath, const DialogEntries& entries);
+// rem lines above it. The entries are as the checks read them (CheckEntries).
+std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values);
 
 // The widest a rem line of the saved launcher is, in columns of code page 932.
 inline constexpr std::size_t kLauncherLineColumns = 78;

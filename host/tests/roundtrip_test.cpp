@@ -274,7 +274,7 @@ TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
   entries.copyCountText = "1";
   for (std::size_t s : {1, 2, 3, 4}) entries.switches[s] = 1;
   std::string bytes;
-  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, entries), bytes));
+  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(entries)), bytes));
   ASSERT_TRUE(WriteFile((dir / "タイル300角.BAT").string(), bytes));
 
   Helper clicker("clicker", {"draw", "60"});

@@ -364,10 +364,10 @@ TEST_F(DrawingRunTest, ACommaBetweenDigitsIsAskedAbout) {
 
 // The whole question, as the box shows it; the copy count has no unit.
 TEST(CommaQuestion, NamesTheFieldTheTextAndTheValue) {
-  EXPECT_EQ(CommaQuestion(field::kWidth, "1,500", "1", true),
+  EXPECT_EQ(CommaQuestion(EntryRow(Entry::Width).name, "1,500", "1", true),
             "幅の「1,500」は、コンマ（,）の前の 1 と読みます（小数点は「.」です）。\n\n"
             "幅は 1 mm でよろしいですか？（［いいえ］で入力に戻ります）");
-  EXPECT_EQ(CommaQuestion(field::kCopyCount, "2,5", "2", false),
+  EXPECT_EQ(CommaQuestion(EntryRow(Entry::CopyCount).name, "2,5", "2", false),
             "コピー回数の「2,5」は、コンマ（,）の前の 2 と読みます（小数点は「.」です）。\n\n"
             "コピー回数は 2 でよろしいですか？（［いいえ］で入力に戻ります）");
 }
