@@ -31,11 +31,18 @@ inline constexpr int kHeightField = Text(2);
 inline constexpr int kCopyCountField = Text(3);
 inline constexpr int kJointField = Text(4);  // 目地
 // The option buttons of the ends (端部), 通常, 切断 and 振分: Option7 for
-// Ends::Plain and on, a group of their own beside the base points'.
-inline constexpr int kFirstEndsOption = 7;
+// Ends::Plain and on, a group of their own beside the base points'
+// (Option1 to Option6, Option N for base point choice N).
+inline constexpr int kPlainEndsOption = Option(7);    // 通常
+inline constexpr int kCutEndsOption = Option(8);      // 切断
+inline constexpr int kCentredEndsOption = Option(9);  // 振分
+inline constexpr int kFirstEndsOption = kPlainEndsOption - kOptionBase;  // its N in Option(N)
 inline constexpr int kDrawCommand = Command(1);
 inline constexpr int kCancelCommand = Command(2);
 inline constexpr int kSaveCommand = Command(3);  // 登録…: the pattern as a launcher of its own
+// The legend under the preview: what the two points of the run are called.
+inline constexpr int kBasePointLegend = Label(3);       // 基準点, by the white dot
+inline constexpr int kDirectionPointLegend = Label(4);  // 方向点, by the red dot
 inline constexpr int kAlongCaption = Label(5);   // 作図方向, the caption of the uniform-along switch
 inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform-across switch
 // 線をまとめる: not a switch of the pattern (no slot of SwitchStates), but a

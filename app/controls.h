@@ -181,9 +181,9 @@ struct Tooltip {
 };
 inline constexpr Tooltip kTooltips[] = {
     {ids::kAcrossCaption, kLabel6Tooltip},
-    {ids::Option(ids::kFirstEndsOption), L"基準点から方向点に届くまで並べます。最後の 1 個は方向点を越えることがあります。"},
-    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、方向点の位置で最後の 1 個を切断します。"},
-    {ids::Option(ids::kFirstEndsOption + 2), L"二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
+    {ids::kPlainEndsOption, L"基準点から方向点に届くまで並べます。最後の 1 個は方向点を越えることがあります。"},
+    {ids::kCutEndsOption, L"基準点から並べ、方向点の位置で最後の 1 個を切断します。"},
+    {ids::kCentredEndsOption, L"二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
     {ids::kJointField, L"隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
     {ids::kJoinLinesBox, kJoinLinesTooltip},
     {ids::kJoinLinesCaption, kJoinLinesTooltip},

@@ -74,7 +74,7 @@ class Entry : public VyrelTest {
 
   // What the draw command writes now; nullopt if the program did not end.
   std::optional<std::string> Draw() {
-    vyrel_->PostClick(Command(1));
+    vyrel_->PostClick(kDrawCommand);
     if (!vyrel_->WaitForExit(10s)) return std::nullopt;
     return dir_.Read("temp.txt");
   }
@@ -144,7 +144,7 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
       {"width too large", {{Text(1), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(1)},
       {"height too large", {{Text(2), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(2)},
       {"copy count 0", {{Text(3), L"0"}}, true, false, L"コピー回数が不正です。", Text(3)},
-      {"no switch on", {}, false, true, L"線が選択されていません。", Command(1)},
+      {"no switch on", {}, false, true, L"線が選択されていません。", kDrawCommand},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,7 +156,7 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
     }
     if (c.acrossAlone) v.Click(Check(24));
     for (const auto& [field, text] : c.typed) v.Type(field, text);
-    v.PostClick(Command(1));
+    v.PostClick(kDrawCommand);
     auto box = v.FindWarningBox(5s);
     ASSERT_TRUE(box.has_value()) << "no warning box";
     if (c.question) {
@@ -169,7 +169,7 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
     v.Settle();
     ASSERT_TRUE(WaitUntil([&] { return v.FocusId() == c.focus; }, 2s)) << "the focus is on " << v.FocusId();
     EXPECT_TRUE(v.Running()) << "back to the dialog";
-    if (c.focus == Command(1) || c.acrossAlone) continue;
+    if (c.focus == kDrawCommand || c.acrossAlone) continue;
     HWND edit = v.Control(c.focus);
     const int length = static_cast<int>(v.Text(c.focus).size());
     EXPECT_EQ(Selection(edit), std::make_pair(0, length)) << "not the whole text selected";
@@ -188,7 +188,7 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
     int label;
     int box;
     bool lockedByCopy;  // greyed in copy mode
-  } captions[] = {{Label(5), Check(23), true}, {Label(6), Check(24), true}, {kJoinLinesCaption, kJoinLinesBox, false}};
+  } captions[] = {{kAlongCaption, Check(23), true}, {kAcrossCaption, Check(24), true}, {kJoinLinesCaption, kJoinLinesBox, false}};
   for (const auto& c : captions) {
     SCOPED_TRACE("Label" + std::to_string(c.label - Label(0)));
     for (bool ticked : {true, false}) {

@@ -112,7 +112,7 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
                               L"count=1 along=0 across=0 ends=通常 joint=0 join=0\"\r\n")),
             std::string::npos);
 
-  v.PostClick(Command(1));
+  v.PostClick(kDrawCommand);
   ASSERT_TRUE(v.WaitForExit(10s));
   const auto original = dir_.Read("temp.txt");
   ASSERT_TRUE(original.has_value() && !original->empty());
@@ -138,7 +138,7 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   e.option = 3;
   ExpectControls(*launched, e, "opened by the saved launcher");
   EXPECT_TRUE(TopWindows(launched->processId(), L"#32770", true).empty()) << "a warning on a good argument";
-  launched->PostClick(Command(1));
+  launched->PostClick(kDrawCommand);
   EXPECT_EQ(WaitForSingleObject(cmd.hProcess, 20000), WAIT_OBJECT_0) << "the launcher did not end";
   CloseHandle(cmd.hThread);
   CloseHandle(cmd.hProcess);
@@ -299,7 +299,7 @@ TEST_F(Saving, LongSizesShowTheirStartOnceLeft) {
       Vyrel& v = *vyrel_;
       v.Type(Text(1), c.width);
       v.Type(Text(2), c.height);
-      ASSERT_TRUE(v.TabTo(Command(1)));
+      ASSERT_TRUE(v.TabTo(kDrawCommand));
       v.Settle();
       if (std::wstring(c.width) == L"１２．５") {
         EXPECT_EQ(v.Text(Text(1)), L"12.5") << "shown half-width";

@@ -71,14 +71,14 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
     away();
     return tip;
   };
-  for (int id : {Label(5), Check(24), Command(1), Command(3), Check(1), Frame(4)}) {
+  for (int id : {kAlongCaption, Check(24), kDrawCommand, kSaveCommand, Check(1), Frame(4)}) {
     auto tip = hover(id, nullptr);
     EXPECT_FALSE(tip.has_value()) << "control " << id << " shows the tooltip " << Narrow(tip.value_or(L""));
   }
   const struct {
     int id;
     const wchar_t* tip;
-  } tips[] = {{Text(1), L"幅 100 mm"}, {Text(2), L"高さ 100 mm"}, {Label(6), L"直行方向単独では指定できません。"}};
+  } tips[] = {{Text(1), L"幅 100 mm"}, {Text(2), L"高さ 100 mm"}, {kAcrossCaption, L"直行方向単独では指定できません。"}};
   for (const auto& t : tips) {
     auto tip = hover(t.id, t.tip);
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.id;
@@ -86,7 +86,7 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
   }
   // The controls of the column 割付 say what each does.
   for (const vyrel::app::Tooltip& t : vyrel::app::kTooltips) {
-    if (t.control == Label(6)) continue;
+    if (t.control == kAcrossCaption) continue;
     auto tip = hover(t.control, t.text);
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.control;
     EXPECT_EQ(*tip, t.text) << "over control " << t.control;
