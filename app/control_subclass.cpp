@@ -17,10 +17,14 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   switch (message) {
     case WM_GETOBJECT:
       // lParam carries a 32-bit object id, whatever the width of LPARAM.
-      if (def.name && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        if (const LRESULT object =
-                NamedAccessibleObject(hwnd, wParam, def.name, AccessibleDescription(def))) {
-          return object;
+      if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+        const std::wstring name = OwnAccessibleName(def);
+        const std::wstring description = AccessibleDescription(def);
+        if (!name.empty()) {
+          if (const LRESULT object = NamedAccessibleObject(hwnd, wParam, name.c_str(),
+                                                           description.empty() ? nullptr : description.c_str())) {
+            return object;
+          }
         }
       }
       break;
@@ -43,7 +47,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 void SubclassControl(HWND control, const ControlDef& def) {
-  if (def.name || DrawsOwnFocusCue(def)) {
+  if (!OwnAccessibleName(def).empty() || DrawsOwnFocusCue(def)) {
     SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(&def));
   }
 }

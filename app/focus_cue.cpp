@@ -59,7 +59,7 @@ void DrawFocusCue(HDC dc, HWND control, const ControlDef& def, UINT dpi) {
 
 bool DrawsOwnFocusCue(const ControlDef& def) {
   return (def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton) &&
-         def.text[0] == L'\0';
+         ControlText(def).empty();
 }
 
 bool FocusCuesShown(HWND form) {

@@ -17,17 +17,12 @@
 namespace vyrel::app {
 namespace {
 
-// The control of an entry the run warns or asks about.
+// The control of an entry the run warns or asks about: its row's, or the
+// uniform-across switch.
 int EntryId(Entry entry) {
-  switch (entry) {
-    case Entry::Width: return ids::kWidthField;
-    case Entry::Height: return ids::kHeightField;
-    case Entry::CopyCount: return ids::kCopyCountField;
-    case Entry::AcrossSwitch: return ids::Check(kAcrossSlot);
-    case Entry::Joint: return ids::kJointField;
-    case Entry::None: break;
-  }
-  return 0;
+  if (entry == Entry::None) return 0;
+  if (entry == Entry::AcrossSwitch) return ids::Check(kAcrossSlot);
+  return ids::EntryControl(entry);
 }
 
 // The focus on the control of an entry, a field with its whole text
@@ -40,7 +35,9 @@ void FocusEntry(HWND form, Entry entry) {
   if (!control || !IsWindowEnabled(control)) return;
   state->focusWhenInactive = control;
   SetFocus(control);
-  if (entry != Entry::AcrossSwitch) SendMessageW(control, EM_SETSEL, 0, -1);
+  if (EntryRow(entry).kind == EntryKind::Number && entry != Entry::AcrossSwitch) {
+    SendMessageW(control, EM_SETSEL, 0, -1);
+  }
 }
 
 // The end of the window, which ends the message loop and so the process with
@@ -72,7 +69,7 @@ class FormControls final : public PatternControls {
   }
   void SelectBasePoint(int choice) override { OnOptionClick(state_, choice); }
   void SelectEnds(Ends ends) override {
-    OnOptionClick(state_, ids::kFirstEndsOption + static_cast<int>(ends) - 1);
+    OnOptionClick(state_, ids::kFirstEndsOption + static_cast<int>(ends) - static_cast<int>(Ends::Plain));
   }
   void SetJoinLines(bool on) override {
     SendMessageW(Control(state_, ids::kJoinLinesBox), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -86,23 +83,24 @@ class FormControls final : public PatternControls {
 
 DialogEntries ReadEntries(const FormState& state) {
   DialogEntries entries;
-  entries.widthText = Utf8(EditText(state, ids::kWidthField));
-  entries.heightText = Utf8(EditText(state, ids::kHeightField));
-  entries.copyCountText = Utf8(EditText(state, ids::kCopyCountField));
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind == EntryKind::Number) entries.*row.text = Utf8(EditText(state, ids::IdOf(row.control)));
+  }
   for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
     entries.switches[n] = static_cast<std::int16_t>(CheckValue(state, n));
   }
   entries.basePointChoice = state.selectedOption;
   entries.joinLines = SendMessageW(Control(state, ids::kJoinLinesBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
   entries.ends = state.selectedEnds;
-  entries.jointText = Utf8(EditText(state, ids::kJointField));
   return entries;
 }
 
 void ApplyPatternToForm(FormState& state, const DialogEntries& entries) {
   FormControls controls(state);
   ApplyPattern(entries, controls);
-  for (const SizeField& size : kSizeFields) ShowStartOfText(state, Control(state, size.id));
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind == EntryKind::Number) ShowStartOfText(state, Control(state, ids::IdOf(row.control)));
+  }
 }
 
 // The draw command, Command1. A warning brings the dialog back with every
@@ -128,8 +126,8 @@ void OnSaveCommand(FormState& state) {
   FormRunView view(state.form, state.caption.c_str(), FocusEntry);
   const DialogEntries entries = ReadEntries(state);
   state.drawing = true;
-  if (EntriesPassTheChecks(entries, view)) {
-    SaveLauncher(state.form, state.caption.c_str(), entries, state.path.has_value());
+  if (const std::optional<EntryValues> values = CheckEntries(entries, view)) {
+    SaveLauncher(state.form, state.caption.c_str(), *values, state.path.has_value());
   }
   WindowWentMeanwhile(state);
 }

@@ -131,9 +131,9 @@ void CreateControls(FormState& state) {
     // focus where it is; the option buttons get theirs from TranslateFormMessage.
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_GROUP | kind.style | def->style;
     if (def->kind != ControlKind::ProgressBar) style |= WS_VISIBLE;
-    if (def->kind == ControlKind::OptionButton && def->start) style |= WS_TABSTOP;
+    if (def->kind == ControlKind::OptionButton && StartValue(*def)) style |= WS_TABSTOP;
     const RECT box = ToPixels(def->box, dpi);
-    HWND control = CreateWindowExW(kind.exStyle, kind.className, def->text, style, box.left,
+    HWND control = CreateWindowExW(kind.exStyle, kind.className, ControlText(*def).c_str(), style, box.left,
                                    box.top, box.right - box.left, box.bottom - box.top, hwnd,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(def->id)),
                                    instance, nullptr);
@@ -142,10 +142,10 @@ void CreateControls(FormState& state) {
     switch (def->kind) {
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
-        SendMessageW(control, BM_SETCHECK, def->start ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(control, BM_SETCHECK, StartValue(*def) ? BST_CHECKED : BST_UNCHECKED, 0);
         break;
       case ControlKind::TextBox:
-        SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(def->start), 0);
+        SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(StartValue(*def)), 0);
         // No input method in the number fields: a Japanese input method left
         // on would type full-width digits and open its composition window.
         // Text pasted in full-width still reads as typed (FoldFullWidth).

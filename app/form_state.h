@@ -63,16 +63,11 @@ void CreateControls(FormState& state);
 void LayoutControls(const FormState& state);
 HWND FirstTabStop(HWND form);
 
-// form_tooltips.cpp: the tooltips, and the size fields' texts.
-// The width and height fields, with the names their tooltips give them.
-struct SizeField {
-  int id;
-  std::string_view name;
-};
-inline constexpr SizeField kSizeFields[] = {{ids::kWidthField, field::kWidth},
-                                            {ids::kHeightField, field::kHeight}};
+// form_tooltips.cpp: the tooltips, and the number fields' texts (the
+// fields of the entries whose rows read a number).
 void CreateTooltips(FormState& state);
-void UpdateSizeTip(const FormState& state, const SizeField& size);
+// The number field of the row shows its value as read in its tooltip.
+void UpdateNumberTip(const FormState& state, const EntryDef& row);
 void ShowStartOfText(const FormState& state, HWND edit);
 
 // form_switches.cpp: the click handlers of the switches and option buttons.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/controls.h"
+#include "app/unicode.h"
 #include "app/interlocks.h"
 
 namespace vyrel::app {
@@ -61,7 +62,7 @@ void OnRepetitionSwitch(FormState& state, std::size_t slot) {
   if (after == before) return;
   EnableControl(state, ids::kCopyCountField, after.copyCountEnabled);
   if (!after.copy) {
-    SetWindowTextW(Control(state, ids::kCopyCountField), FindControlDef(ids::kCopyCountField)->text);
+    SetWindowTextW(Control(state, ids::kCopyCountField), Utf16(EntryRow(Entry::CopyCount).start).c_str());
   }
   for (std::size_t uniform : {kAlongSlot, kAcrossSlot}) {
     EnableControl(state, ids::Check(uniform), after.uniformEnabled);

@@ -1,6 +1,6 @@
-// VyrelForm's tooltips: those of the table (kTooltips) and those of the
-// size fields, which show the field's value as read; and the size fields'
-// texts as they lose the focus.
+// VyrelForm's tooltips: the fixed ones of the table (FixedTooltips) and
+// those of the number fields, which show the field's value as read; and the
+// number fields' texts as they lose the focus.
 #include "app/form_state.h"
 
 #include <commctrl.h>
@@ -30,15 +30,16 @@ TTTOOLINFOW ToolOf(const FormState& state, HWND control, const wchar_t* text) {
 
 }  // namespace
 
-// A size field's tooltip: its value as read now, so that a text wider than
-// the field is seen whole.
-void UpdateSizeTip(const FormState& state, const SizeField& size) {
-  const std::wstring tip = Utf16(FieldTip(size.name, Utf8(EditText(state, size.id))));
-  TTTOOLINFOW tool = ToolOf(state, Control(state, size.id), tip.c_str());
+// A number field's tooltip: its value as read now, so that a text wider than
+// the field is seen whole, with the entry's hint.
+void UpdateNumberTip(const FormState& state, const EntryDef& row) {
+  const int id = ids::IdOf(row.control);
+  const std::wstring tip = Utf16(NumberTip(row, ReadNumberText(Utf8(EditText(state, id)))));
+  TTTOOLINFOW tool = ToolOf(state, Control(state, id), tip.c_str());
   SendMessageW(state.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// The tooltips of kTooltips and of the size fields, on one tooltip window.
+// The fixed tooltips and those of the number fields, on one tooltip window.
 // Longer texts wrap at about three inches; the shorter ones stay on one line.
 void CreateTooltips(FormState& state) {
   HWND hwnd = state.form;
@@ -48,18 +49,20 @@ void CreateTooltips(FormState& state) {
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
                                   instance, nullptr);
   SendMessageW(state.tooltip, TTM_SETMAXTIPWIDTH, 0, Px(4320, state.dpi));
-  for (const Tooltip& tip : kTooltips) {
-    TTTOOLINFOW tool = ToolOf(state, Control(state, tip.control), tip.text);
+  for (const Tooltip& tip : FixedTooltips()) {
+    // The tooltip keeps a copy of the text.
+    TTTOOLINFOW tool = ToolOf(state, Control(state, tip.control), tip.text.c_str());
     SendMessageW(state.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  for (const SizeField& size : kSizeFields) {
-    TTTOOLINFOW tool = ToolOf(state, Control(state, size.id), L"");
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind != EntryKind::Number) continue;
+    TTTOOLINFOW tool = ToolOf(state, Control(state, ids::IdOf(row.control)), L"");
     SendMessageW(state.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    UpdateSizeTip(state, size);
+    UpdateNumberTip(state, row);
   }
 }
 
-// A size field that loses the focus shows its text in half-width forms,
+// A number field that loses the focus shows its text in half-width forms,
 // which read as the same number and take half the room ("１２．５" is
 // "12.5"), and the start of it, where a number too long for the field
 // begins, rather than its end.

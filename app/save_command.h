@@ -12,11 +12,11 @@
 namespace vyrel::app {
 
 // Asks for a name in a small modal dialog over `form` and writes the
-// launcher of the entries (which have passed EntriesPassTheChecks) for a run
+// launcher of the entries (as the checks read them, CheckEntries) for a run
 // along a path or between two points. A name that cannot be used is told
 // and the dialog stays open with it; an existing file is overwritten only
 // after yes. The boxes bear `caption`.
-void SaveLauncher(HWND form, const wchar_t* caption, const DialogEntries& entries, bool alongPath);
+void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath);
 
 // Whether code page 932 carries every character of the UTF-8 text, and the
 // text in it.

@@ -85,9 +85,9 @@ void OnCommand(FormState& state, int id, UINT code) {
   if (state.drawing || !state.form) return;
   if (id == IDOK) return OnEnterKey(state);
   if (id == IDCANCEL) return;  // Esc: the window has no cancel button
-  for (const SizeField& size : kSizeFields) {
-    if (id != size.id) continue;
-    if (code == EN_CHANGE) UpdateSizeTip(state, size);
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind != EntryKind::Number || id != ids::IdOf(row.control)) continue;
+    if (code == EN_CHANGE) UpdateNumberTip(state, row);
     if (code == EN_KILLFOCUS) ShowStartOfText(state, Control(state, id));
     return;
   }

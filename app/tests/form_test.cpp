@@ -1038,7 +1038,7 @@ TEST_F(FormTest, NamedControlsHandOutOneObjectWithTheirName) {
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     EXPECT_EQ(object->get_accName(self, &name), S_OK);
-    EXPECT_EQ(std::wstring(name ? name : L""), Def(id).name);
+    EXPECT_EQ(std::wstring(name ? name : L""), AccessibleName(Def(id)));
     SysFreeString(name);
 
     IUnknown* identity = nullptr;

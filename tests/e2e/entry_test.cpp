@@ -308,7 +308,7 @@ TEST_F(Entry, TheAcrossSwitchIsDescribedByItsHint) {
   ASSERT_TRUE(along.has_value());
   EXPECT_EQ(along->find(L"直行方向"), std::wstring::npos) << Narrow(*along);
   // So are the choices of the tile layout.
-  for (const vyrel::app::Tooltip& tip : vyrel::app::kTooltips) {
+  for (const vyrel::app::Tooltip& tip : vyrel::app::FixedTooltips()) {
     if (tip.control == kAcrossCaption || tip.control == kJoinLinesCaption) continue;  // captions: their box is described
     EXPECT_EQ(Description(vyrel_->Control(tip.control)), tip.text) << "control " << tip.control;
   }
