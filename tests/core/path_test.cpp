@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/record_lines.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
@@ -203,12 +204,10 @@ TEST_F(PathRun, EachLegIsTheRunAlongItsLine) {
       EXPECT_EQ(PathRunOf(s, p.path, view, outcome), expected);
       EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
       EXPECT_TRUE(view.warnings.empty());
-      // Every copy ends with an empty line, so the copies are the empty lines.
-      std::size_t copies = 0;
-      for (std::size_t at = expected.find("\r\n\r\n"); at != std::string::npos;
-           at = expected.find("\r\n\r\n", at + 4)) {
-        ++copies;
-      }
+      // Every copy is a block of its own.
+      const host::RecordFile file = host::ReadRecordFile(expected);
+      EXPECT_EQ(file.error, "");
+      const int copies = file.drawing.blocks;
       ASSERT_EQ(view.maxima.size(), 1u);
       EXPECT_EQ(view.maxima[0], static_cast<float>(copies));
       EXPECT_EQ(view.last, static_cast<float>(copies));
@@ -243,20 +242,11 @@ TEST_F(PathRun, EveryLegEndsAtItsCorner) {
       const double length = std::hypot(dx, dy);
       double least = length;
       double most = 0;
-      for (std::size_t at = 0; at < leg->size();) {
-        const std::size_t end = leg->find("\r\n", at);
-        const std::string line = leg->substr(at, end - at);
-        at = end + 2;
-        if (line.empty() || line.rfind("ci ", 0) == 0) continue;
-        double v[4];
-        std::size_t field = 0;
-        for (std::size_t f = 0; f < 4; ++f) {
-          const std::size_t blank = std::min(line.find(' ', field), line.size());
-          v[f] = TextToNumber(line.substr(field, blank - field));
-          field = blank + 1;
-        }
-        for (int p = 0; p < 2; ++p) {
-          const double along = ((v[2 * p] - path[i - 1].x) * dx + (v[2 * p + 1] - path[i - 1].y) * dy) / length;
+      const host::RecordFile file = host::ReadRecordFile(*leg);
+      EXPECT_EQ(file.error, "");
+      for (const host::Segment& g : file.drawing.segments) {
+        for (const host::Pt& p : {g.from, g.to}) {
+          const double along = ((p.x - path[i - 1].x) * dx + (p.y - path[i - 1].y) * dy) / length;
           least = std::min(least, along);
           most = std::max(most, along);
         }
