@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/record_lines.h"
+#include "tests/core/directions.h"
 #include "text/number.h"
 
 namespace vyrel {
@@ -169,14 +170,6 @@ const Pattern kPatterns[] = {
     {"a circle in a diamond", {1, 3, 17, 18, 19, 20, 21}, 300, 300},
 };
 
-// The directions: along +x, at 16.7 degrees, straight up and back along -x.
-Point Towards(double angle, double length) {
-  if (angle == 90) return {0, length};
-  if (angle == 180) return {-length, 0};
-  const double t = angle * 3.14159265358979323846 / 180;
-  return {length * std::cos(t), length * std::sin(t)};
-}
-
 // The copies a leg writes, each block apart, read back in the line's terms.
 std::vector<std::string> Blocks(const Leg& leg) {
   std::vector<std::string> blocks;
@@ -206,10 +199,10 @@ TEST(LayOutLeg, CutEndsMatchTheTilesBetweenTheEndLines) {
         for (double angle : {0.0, 16.7, 90.0, 180.0}) {
           for (int choice = 1; choice <= kBasePointChoices; ++choice) {
             for (Ends ends : {Ends::Cut, Ends::Centred}) {
-              const Point d = Towards(angle, length);
-              const Point to{base.x + d.x, base.y + d.y};
-              const double l = std::hypot(to.x - base.x, to.y - base.y);
-              const Line line{base, {(to.x - base.x) / l, (to.y - base.y) / l}, l};
+              const Point to = test::Towards(base, angle, length);
+              const test::Heading heading = test::HeadingOf(base, to);
+              const double l = heading.length;
+              const Line line{base, heading.u, l};
               SCOPED_TRACE(std::string(pattern.what) + (ends == Ends::Cut ? ", cut" : ", centred") +
                            ", joint " + std::to_string(joint) + ", length " + std::to_string(length) +
                            ", angle " + std::to_string(angle) + ", base point " + std::to_string(choice));
@@ -309,10 +302,10 @@ TEST(LayOutLeg, TheJointIsTheGapBetweenCopies) {
       for (int slot : {1, 2, 3, 4}) switches[static_cast<std::size_t>(slot)] = 1;
       if (c.mode != 0) switches[static_cast<std::size_t>(c.mode)] = 1;
       const Point base{-40, 25};
-      const Point d = Towards(angle, c.length);
-      const Point to{base.x + d.x, base.y + d.y};
-      const double l = std::hypot(d.x, d.y);
-      const Line line{base, {d.x / l, d.y / l}, l};
+      const Point to = test::Towards(base, angle, c.length);
+      const test::Heading heading = test::HeadingOf(base, to);
+      const double l = heading.length;
+      const Line line{base, heading.u, l};
       const std::optional<Leg> leg = LayOutLeg({300, 200, 3, switches, 1, Ends::Plain, c.joint}, base, to);
       ASSERT_TRUE(leg.has_value());
       ASSERT_EQ(leg->copyCount, c.copies);

@@ -16,6 +16,7 @@
 #include "run/user_texts.h"
 #include "text/number.h"
 #include "text/records.h"
+#include "tests/core/directions.h"
 #include "tests/core/working_dir.h"
 
 namespace vyrel {
@@ -237,16 +238,15 @@ TEST_F(PathRun, EveryLegEndsAtItsCorner) {
       SCOPED_TRACE("leg " + std::to_string(i));
       const std::optional<std::string> leg = LineRun(s, path[i - 1], path[i]);
       ASSERT_TRUE(leg.has_value());
-      const double dx = path[i].x - path[i - 1].x;
-      const double dy = path[i].y - path[i - 1].y;
-      const double length = std::hypot(dx, dy);
+      const test::Heading heading = test::HeadingOf(path[i - 1], path[i]);
+      const double length = heading.length;
       double least = length;
       double most = 0;
       const host::RecordFile file = host::ReadRecordFile(*leg);
       EXPECT_EQ(file.error, "");
       for (const host::Segment& g : file.drawing.segments) {
         for (const host::Pt& p : {g.from, g.to}) {
-          const double along = ((p.x - path[i - 1].x) * dx + (p.y - path[i - 1].y) * dy) / length;
+          const double along = (p.x - path[i - 1].x) * heading.u.x + (p.y - path[i - 1].y) * heading.u.y;
           least = std::min(least, along);
           most = std::max(most, along);
         }
