@@ -14,6 +14,7 @@
 
 #include "figure/leg.h"
 #include "run/output_file.h"
+#include "tests/core/directions.h"
 #include "tests/core/line_cover.h"
 #include "tests/core/reference_records.h"
 #include "text/number.h"
@@ -155,15 +156,14 @@ TEST(LegRecords, EachLineOnceOverTheSamePoints) {
       {5, {-1234.5, 678.25}, 0.1, 0.05},
       {6, {333.3, -0.001}, 25, 25},
   };
-  const double pi = 4 * std::atan(1.0);
   const struct {
     const char* name;
-    double dx, dy;
+    Point d;
   } directions[] = {
-      {"along +x", 100, 0},
-      {"at 16.7 degrees", 300 * std::cos(16.7 * pi / 180), 300 * std::sin(16.7 * pi / 180)},
-      {"vertical", 0, 250},
-      {"towards -x", -100, 0},
+      {"along +x", test::Towards(0, 100)},
+      {"at 16.7 degrees", test::Towards(16.7, 300)},
+      {"vertical", test::Towards(90, 250)},
+      {"towards -x", test::Towards(180, 100)},
   };
   // Copy mode's 2.5 copies are three whole ones, the last drawn whole.
   const std::int64_t copyCounts[] = {1, 2, 5, static_cast<std::int64_t>(std::ceil(2.5))};
@@ -172,7 +172,7 @@ TEST(LegRecords, EachLineOnceOverTheSamePoints) {
     const SwitchStates switches = Switches(pattern.slots);
     for (const auto& f : figures) {
       for (const auto& d : directions) {
-        const LaidLeg laid = LayOut(f.w, f.h, f.choice, f.base, d.dx, d.dy);
+        const LaidLeg laid = LayOut(f.w, f.h, f.choice, f.base, d.d.x, d.d.y);
         for (std::int64_t copies : copyCounts) {
           SCOPED_TRACE(::testing::Message()
                        << pattern.name << ", " << f.w << " x " << f.h << ", choice " << f.choice

@@ -15,6 +15,7 @@
 
 #include "app/control_ids.h"
 #include "app/controls.h"
+#include "host/record_lines.h"
 #include "tests/e2e/state.h"
 
 namespace e2e {
@@ -228,17 +229,12 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
   EXPECT_EQ(Draw(), ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, 3}));
 }
 
-// The records of a temp.txt, one a line, without the blank lines between
-// blocks.
+// The records of a temp.txt as the host reads them, one a line, without the
+// blank lines between blocks.
 std::vector<std::string> Records(const std::string& text) {
-  std::vector<std::string> records;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) records.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return records;
+  const vyrel::host::RecordFile file = vyrel::host::ReadRecordFile(text);
+  EXPECT_EQ(file.error, "");
+  return {file.records.begin(), file.records.end()};
 }
 
 // Ticked through its caption, 線をまとめる reaches the run: three copies of the
