@@ -51,6 +51,18 @@ struct ControlDef {
   Entry entry = Entry::None;
 };
 
+// The legend under the preview: what the white dot (the base point the
+// pattern sits on) and the red dot (the point it is laid towards) stand for in
+// the run. The two-point run has the base point and the direction point; a
+// path starts at its first point and lays each leg towards the next point.
+struct Legend {
+  const wchar_t* basePoint;       // kBasePointLegend
+  const wchar_t* directionPoint;  // kDirectionPointLegend
+};
+inline constexpr Legend kTwoPointLegend{L"基準点", L"方向点"};
+inline constexpr Legend kPathLegend{L"始点", L"次の点"};
+inline constexpr const Legend& LegendOf(bool alongPath) { return alongPath ? kPathLegend : kTwoPointLegend; }
+
 namespace table {
 using namespace vyrel::ids;
 using enum ControlKind;
@@ -91,9 +103,9 @@ inline constexpr ControlDef kControls[] = {
     {Option(5), OptionButton, L"", L"基準点 中央", {2415, 2280, 255, 255}, 8, StartsSelected(5), 0, Default},
     {Option(6), OptionButton, L"", L"基準点 中下", {2430, 3840, 255, 255}, 9, StartsSelected(6), 0, Default},
 
-    // The legend under the preview.
-    {Label(3), Static, L"基準点", nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
-    {Label(4), Static, L"方向点", nullptr, {3840, 4200, 735, 375}, 4, 0, 0, Default},
+    // The legend under the preview, as the two-point run has it (LegendOf).
+    {Label(3), Static, kTwoPointLegend.basePoint, nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
+    {Label(4), Static, kTwoPointLegend.directionPoint, nullptr, {3840, 4200, 735, 375}, 4, 0, 0, Default},
 
     // The width and height fields on their dimension lines.
     {kWidthField, TextBox, nullptr, nullptr, {2190, 120, 705, 375}, 5, 0, ES_RIGHT, LargeBold, Entry::Width},

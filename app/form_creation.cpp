@@ -1,6 +1,6 @@
 // VyrelForm's creation and DPI: the controls made from the table
 // (app/controls.h), the fonts, every control laid out at a DPI, the window's
-// size and place at it.
+// size and place at it; the legend under the preview for the run.
 #include "app/form_state.h"
 
 #include <commctrl.h>
@@ -157,6 +157,10 @@ void CreateControls(FormState& state) {
       default: break;
     }
   }
+  // The legend names the points that the run uses.
+  const Legend& legend = LegendOf(state.path.has_value());
+  SetWindowTextW(Control(state, ids::kBasePointLegend), legend.basePoint);
+  SetWindowTextW(Control(state, ids::kDirectionPointLegend), legend.directionPoint);
 }
 
 void CreateFonts(FormState& state, UINT dpi) {

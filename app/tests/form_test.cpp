@@ -330,6 +330,42 @@ TEST(FormState, EachWindowKeepsItsOwn) {
   PumpMessages();
 }
 
+// The legend under the preview names the points the run uses: the base and
+// the direction point of the two-point run, the start and the next point of
+// a path; each text inside its label's box in the label's font.
+TEST(FormLegend, NamesThePointsOfEachRun) {
+  const struct {
+    const char* what;
+    std::optional<PathResult> path;
+    const wchar_t* basePoint;
+    const wchar_t* directionPoint;
+  } cases[] = {
+      {"two points", std::nullopt, L"基準点", L"方向点"},
+      {"a path", PathResult{ReadStatus::Points, {{0, 0}, {100, 0}, {100, 100}}}, L"始点", L"次の点"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{}, c.path);
+    ASSERT_NE(form, nullptr);
+    for (const auto& [id, text] : {std::pair{kBasePointLegend, c.basePoint}, std::pair{kDirectionPointLegend, c.directionPoint}}) {
+      HWND label = GetDlgItem(form, id);
+      EXPECT_EQ(WindowText(label), text);
+      HDC dc = GetDC(label);
+      const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+      SelectObject(dc, old);
+      ReleaseDC(label, dc);
+      RECT box{};
+      GetClientRect(label, &box);
+      EXPECT_LE(extent.cx, box.right) << "Label" << id - Label(0) << " is cut off";
+      EXPECT_LE(extent.cy, box.bottom) << "Label" << id - Label(0) << " is cut off";
+    }
+    DestroyWindow(form);
+    PumpMessages();
+  }
+}
+
 TEST_F(FormTest, ControlsStartAsDesigned) {
   for (int n = 1; n <= 24; ++n) {
     EXPECT_EQ(Checked(Check(n)), kOnAtStart.count(n) == 1) << "Check" << n;
