@@ -83,8 +83,8 @@ TEST(CopyBlocks, JoinedBatchesHoldTheLegAsInOneGo) {
       ASSERT_TRUE(plan.joined);
       NumberTextCache texts;
       std::string expected;
-      AppendLegCopies(expected, plan, r.frame, r.step, 1, count, kBlockEnd, texts);
-      AppendJoinedLines(expected, plan, r.frame, r.step, 1, JoinedLineCount(plan), kBlockEnd, texts);
+      AppendLegCopies(expected, LegOf(r.frame, r.step, plan), 1, count, kBlockEnd, texts);
+      AppendJoinedLines(expected, LegOf(r.frame, r.step, plan), 1, JoinedLineCount(plan), kBlockEnd, texts);
       for (unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
         CopyBlocks blocks(LegOf(r.frame, r.step, plan), workers);
@@ -223,7 +223,7 @@ TEST(EstimatedOutputBytes, CloseToTheWholeOutput) {
     }
     const double estimate = EstimatedOutputBytes(LegOf(
         c.drawing.frame, c.drawing.step,
-        PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, false)));
+        PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, false)), kBlockEnd);
     EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }
@@ -253,18 +253,18 @@ TEST(EstimatedOutputBytes, CloseToTheJoinedOutput) {
     constexpr std::int64_t kChunk = 1000;
     for (std::int64_t k = 1; k <= c.copies; k += kChunk) {
       text.clear();
-      AppendLegCopies(text, leg, c.drawing.frame, c.drawing.step, k, std::min(c.copies, k + kChunk - 1), kBlockEnd,
+      AppendLegCopies(text, LegOf(c.drawing.frame, c.drawing.step, leg), k, std::min(c.copies, k + kChunk - 1), kBlockEnd,
                       texts);
       exact += static_cast<double>(text.size());
     }
     const std::int64_t lines = JoinedLineCount(leg);
     for (std::int64_t n = 1; n <= lines; n += kChunk) {
       text.clear();
-      AppendJoinedLines(text, leg, c.drawing.frame, c.drawing.step, n, std::min(lines, n + kChunk - 1), kBlockEnd,
+      AppendJoinedLines(text, LegOf(c.drawing.frame, c.drawing.step, leg), n, std::min(lines, n + kChunk - 1), kBlockEnd,
                         texts);
       exact += static_cast<double>(text.size());
     }
-    const double estimate = EstimatedOutputBytes(LegOf(c.drawing.frame, c.drawing.step, leg));
+    const double estimate = EstimatedOutputBytes(LegOf(c.drawing.frame, c.drawing.step, leg), kBlockEnd);
     EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }
