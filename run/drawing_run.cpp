@@ -91,8 +91,8 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
 // The draw command along the picked points: a leg from each point to the
 // next, their copies one after another in one output. The points read as
 // two (base and direction) make the one line of the classic run, whose
-// progress bar counts its RepeatCount; along a path it counts every copy of
-// every leg.
+// progress bar counts its copies as counted (a fraction in copy mode); along
+// a path it counts every copy of every leg.
 RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath, RunView& view) {
   const std::optional<EntryValues> values = CheckEntries(entries, view);
   if (!values) return RunOutcome::BackToDialog;
@@ -142,7 +142,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // typed as 0.001 instead of 10): the user may go back to the dialog.
   if (records > static_cast<double>(kRecordsWithoutQuestion)) {
     double bytes = 0;
-    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg);
+    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg, kBlockEnd);
     const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
     if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes), Entry::Width)) return RunOutcome::BackToDialog;
   }

@@ -83,8 +83,8 @@ TEST(CopyBlocks, JoinedBatchesHoldTheLegAsInOneGo) {
       ASSERT_TRUE(plan.joined);
       NumberTextCache texts;
       std::string expected;
-      AppendLegCopies(expected, plan, r.frame, r.step, 1, count, kBlockEnd, texts);
-      AppendJoinedLines(expected, plan, r.frame, r.step, 1, JoinedLineCount(plan), kBlockEnd, texts);
+      AppendLegCopies(expected, LegOf(r.frame, r.step, plan), 1, count, kBlockEnd, texts);
+      AppendJoinedLines(expected, LegOf(r.frame, r.step, plan), 1, JoinedLineCount(plan), kBlockEnd, texts);
       for (unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
         CopyBlocks blocks(LegOf(r.frame, r.step, plan), workers);
@@ -189,20 +189,21 @@ TEST(Semaphore, HandOffsNeverStall) {
 
 // The bytes of a leg's records, written in chunks of copies and then of
 // joined lines, as the run writes them.
-double WrittenBytes(const Drawing& r, const LegPlan& leg) {
+double WrittenBytes(const Drawing& r, const LegPlan& plan) {
+  const Leg leg = LegOf(r.frame, r.step, plan);
   constexpr std::int64_t kChunk = 1000;
   NumberTextCache texts;
   std::string text;
   double bytes = 0;
   for (std::int64_t k = 1; k <= leg.copyCount; k += kChunk) {
     text.clear();
-    AppendLegCopies(text, leg, r.frame, r.step, k, std::min(leg.copyCount, k + kChunk - 1), kBlockEnd, texts);
+    AppendLegCopies(text, leg, k, std::min(leg.copyCount, k + kChunk - 1), kBlockEnd, texts);
     bytes += static_cast<double>(text.size());
   }
-  const std::int64_t lines = JoinedLineCount(leg);
+  const std::int64_t lines = JoinedLineCount(plan);
   for (std::int64_t n = 1; n <= lines; n += kChunk) {
     text.clear();
-    AppendJoinedLines(text, leg, r.frame, r.step, n, std::min(lines, n + kChunk - 1), kBlockEnd, texts);
+    AppendJoinedLines(text, leg, n, std::min(lines, n + kChunk - 1), kBlockEnd, texts);
     bytes += static_cast<double>(text.size());
   }
   return bytes;
@@ -246,7 +247,7 @@ TEST(EstimatedOutputBytes, CloseToTheOutput) {
     const Drawing& r = c.drawing;
     const LegPlan leg = PlanLeg(r.switches, r.w, r.h, r.angle, c.copies, c.joined);
     ASSERT_EQ(leg.joined, c.joined) << c.what;
-    const double estimate = EstimatedOutputBytes(LegOf(r.frame, r.step, leg));
+    const double estimate = EstimatedOutputBytes(LegOf(r.frame, r.step, leg), kBlockEnd);
     EXPECT_NEAR(estimate / WrittenBytes(r, leg), 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }

@@ -1,4 +1,4 @@
-#include "figure/leg_records.h"
+#include "figure/leg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "figure/leg.h"
 #include "run/output_file.h"
 #include "tests/core/directions.h"
 #include "tests/core/line_cover.h"
@@ -58,14 +57,14 @@ std::string LegText(const LegPlan& leg, const LaidLeg& laid, std::int64_t copies
   std::string text;
   for (std::int64_t k = 1; k <= leg.copyCount; k += std::min(copiesPerBatch, leg.copyCount)) {
     NumberTextCache texts;
-    AppendLegCopies(text, leg, laid.placed, laid.step, k,
+    AppendLegCopies(text, LegOf(laid.placed, laid.step, leg), k,
                     std::min(leg.copyCount, k + std::min(copiesPerBatch, leg.copyCount) - 1),
                     kBlockEnd, texts);
   }
   const std::int64_t lines = JoinedLineCount(leg);
   for (std::int64_t n = 1; n <= lines; n += std::min(linesPerBatch, lines)) {
     NumberTextCache texts;
-    AppendJoinedLines(text, leg, laid.placed, laid.step, n,
+    AppendJoinedLines(text, LegOf(laid.placed, laid.step, leg), n,
                       std::min(lines, n + std::min(linesPerBatch, lines) - 1), kBlockEnd, texts);
   }
   return text;
@@ -191,11 +190,11 @@ TEST(LegRecords, EachLineOnceOverTheSamePoints) {
           ExpectEndsAsTheCopiesWriteThem(fromCopies, fromJoined);
           EXPECT_EQ(fromJoined.rounds, fromCopies.rounds);
 
-          const auto expectCounted = [](const LegPlan& leg, const std::string& text,
-                                        const ReadBack& back) {
-            EXPECT_EQ(back.records, LegRecordCount(leg));
+          const auto expectCounted = [&laid](const LegPlan& leg, const std::string& text,
+                                             const ReadBack& back) {
+            EXPECT_EQ(static_cast<double>(back.records), LegRecordCount(LegOf(laid.placed, laid.step, leg)));
             EXPECT_LE(static_cast<double>(text.size()),
-                      MostLegBytes(leg, kWidestNumber, kBlockEnd.size()));
+                      MostLegBytes(LegOf(laid.placed, laid.step, leg), kWidestNumber, kBlockEnd.size()));
           };
           expectCounted(plain, plainText, fromCopies);
           expectCounted(joined, joinedText, fromJoined);
@@ -241,8 +240,8 @@ TEST(LegRecords, TheLastLinesOfALongLeg) {
                                std::string(kBlockEnd);
   std::string text;
   NumberTextCache texts;
-  AppendJoinedLines(text, leg, laid.placed, laid.step, 1, 1, kBlockEnd, texts);
-  AppendJoinedLines(text, leg, laid.placed, laid.step, JoinedLineCount(leg) - 3,
+  AppendJoinedLines(text, LegOf(laid.placed, laid.step, leg), 1, 1, kBlockEnd, texts);
+  AppendJoinedLines(text, LegOf(laid.placed, laid.step, leg), JoinedLineCount(leg) - 3,
                     JoinedLineCount(leg), kBlockEnd, texts);
   EXPECT_EQ(text, expected);
 }
