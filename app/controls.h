@@ -172,7 +172,13 @@ inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? 
 inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
 // Over 線をまとめる, its box and its caption alike.
 inline constexpr wchar_t kJoinLinesTooltip[] =
-    L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。";
+    L"隣り合うコピーの重なる辺を1本にし、\n作図方向に続く線をつなげて1本で出力します。";
+
+// The width in twips at which the tooltips wrap: three and a half inches.
+// Each text carries its own line breaks, after 、 or 。 or between words,
+// and every line is narrower than this, so that no tooltip breaks a line
+// inside a word (tests/e2e/text_wrap_test.cpp).
+inline constexpr int kTooltipWidth = 5040;
 
 // The tooltips the mouse finds over a control: the control and its text.
 struct Tooltip {
@@ -181,10 +187,10 @@ struct Tooltip {
 };
 inline constexpr Tooltip kTooltips[] = {
     {ids::kAcrossCaption, kLabel6Tooltip},
-    {ids::Option(ids::kFirstEndsOption), L"基準点から方向点に届くまで並べます。最後の 1 個は方向点を越えることがあります。"},
-    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、方向点の位置で最後の 1 個を切断します。"},
-    {ids::Option(ids::kFirstEndsOption + 2), L"二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
-    {ids::kJointField, L"隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
+    {ids::Option(ids::kFirstEndsOption), L"基準点から方向点に届くまで並べます。\n最後の 1 個は方向点を越えることがあります。"},
+    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、\n方向点の位置で最後の 1 個を切断します。"},
+    {ids::Option(ids::kFirstEndsOption + 2), L"二点の間の中央に並べ、\n両端に同じ長さの切り物を振り分けます。"},
+    {ids::kJointField, L"隣り合う図形の間の目地の幅 (mm)。\n0 で目地なし。"},
     {ids::kJoinLinesBox, kJoinLinesTooltip},
     {ids::kJoinLinesCaption, kJoinLinesTooltip},
 };

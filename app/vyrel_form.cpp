@@ -233,14 +233,14 @@ void UpdateSizeTip(const SizeField& size) {
 }
 
 // The tooltips of kTooltips and of the size fields, on one tooltip window.
-// Longer texts wrap at about three inches; the shorter ones stay on one line.
+// They wrap at kTooltipWidth; each text breaks its own lines, narrower than that.
 void CreateTooltips(HWND hwnd, UINT dpi) {
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
   g.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
                               instance, nullptr);
-  SendMessageW(g.tooltip, TTM_SETMAXTIPWIDTH, 0, Px(4320, dpi));
+  SendMessageW(g.tooltip, TTM_SETMAXTIPWIDTH, 0, Px(kTooltipWidth, dpi));
   for (const Tooltip& tip : kTooltips) {
     TTTOOLINFOW tool = ToolOf(Control(tip.control), tip.text);
     SendMessageW(g.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));

@@ -190,8 +190,7 @@ void OnInitDialog(HWND dialog) {
   HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-  // The width at which the form's tooltips wrap (CreateTooltips).
-  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, vyrel::app::Px(4320, dpi));
+  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, vyrel::app::Px(vyrel::app::kTooltipWidth, dpi));
   for (const vyrel::app::Tooltip& tip : vyrel::app::kTooltips) AddTool(tooltip, dialog, tip.control, tip.text);
   const std::pair<int, std::string_view> sizes[] = {{vyrel::ids::kWidthField, vyrel::field::kWidth},
                                                     {vyrel::ids::kHeightField, vyrel::field::kHeight}};
