@@ -13,8 +13,9 @@
 // system's non-client metrics (comctl32's and wine's tooltips alike). Wine's
 // MessageBox draws its text with DT_WORDBREAK in the width of the text field
 // of its dialog template, 176 dialog units of the box's font, and never
-// wider; Windows from Vista on starts wider (it widens the box before it
-// wraps a line), so a line that fits wine's box fits there too.
+// wider. Windows sizes its box by rules of its own, which let a line grow to
+// a share of the screen's width before it wraps; this test measures against
+// wine's narrower field.
 #include <windows.h>
 
 #include <commctrl.h>
