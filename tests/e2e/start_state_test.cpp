@@ -80,7 +80,7 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
     const wchar_t* tip;
   } tips[] = {{Text(1), L"幅 100 mm"},
               {Text(2), L"高さ 100 mm"},
-              {Text(4), L"目地 0 mm\n隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
+              {Text(4), L"目地 0 mm\n隣り合う図形の間の目地の幅 (mm)。\n0 で目地なし。"},
               {kAcrossCaption, L"直行方向単独では指定できません。"}};
   for (const auto& t : tips) {
     auto tip = hover(t.id, t.tip);

@@ -65,7 +65,8 @@ bool Kanji(wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 
 // A break between two lines where a phrase ends: after a mark that closes a
 // clause or a bracket, or after a bracket and its particle (「名前」は);
-// before an opening bracket or a Latin word; or from a
+// before an opening bracket, or before or after a Latin word or a number
+// (「目地 0 mm」 and its hint); or from a
 // word's hiragana ending (a particle, a verb's ending) to the kanji or
 // katakana with which the next word begins. So never inside a word: not
 // between the kanji of 続 and the く of its ending (続/く), nor inside an
@@ -79,6 +80,7 @@ bool BreaksBetweenPhrases(const std::wstring& line, const std::wstring& next) {
     return true;
   }
   if (first < 0x80 && first > L' ') return true;
+  if (last < 0x80 && last > L' ') return true;
   return Hiragana(last) && (Kanji(first) || Katakana(first));
 }
 
