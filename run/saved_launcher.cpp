@@ -35,6 +35,15 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 constexpr std::string_view kArgumentMark = "@ARGUMENT@";
 
+// Whether two ASCII texts are the same letters in any case.
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+// The first line after the commands of a saved launcher.
+constexpr std::string_view kPatternTailNote =
+    "以下は vyrel.exe が読むパターン。登録し直すと、ここから下だけが変わる。";
+
 }  // namespace
 
 std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsCodePage932)(std::string_view utf8)) {
@@ -61,34 +70,81 @@ std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsC
 
 std::string LauncherFileName(std::string_view name) { return std::string(name) + ".BAT"; }
 
-std::string SavedLauncherText(std::string_view name, bool alongPath, const DialogEntries& entries) {
+std::string AssembleLauncher(bool alongPath, std::string_view memo, std::string_view arguments,
+                             const std::vector<std::string>& tail) {
   const std::string_view head = alongPath ? launcher_sources::kPathHead : launcher_sources::kTwoPointHead;
-  const std::string ownArgument = alongPath ? " /path" : "";
   std::string text;
   const auto line = [&](std::string_view words) {
     text += words;
     text += "\r\n";
   };
-  bool memo = true;
-  for (const std::string_view l : Lines(head)) {
-    if (memo) {
-      line("REM " + std::string(name) + "（Vyrel）");
-      memo = false;
-    } else {
-      line(l);
-    }
-  }
+  const std::vector<std::string_view> headLines = Lines(head);
+  for (std::size_t i = 0; i < headLines.size(); ++i) line(i == 0 && !memo.empty() ? memo : headLines[i]);
   for (const std::string_view l : Lines(launcher_sources::kCommonBody)) {
     const std::size_t mark = l.find(kArgumentMark);
     if (mark == std::string_view::npos) {
       line(l);
-      continue;
+    } else {
+      line(std::string(l.substr(0, mark)) + std::string(arguments) + std::string(l.substr(mark + kArgumentMark.size())));
     }
-    for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) line("rem " + help);
-    line(std::string(l.substr(0, mark)) + ownArgument + " \"" + PatternArgument(entries) + "\"" +
-         std::string(l.substr(mark + kArgumentMark.size())));
   }
+  for (const std::string& l : tail) line(l);
   return text;
+}
+
+std::string ShippedLauncherText(bool alongPath) { return AssembleLauncher(alongPath, {}, alongPath ? " /path" : "", {}); }
+
+std::string SavedLauncherText(std::string_view name, bool alongPath, const DialogEntries& entries) {
+  std::vector<std::string> tail{"rem " + std::string(kPatternTailNote)};
+  for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) tail.push_back("rem " + help);
+  tail.push_back("rem " + PatternArgument(entries));
+  const std::string arguments = std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
+  return AssembleLauncher(alongPath, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
+}
+
+std::optional<std::string> PatternOfLauncher(std::string_view text) {
+  std::optional<std::string> pattern;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    std::string_view l = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (l.size() < 4 || !SameLetters(l.substr(0, 4), "rem ")) continue;
+    l.remove_prefix(4);
+    while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
+    if (l.size() >= kPatternPrefix.size() && SameLetters(l.substr(0, kPatternPrefix.size()), kPatternPrefix) &&
+        l.find(' ') != kPatternPrefix.size()) {
+      pattern = std::string(l.substr(kPatternPrefix.size()));
+    }
+  }
+  return pattern;
+}
+
+std::string LauncherNameOfPath(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  if (path.size() > 4 && (SameLetters(path.substr(path.size() - 4), ".bat") || SameLetters(path.substr(path.size() - 4), ".cmd"))) {
+    path.remove_suffix(4);
+  }
+  return std::string(path);
+}
+
+std::string LauncherWithoutPattern(std::string_view path) {
+  std::string file(path.substr(path.find_last_of("\\/") == std::string_view::npos ? 0 : path.find_last_of("\\/") + 1));
+  return "「" + file + "」を読めないか、その最後の「rem /pattern:…」の行がありません。";
+}
+
+std::string SuggestedLauncherName(const DialogEntries& entries) {
+  const auto text = [&](std::string_view key) {
+    for (const PatternOption& option : PatternOptions()) {
+      if (option.key == key && option.format) return option.format(entries);
+    }
+    return std::string();
+  };
+  std::string name = text("w") + "×" + text("h");
+  if (entries.ends != Ends::Plain) name += " " + text("ends");
+  const std::string joint = text("joint");
+  if (!joint.empty() && joint != "0") name += " 目地" + joint;
+  return name;
 }
 
 }  // namespace vyrel
