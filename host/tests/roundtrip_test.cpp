@@ -298,15 +298,18 @@ void ExpectThreeSquares(const HostRun& run) {
 
 // A pattern the user saved, picked next time like any launcher: the host
 // runs it and the dialog, opened with the saved entries, draws them with no
-// click but 作　　図. So does one saved by release 1.2.0.
+// click but 作　　図. So do one saved along a path (of the same two points)
+// and one saved by release 1.2.0.
 TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
   const fs::path dir = Install("保存した 図面/外部変形 saved");
   const struct {
     const char* what;
     std::string text;
+    bool alongPath;
   } cases[] = {
-      {"saved now", SavedLauncherText("タイル300角", false, Tiles300())},
-      {"saved by 1.2.0", SavedBy120("タイル300角", Tiles300())},
+      {"saved now", SavedLauncherText("タイル300角", false, Tiles300()), false},
+      {"saved along a path", SavedLauncherText("タイル300角", true, Tiles300()), true},
+      {"saved by 1.2.0", SavedBy120("タイル300角", Tiles300()), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,6 +319,7 @@ TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
     Helper clicker("clicker", {"draw", "60"});
     ASSERT_TRUE(clicker.Ready());
     HostOptions options = Options(dir, {0, 0}, {900, 0});
+    if (c.alongPath) options.path = {{0, 0}, {900, 0}};
     options.batchPath = (dir / "タイル300角.BAT").string();
     HostRun run = RunHost(options);
     ASSERT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
