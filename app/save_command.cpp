@@ -146,8 +146,9 @@ std::optional<std::string> PatternOfLauncherFile(const std::string& path) {
   if (!ok || read == 0) return std::nullopt;
   bytes.resize(read);
   std::wstring wide(bytes.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), static_cast<int>(wide.size()))));
+  const int length = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                                         static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length));
   return PatternOfLauncher(Utf8(wide));
 }
 

@@ -37,7 +37,18 @@ constexpr std::string_view kArgumentMark = "@ARGUMENT@";
 
 // Whether two ASCII texts are the same letters in any case.
 bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+bool StartsWithLetters(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && SameLetters(text.substr(0, start.size()), start);
+}
+
+// The last part of a path, after its last slash of either kind.
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // The first line after the commands of a saved launcher.
@@ -85,20 +96,24 @@ std::string AssembleLauncher(bool alongPath, std::string_view memo, std::string_
     if (mark == std::string_view::npos) {
       line(l);
     } else {
-      line(std::string(l.substr(0, mark)) + std::string(arguments) + std::string(l.substr(mark + kArgumentMark.size())));
+      line(std::string(l.substr(0, mark)) + std::string(arguments) +
+           std::string(l.substr(mark + kArgumentMark.size())));
     }
   }
   for (const std::string& l : tail) line(l);
   return text;
 }
 
-std::string ShippedLauncherText(bool alongPath) { return AssembleLauncher(alongPath, {}, alongPath ? " /path" : "", {}); }
+std::string ShippedLauncherText(bool alongPath) {
+  return AssembleLauncher(alongPath, {}, alongPath ? " /path" : "", {});
+}
 
 std::string SavedLauncherText(std::string_view name, bool alongPath, const DialogEntries& entries) {
   std::vector<std::string> tail{"rem " + std::string(kPatternTailNote)};
   for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) tail.push_back("rem " + help);
   tail.push_back("rem " + PatternArgument(entries));
-  const std::string arguments = std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
+  const std::string arguments =
+      std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
   return AssembleLauncher(alongPath, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
 }
 
@@ -108,11 +123,11 @@ std::optional<std::string> PatternOfLauncher(std::string_view text) {
     const std::size_t end = text.find_first_of("\r\n");
     std::string_view l = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (l.size() < 4 || !SameLetters(l.substr(0, 4), "rem ")) continue;
+    if (!StartsWithLetters(l, "rem ")) continue;
     l.remove_prefix(4);
     while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
-    if (l.size() >= kPatternPrefix.size() && SameLetters(l.substr(0, kPatternPrefix.size()), kPatternPrefix) &&
-        l.find(' ') != kPatternPrefix.size()) {
+    // Not the help line "/pattern: の項目…", whose colon a blank follows.
+    if (StartsWithLetters(l, kPatternPrefix) && l.find(' ') != kPatternPrefix.size()) {
       pattern = std::string(l.substr(kPatternPrefix.size()));
     }
   }
@@ -120,17 +135,14 @@ std::optional<std::string> PatternOfLauncher(std::string_view text) {
 }
 
 std::string LauncherNameOfPath(std::string_view path) {
-  const std::size_t slash = path.find_last_of("\\/");
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  if (path.size() > 4 && (SameLetters(path.substr(path.size() - 4), ".bat") || SameLetters(path.substr(path.size() - 4), ".cmd"))) {
-    path.remove_suffix(4);
-  }
-  return std::string(path);
+  std::string_view name = FileNameOf(path);
+  const std::string_view extension = name.size() > 4 ? name.substr(name.size() - 4) : std::string_view();
+  if (SameLetters(extension, ".bat") || SameLetters(extension, ".cmd")) name.remove_suffix(4);
+  return std::string(name);
 }
 
 std::string LauncherWithoutPattern(std::string_view path) {
-  std::string file(path.substr(path.find_last_of("\\/") == std::string_view::npos ? 0 : path.find_last_of("\\/") + 1));
-  return "「" + file + "」を読めないか、その最後の「rem /pattern:…」の行がありません。";
+  return "「" + std::string(FileNameOf(path)) + "」を読めないか、その最後の「rem /pattern:…」の行がありません。";
 }
 
 std::string SuggestedLauncherName(const DialogEntries& entries) {
@@ -140,10 +152,17 @@ std::string SuggestedLauncherName(const DialogEntries& entries) {
     }
     return std::string();
   };
-  std::string name = text("w") + "×" + text("h");
-  if (entries.ends != Ends::Plain) name += " " + text("ends");
-  const std::string joint = text("joint");
-  if (!joint.empty() && joint != "0") name += " 目地" + joint;
+  std::string name = text("w");
+  name += "×";
+  name += text("h");
+  if (entries.ends != Ends::Plain) {
+    name += ' ';
+    name += text("ends");
+  }
+  if (const std::string joint = text("joint"); !joint.empty() && joint != "0") {
+    name += " 目地";
+    name += joint;
+  }
   return name;
 }
 
