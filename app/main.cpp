@@ -53,7 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // "/pattern:...", given by one saved by release 1.2.0: the entries.
   const vyrel::StartArguments arguments =
       vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
-  if (!arguments.launcher.empty()) vyrel::app::StartedFromLauncher(vyrel::LauncherNameOfPath(arguments.launcher));
+  if (!arguments.launcher.empty()) vyrel::app::StartedFromLauncher(arguments.launcher);
   const bool alongPath = arguments.alongPath;
   vyrel::FolderLock lock;
   if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {

@@ -1,7 +1,6 @@
 #include "app/save_command.h"
 
 #include <string>
-#include <utility>
 
 #include "app/resource.h"
 #include "app/unicode.h"
@@ -132,7 +131,19 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-void StartedFromLauncher(std::string name) { startLauncherName = std::move(name); }
+void StartedFromLauncher(const std::string& path) {
+  // The name as the user gave it, also when cmd was given the file's short
+  // name (TAIRU3~1.BAT), which "%~f0" keeps.
+  const std::wstring wide = Utf16(path);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
+  }
+  full.resize(length > 0 && length < full.size() ? length : 0);
+  startLauncherName = LauncherNameOfPath(full.empty() ? path : Utf8(full));
+}
 
 std::optional<std::string> PatternOfLauncherFile(const std::string& path) {
   HANDLE file = CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -20,9 +20,9 @@ namespace vyrel::app {
 // after yes. The boxes bear `caption`.
 void SaveLauncher(HWND form, const wchar_t* caption, const DialogEntries& entries, bool alongPath);
 
-// The name of the saved launcher that started the run, which the name
-// dialog then starts with in place of one made from the entries.
-void StartedFromLauncher(std::string name);
+// The path (UTF-8) of the saved launcher that started the run, whose name
+// the name dialog then starts with in place of one made from the entries.
+void StartedFromLauncher(const std::string& path);
 
 // The pattern argument (after "/pattern:") in the last line of the saved
 // launcher at `path` (UTF-8), read in code page 932; nullopt when the file
