@@ -5,6 +5,7 @@
 #include <oleauto.h>
 
 #include <new>
+#include <string>
 
 namespace vyrel::app {
 namespace {
@@ -20,13 +21,14 @@ namespace {
 // tests could not prove the names.
 //
 // The object lives as long as its clients hold it, which may be longer than
-// the control: its name and description point to texts that live as long as
-// the program, and the standard object answers for a destroyed window.
+// the control: it keeps its own copy of its name and description, and the
+// standard object answers for a destroyed window.
 class NamedAccessible final : public IAccessible, public IOleWindow {
  public:
   NamedAccessible(IAccessible* standard, HWND control, const wchar_t* name,
                   const wchar_t* description)
-      : standard_(standard), control_(control), name_(name), description_(description) {
+      : standard_(standard), control_(control), name_(name), hasDescription_(description != nullptr),
+        description_(description ? description : L"") {
     standard_->AddRef();
   }
   NamedAccessible(const NamedAccessible&) = delete;
@@ -90,7 +92,7 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return standard_->get_accName(child, name);
     if (!name) return E_POINTER;
-    *name = SysAllocString(name_);
+    *name = SysAllocString(name_.c_str());
     return *name ? S_OK : E_OUTOFMEMORY;
   }
 
@@ -107,11 +109,11 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    if (!description_ || child.vt != VT_I4 || child.lVal != CHILDID_SELF) {
+    if (!hasDescription_ || child.vt != VT_I4 || child.lVal != CHILDID_SELF) {
       return standard_->get_accDescription(child, description);
     }
     if (!description) return E_POINTER;
-    *description = SysAllocString(description_);
+    *description = SysAllocString(description_.c_str());
     return *description ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -167,8 +169,9 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
   LONG refs_ = 1;
   IAccessible* standard_;
   HWND control_;
-  const wchar_t* name_;
-  const wchar_t* description_;  // nullptr: the standard object's
+  std::wstring name_;
+  bool hasDescription_;  // false: the standard object's
+  std::wstring description_;
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "run/entries.h"
+
 namespace vyrel::ids {
 
 inline constexpr int kCheckBase = 100;    // Check1..Check25: 101..125
@@ -25,22 +27,42 @@ constexpr int Command(int n) { return kCommandBase + n; }
 constexpr int Frame(int n) { return kFrameBase + n; }
 constexpr int Label(int n) { return kLabelBase + n; }
 
+// The id of a control by its numbered name, as the entries' table names
+// the control of each entry (run/entries.h).
+constexpr int IdOf(NumberedControl control) {
+  switch (control.kind) {
+    case NumberedControl::Kind::Text: return Text(control.number);
+    case NumberedControl::Kind::Option: return Option(control.number);
+    case NumberedControl::Kind::Check: return Check(control.number);
+  }
+  return 0;
+}
+// The control of an entry: its field, the first of its option buttons, or its box.
+constexpr int EntryControl(Entry entry) { return IdOf(EntryRow(entry).control); }
+
 // The roles of the controls that the code acts on by role.
-inline constexpr int kWidthField = Text(1);
-inline constexpr int kHeightField = Text(2);
-inline constexpr int kCopyCountField = Text(3);
-inline constexpr int kJointField = Text(4);  // 目地
+inline constexpr int kWidthField = EntryControl(Entry::Width);
+inline constexpr int kHeightField = EntryControl(Entry::Height);
+inline constexpr int kCopyCountField = EntryControl(Entry::CopyCount);
+inline constexpr int kJointField = EntryControl(Entry::Joint);  // 目地
 // The option buttons of the ends (端部), 通常, 切断 and 振分: Option7 for
-// Ends::Plain and on, a group of their own beside the base points'.
-inline constexpr int kFirstEndsOption = 7;
+// Ends::Plain and on, a group of their own beside the base points'
+// (Option1 to Option6, Option N for base point choice N).
+inline constexpr int kFirstEndsOption = EntryRow(Entry::Ends).control.number;  // its N in Option(N)
+inline constexpr int kPlainEndsOption = Option(kFirstEndsOption);          // 通常
+inline constexpr int kCutEndsOption = Option(kFirstEndsOption + 1);        // 切断
+inline constexpr int kCentredEndsOption = Option(kFirstEndsOption + 2);    // 振分
 inline constexpr int kDrawCommand = Command(1);
 inline constexpr int kCancelCommand = Command(2);
 inline constexpr int kSaveCommand = Command(3);  // 登録…: the pattern as a launcher of its own
+// The legend under the preview: what the two points of the run are called.
+inline constexpr int kBasePointLegend = Label(3);       // 基準点, by the white dot
+inline constexpr int kDirectionPointLegend = Label(4);  // 方向点, by the red dot
 inline constexpr int kAlongCaption = Label(5);   // 作図方向, the caption of the uniform-along switch
 inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform-across switch
 // 線をまとめる: not a switch of the pattern (no slot of SwitchStates), but a
 // way of writing it, which the run gets as a value of its own.
-inline constexpr int kJoinLinesBox = Check(25);
+inline constexpr int kJoinLinesBox = EntryControl(Entry::JoinLines);
 inline constexpr int kJoinLinesCaption = Label(8);
 
 // The window class of VyrelForm, so that a test can find the window.

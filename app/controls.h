@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/control_ids.h"
+#include "app/unicode.h"
 #include "figure/switches.h"
+#include "run/entries.h"
 
 namespace vyrel::app {
 
@@ -41,7 +45,23 @@ struct ControlDef {
                  // text box: maximum length
   DWORD style;   // beyond the kind's own: alignment, WS_DISABLED, SS_NOTIFY
   FontKind font;
+  // The control of one of the dialog's entries (run/entries.h), whose row
+  // gives its text, name, start state and limit in place of the fields above:
+  // its field, one of its option buttons, its box or its box's caption.
+  Entry entry = Entry::None;
 };
+
+// The legend under the preview: what the white dot (the base point the
+// pattern sits on) and the red dot (the point it is laid towards) stand for in
+// the run. The two-point run has the base point and the direction point; a
+// path starts at its first point and lays each leg towards the next point.
+struct Legend {
+  const wchar_t* basePoint;       // kBasePointLegend
+  const wchar_t* directionPoint;  // kDirectionPointLegend
+};
+inline constexpr Legend kTwoPointLegend{L"基準点", L"方向点"};
+inline constexpr Legend kPathLegend{L"始点", L"次の点"};
+inline constexpr const Legend& LegendOf(bool alongPath) { return alongPath ? kPathLegend : kTwoPointLegend; }
 
 namespace table {
 using namespace vyrel::ids;
@@ -50,8 +70,6 @@ using enum FontKind;
 
 // The start value of option button n: the default base point is selected.
 constexpr int StartsSelected(int n) { return n == kDefaultBasePoint ? 1 : 0; }
-// The same for the ends: 通常.
-constexpr int EndsStartsSelected(Ends ends) { return ends == Ends::Plain ? 1 : 0; }
 
 inline constexpr ControlDef kControls[] = {
     // The segment switches on their lines, the circle switch on the circle.
@@ -85,14 +103,14 @@ inline constexpr ControlDef kControls[] = {
     {Option(5), OptionButton, L"", L"基準点 中央", {2415, 2280, 255, 255}, 8, StartsSelected(5), 0, Default},
     {Option(6), OptionButton, L"", L"基準点 中下", {2430, 3840, 255, 255}, 9, StartsSelected(6), 0, Default},
 
-    // The legend under the preview.
-    {Label(3), Static, L"基準点", nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
-    {Label(4), Static, L"方向点", nullptr, {3840, 4200, 735, 375}, 4, 0, 0, Default},
+    // The legend under the preview, as the two-point run has it (LegendOf).
+    {Label(3), Static, kTwoPointLegend.basePoint, nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
+    {Label(4), Static, kTwoPointLegend.directionPoint, nullptr, {3840, 4200, 735, 375}, 4, 0, 0, Default},
 
     // The width and height fields on their dimension lines.
-    {Text(1), TextBox, L"100", L"幅 (mm)", {2190, 120, 705, 375}, 5, 8, ES_RIGHT, LargeBold},
+    {kWidthField, TextBox, nullptr, nullptr, {2190, 120, 705, 375}, 5, 0, ES_RIGHT, LargeBold, Entry::Width},
     {Label(1), Static, L"(mm)", nullptr, {2895, 180, 495, 270}, 36, 0, 0, Large},
-    {Text(2), TextBox, L"100", L"高さ (mm)", {60, 1890, 720, 375}, 6, 8, ES_RIGHT, LargeBold},
+    {kHeightField, TextBox, nullptr, nullptr, {60, 1890, 720, 375}, 6, 0, ES_RIGHT, LargeBold, Entry::Height},
     {Label(2), Static, L"(mm)", nullptr, {330, 2250, 495, 270}, 37, 0, 0, Large},
 
     // The options area. Text3, Label5 and Label6 lie inside the frames but are
@@ -100,7 +118,8 @@ inline constexpr ControlDef kControls[] = {
     {Frame(3), GroupBox, L"Option", nullptr, {4440, 1800, 1455, 2295}, 43, 0, 0, Default},
     {Frame(1), GroupBox, L"Copy", nullptr, {4560, 2040, 1245, 735}, 29, 0, 0, Default},
     {Check(22), CheckBox, L"", L"コピー", {4680, 2400, 195, 180}, 35, 0, 0, Default},
-    {Text(3), TextBox, L"1", L"コピー回数", {5040, 2280, 630, 375}, 30, 2, ES_CENTER | WS_DISABLED, LargeBold},
+    {kCopyCountField, TextBox, nullptr, nullptr, {5040, 2280, 630, 375}, 30, 0, ES_CENTER | WS_DISABLED, LargeBold,
+     Entry::CopyCount},
     {Frame(2), GroupBox, L"均等変形", nullptr, {4560, 2880, 1230, 1095}, 38, 0, 0, Default},
     {Check(23), CheckBox, L"", L"均等変形 作図方向", {4680, 3240, 195, 180}, 39, 0, 0, Default},
     // SS_NOTIFY on the captions: a click on the words ticks the box (kCaptions).
@@ -126,17 +145,18 @@ inline constexpr ControlDef kControls[] = {
     // It reaches from the 中止 row down to the bottom of Frame3.
     {Frame(4), GroupBox, L"割付", nullptr, {6015, 840, 1575, 3255}, 51, 0, 0, Default},
     {Frame(5), GroupBox, L"端部", nullptr, {6135, 1080, 1335, 1095}, 52, 0, 0, Default},
-    {Option(7), OptionButton, L"通常", L"端部 通常", {6255, 1350, 1000, 255}, 46, EndsStartsSelected(Ends::Plain), 0, Default},
-    {Option(8), OptionButton, L"切断", L"端部 切断", {6255, 1620, 1000, 255}, 47, EndsStartsSelected(Ends::Cut), 0, Default},
-    {Option(9), OptionButton, L"振分", L"端部 振分", {6255, 1890, 1000, 255}, 48, EndsStartsSelected(Ends::Centred), 0, Default},
+    {Option(kFirstEndsOption), OptionButton, nullptr, nullptr, {6255, 1350, 1000, 255}, 46, 0, 0, Default, Entry::Ends},
+    {Option(kFirstEndsOption + 1), OptionButton, nullptr, nullptr, {6255, 1620, 1000, 255}, 47, 0, 0, Default, Entry::Ends},
+    {Option(kFirstEndsOption + 2), OptionButton, nullptr, nullptr, {6255, 1890, 1000, 255}, 48, 0, 0, Default, Entry::Ends},
     {Frame(6), GroupBox, L"目地", nullptr, {6135, 2280, 1335, 735}, 53, 0, 0, Default},
-    {Text(4), TextBox, L"0", L"目地 (mm)", {6255, 2520, 630, 375}, 49, 8, ES_RIGHT, LargeBold},
+    {kJointField, TextBox, nullptr, nullptr, {6255, 2520, 630, 375}, 49, 0, ES_RIGHT, LargeBold, Entry::Joint},
     {Label(7), Static, L"(mm)", nullptr, {6900, 2580, 495, 270}, 54, 0, 0, Large},
     // 線をまとめる at the left edge of the frames above it: its caption, as
     // wide as six characters, would touch the frame's right side from where
     // the options in those frames start.
-    {ids::kJoinLinesBox, CheckBox, L"", L"線をまとめる", {6135, 3360, 195, 180}, 50, 0, 0, Default},
-    {ids::kJoinLinesCaption, Static, L"線をまとめる", nullptr, {6405, 3360, 1155, 255}, 55, 0, SS_NOTIFY, Default},
+    {ids::kJoinLinesBox, CheckBox, nullptr, nullptr, {6135, 3360, 195, 180}, 50, 0, 0, Default, Entry::JoinLines},
+    {ids::kJoinLinesCaption, Static, nullptr, nullptr, {6405, 3360, 1155, 255}, 55, 0, SS_NOTIFY, Default,
+     Entry::JoinLines},
     {kProgressBar1, ProgressBar, L"", nullptr, {240, 4560, 5775, 255}, 44, 0, 0, Default},
 };
 }  // namespace table
@@ -166,38 +186,95 @@ constexpr const ControlDef* FindControlDef(int id) {
   return nullptr;
 }
 
-// The name by which screen readers and UI automation know a control.
-inline const wchar_t* AccessibleName(const ControlDef& def) { return def.name ? def.name : def.text; }
+// The option buttons of a choice entry are its words in order: the index of
+// option button `id` among them.
+constexpr std::size_t ChoiceIndex(const ControlDef& def) {
+  return static_cast<std::size_t>(def.id - ids::EntryControl(def.entry));
+}
+
+// A control's text at start: its caption, or its entry's start text, word
+// or name (a box's caption).
+inline std::wstring ControlText(const ControlDef& def) {
+  if (def.entry == Entry::None) return def.text;
+  const EntryDef& row = EntryRow(def.entry);
+  switch (def.kind) {
+    case ControlKind::TextBox: return Utf16(row.start);
+    case ControlKind::OptionButton: return Utf16(row.choices[ChoiceIndex(def)].word);
+    case ControlKind::Static: return Utf16(row.name);
+    default: return L"";  // a box draws no caption of its own
+  }
+}
+
+// The start value: a check box's value, 1 for the selected option button, a
+// text box's most characters.
+inline int StartValue(const ControlDef& def) {
+  if (def.entry == Entry::None) return def.start;
+  const EntryDef& row = EntryRow(def.entry);
+  switch (def.kind) {
+    case ControlKind::TextBox: return static_cast<int>(row.limit);
+    case ControlKind::OptionButton: return ChoiceIndex(def) == 0 ? 1 : 0;
+    case ControlKind::CheckBox: return row.start == "1" ? 1 : 0;
+    default: return 0;
+  }
+}
+
+// The name by which screen readers and UI automation know a control, where
+// its text does not say it; empty where it does. An entry's field is its
+// name and unit ("幅 (mm)"), an option button of a choice the choice's name
+// and its word ("端部 通常").
+inline std::wstring OwnAccessibleName(const ControlDef& def) {
+  if (def.entry == Entry::None) return def.name ? def.name : L"";
+  const EntryDef& row = EntryRow(def.entry);
+  switch (def.kind) {
+    case ControlKind::TextBox:
+      return Utf16(row.unit.empty() ? std::string(row.name) : std::string(row.name) + " (" + std::string(row.unit) + ")");
+    case ControlKind::OptionButton:
+      return Utf16(std::string(row.name) + " " + std::string(row.choices[ChoiceIndex(def)].word));
+    case ControlKind::CheckBox: return Utf16(row.name);
+    default: return L"";
+  }
+}
+
+// The name screen readers read: its own, or its text.
+inline std::wstring AccessibleName(const ControlDef& def) {
+  std::wstring name = OwnAccessibleName(def);
+  return name.empty() ? ControlText(def) : name;
+}
 
 inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定できません。";
-// Over 線をまとめる, its box and its caption alike.
-inline constexpr wchar_t kJoinLinesTooltip[] =
-    L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。";
+
+// The hint of an entry's control, which its tooltip shows the mouse: a
+// choice's word's, else the entry's own; empty for none.
+inline std::wstring EntryHint(const ControlDef& def) {
+  if (def.entry == Entry::None) return L"";
+  const EntryDef& row = EntryRow(def.entry);
+  if (def.kind == ControlKind::OptionButton) return Utf16(row.choices[ChoiceIndex(def)].tip);
+  return Utf16(row.tip);
+}
 
 // The tooltips the mouse finds over a control: the control and its text.
+// The number fields have one of their own besides, which gives their value
+// as read (NumberTip).
 struct Tooltip {
   int control;
-  const wchar_t* text;
+  std::wstring text;
 };
-inline constexpr Tooltip kTooltips[] = {
-    {ids::kAcrossCaption, kLabel6Tooltip},
-    {ids::Option(ids::kFirstEndsOption), L"基準点から方向点に届くまで並べます。最後の 1 個は方向点を越えることがあります。"},
-    {ids::Option(ids::kFirstEndsOption + 1), L"基準点から並べ、方向点の位置で最後の 1 個を切断します。"},
-    {ids::Option(ids::kFirstEndsOption + 2), L"二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
-    {ids::kJointField, L"隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
-    {ids::kJoinLinesBox, kJoinLinesTooltip},
-    {ids::kJoinLinesCaption, kJoinLinesTooltip},
-};
+inline std::vector<Tooltip> FixedTooltips() {
+  std::vector<Tooltip> tips{{ids::kAcrossCaption, kLabel6Tooltip}};
+  for (const ControlDef& def : kControls) {
+    if (def.kind == ControlKind::TextBox) continue;
+    std::wstring hint = EntryHint(def);
+    if (!hint.empty()) tips.push_back({def.id, std::move(hint)});
+  }
+  return tips;
+}
 
 // What a screen reader reads after a control's name: the hint that a
 // tooltip shows the mouse, which the keyboard never sees; for Check24 that of
-// Label6, its caption.
-inline const wchar_t* AccessibleDescription(const ControlDef& def) {
+// Label6, its caption. Empty for none.
+inline std::wstring AccessibleDescription(const ControlDef& def) {
   if (def.id == ids::Check(kAcrossSlot)) return kLabel6Tooltip;
-  for (const Tooltip& tip : kTooltips) {
-    if (tip.control == def.id && tip.control != ids::kAcrossCaption) return tip.text;
-  }
-  return nullptr;
+  return EntryHint(def);
 }
 
 // The labels that are the captions of check boxes: a click on one is a

@@ -1,3 +1,6 @@
+// The focus cue of the check boxes and option buttons without caption: the
+// keyboard cues' state that shows or hides it, and its drawing after the
+// button's own.
 #include "app/focus_cue.h"
 
 #include <uxtheme.h>
@@ -5,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/accessible.h"
+#include "app/form_state.h"
 
 namespace vyrel::app {
 
@@ -15,13 +18,11 @@ namespace {
 // opened with the mouse. Windows keeps that state for each window and
 // reports a change by WM_UPDATEUISTATE; wine keeps none (it says that cues
 // are always to be shown, and never reports a change), so the window keeps
-// its own record, which both follow.
-bool focusCues = false;  // whether the focused control shows that it has the focus
-
-void SetFocusCues(HWND form, bool shown) {
-  if (focusCues == shown) return;
-  focusCues = shown;
-  if (HWND focus = GetFocus(); focus && IsChild(form, focus)) InvalidateRect(focus, nullptr, FALSE);
+// its own record (FormState::focusCues), which both follow.
+void SetFocusCues(FormState& state, bool shown) {
+  if (state.focusCues == shown) return;
+  state.focusCues = shown;
+  if (HWND focus = GetFocus(); focus && IsChild(state.form, focus)) InvalidateRect(focus, nullptr, FALSE);
 }
 
 // The glyph's box: the button draws it at its left, centred top to bottom, in
@@ -44,7 +45,7 @@ RECT GlyphBox(HWND control, HDC dc, ControlKind kind, UINT dpi) {
 // The dotted focus rectangle of the system, drawn after the button has
 // painted. It inverts every other pixel (its pattern takes the DC's text and
 // background colours, hence black and white), so it is drawn only over a
-// picture that the button has just painted whole (see ControlProc).
+// picture that the button has just painted whole (see control_subclass.cpp).
 void DrawFocusCue(HDC dc, HWND control, const ControlDef& def, UINT dpi) {
   const RECT box = GlyphBox(control, dc, def.kind, dpi);
   const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
@@ -54,73 +55,44 @@ void DrawFocusCue(HDC dc, HWND control, const ControlDef& def, UINT dpi) {
   SetTextColor(dc, text);
 }
 
-// One subclass for every control that needs more than its class gives: the
-// name for screen readers, and the repaint that the focus cue needs.
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR ref) {
-  const auto& def = *reinterpret_cast<const ControlDef*>(ref);
-  switch (message) {
-    case WM_GETOBJECT:
-      // lParam carries a 32-bit object id, whatever the width of LPARAM.
-      if (def.name && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        if (const LRESULT object =
-                NamedAccessibleObject(hwnd, wParam, def.name, AccessibleDescription(def))) {
-          return object;
-        }
-      }
-      break;
-    // A button repaints only its focus rectangle when the focus comes or
-    // goes; this one has none of its own, so while cues are shown it is
-    // painted whole, and the cue with it or without it.
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      if (focusCues && DrawsOwnFocusCue(def)) {
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-      }
-      break;
-    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ControlProc, 0); break;
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
 }  // namespace
 
 bool DrawsOwnFocusCue(const ControlDef& def) {
   return (def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton) &&
-         def.text[0] == L'\0';
+         ControlText(def).empty();
 }
 
-void SubclassControl(HWND control, const ControlDef& def) {
-  if (def.name || DrawsOwnFocusCue(def)) {
-    SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(&def));
-  }
+bool FocusCuesShown(HWND form) {
+  const FormState* state = StateOf(form);
+  return state && state->focusCues;
 }
 
-LRESULT OnCustomDraw(HWND form, const NMCUSTOMDRAW& draw, UINT dpi) {
+LRESULT OnCustomDraw(const FormState& state, const NMCUSTOMDRAW& draw) {
   const ControlDef* def = FindControlDef(static_cast<int>(draw.hdr.idFrom));
-  if (!def || !DrawsOwnFocusCue(*def) || draw.hdr.hwndFrom != GetDlgItem(form, def->id)) return CDRF_DODEFAULT;
+  if (!def || !DrawsOwnFocusCue(*def) || draw.hdr.hwndFrom != GetDlgItem(state.form, def->id)) {
+    return CDRF_DODEFAULT;
+  }
   if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
-  if (draw.dwDrawStage == CDDS_POSTPAINT && focusCues && GetFocus() == draw.hdr.hwndFrom) {
-    DrawFocusCue(draw.hdc, draw.hdr.hwndFrom, *def, dpi);
+  if (draw.dwDrawStage == CDDS_POSTPAINT && state.focusCues && GetFocus() == draw.hdr.hwndFrom) {
+    DrawFocusCue(draw.hdc, draw.hdr.hwndFrom, *def, state.dpi);
   }
   return CDRF_DODEFAULT;
 }
 
-void OnUpdateUiState(HWND form, WPARAM wParam) {
+void OnUpdateUiState(FormState& state, WPARAM wParam) {
   if (!(HIWORD(wParam) & UISF_HIDEFOCUS)) return;
-  if (LOWORD(wParam) == UIS_SET) SetFocusCues(form, false);
-  if (LOWORD(wParam) == UIS_CLEAR) SetFocusCues(form, true);
+  if (LOWORD(wParam) == UIS_SET) SetFocusCues(state, false);
+  if (LOWORD(wParam) == UIS_CLEAR) SetFocusCues(state, true);
 }
 
-void HideFocusCuesAtStart(HWND form) {
-  focusCues = false;
-  SendMessageW(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+void HideFocusCuesAtStart(FormState& state) {
+  state.focusCues = false;
+  SendMessageW(state.form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
-void ShowFocusCuesOnKeyboardUse(HWND form, const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || focusCues || !form) return;
+void ShowFocusCuesOnKeyboardUse(FormState& state, const MSG& msg) {
+  HWND form = state.form;
+  if (msg.message != WM_KEYDOWN || state.focusCues || !form) return;
   switch (msg.wParam) {
     case VK_TAB:
     case VK_LEFT:
@@ -132,7 +104,7 @@ void ShowFocusCuesOnKeyboardUse(HWND form, const MSG& msg) {
   }
   if (msg.hwnd != form && !IsChild(form, msg.hwnd)) return;
   SendMessageW(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-  SetFocusCues(form, true);
+  SetFocusCues(state, true);
 }
 
 }  // namespace vyrel::app

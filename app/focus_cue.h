@@ -1,7 +1,5 @@
-// The focus cue of the check boxes and option buttons without caption, the
-// keyboard cues' state that shows or hides it, and the subclass that gives
-// those controls, and every control with a name of its own, what their class
-// does not.
+// The focus cue of the check boxes and option buttons without caption, and
+// the keyboard cues' state that shows or hides it, kept on the window's state.
 #pragma once
 
 #include <windows.h>
@@ -12,31 +10,32 @@
 
 namespace vyrel::app {
 
+struct FormState;
+
 // A check box or option button without caption: the system draws a button's
 // focus rectangle around its caption, so these would show no focus at all.
 // The window draws one around their glyph instead.
 bool DrawsOwnFocusCue(const ControlDef& def);
 
-// Subclasses the control of the row when it needs more than its class gives:
-// the name for screen readers, and the repaint that the focus cue needs.
-void SubclassControl(HWND control, const ControlDef& def);
+// Whether the window `form` shows the focus cues now.
+bool FocusCuesShown(HWND form);
 
 // The buttons report every painting to the window by NM_CUSTOMDRAW, with the
 // DC they paint into; after their own painting comes the cue, sized for the
 // window's dpi.
-LRESULT OnCustomDraw(HWND form, const NMCUSTOMDRAW& draw, UINT dpi);
+LRESULT OnCustomDraw(const FormState& state, const NMCUSTOMDRAW& draw);
 
 // WM_UPDATEUISTATE: the system shows or hides the keyboard cues.
-void OnUpdateUiState(HWND form, WPARAM wParam);
+void OnUpdateUiState(FormState& state, WPARAM wParam);
 
 // Hidden at start even where SPI_GETKEYBOARDCUES asks for cues at all times:
 // wine always does, and there the window must look at start as it always has.
 // On Windows the commands hide their focus rectangle by the same state.
-void HideFocusCuesAtStart(HWND form);
+void HideFocusCuesAtStart(FormState& state);
 
 // Tab, the arrow keys and Space on any control show the cues from then on.
 // The dialog manager of Windows does the same for Tab and the arrows;
 // wine's does not.
-void ShowFocusCuesOnKeyboardUse(HWND form, const MSG& msg);
+void ShowFocusCuesOnKeyboardUse(FormState& state, const MSG& msg);
 
 }  // namespace vyrel::app

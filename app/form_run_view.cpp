@@ -10,18 +10,18 @@
 
 namespace vyrel::app {
 
-FormRunView::FormRunView(HWND form, const wchar_t* caption, void (*focusEntry)(Entry))
+FormRunView::FormRunView(HWND form, const wchar_t* caption, void (*focusEntry)(HWND form, Entry))
     : form_(form), caption_(caption), focusEntry_(focusEntry) {}
 
 void FormRunView::ShowWarning(std::string_view message, Entry atFault) {
   MessageBoxW(form_, Utf16(message).c_str(), caption_, MB_OK | MB_ICONEXCLAMATION);
-  if (atFault != Entry::None) focusEntry_(atFault);
+  if (atFault != Entry::None) focusEntry_(form_, atFault);
 }
 
 bool FormRunView::Confirm(std::string_view question, Entry onNo) {
   const bool yes =
       MessageBoxW(form_, Utf16(question).c_str(), caption_, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-  if (!yes && onNo != Entry::None) focusEntry_(onNo);
+  if (!yes && onNo != Entry::None) focusEntry_(form_, onNo);
   return yes;
 }
 

@@ -13,9 +13,9 @@ namespace vyrel::app {
 
 class FormRunView final : public RunView {
  public:
-  // Over the window `form`, its boxes with its caption; focusEntry puts the
+  // Over the window `form`, its boxes with its caption; focusEntry(form, entry) puts the
   // focus on the field that a warning is about.
-  FormRunView(HWND form, const wchar_t* caption, void (*focusEntry)(Entry));
+  FormRunView(HWND form, const wchar_t* caption, void (*focusEntry)(HWND form, Entry));
 
   void ShowWarning(std::string_view message, Entry atFault) override;
   bool Confirm(std::string_view question, Entry onNo) override;
@@ -33,7 +33,7 @@ class FormRunView final : public RunView {
 
   HWND form_;
   const wchar_t* caption_;
-  void (*focusEntry_)(Entry);
+  void (*focusEntry_)(HWND form, Entry);
   double maximum_ = 0;
   int position_ = -1;
   ULONGLONG lastPaint_ = 0;

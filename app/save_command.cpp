@@ -15,7 +15,7 @@ std::string startLauncherName;
 
 struct SaveContext {
   const wchar_t* caption;
-  const DialogEntries* entries;
+  const EntryValues* entries;
   bool alongPath;
 };
 
@@ -190,7 +190,7 @@ std::string CodePage932(std::string_view utf8) {
   return narrow;
 }
 
-void SaveLauncher(HWND form, const wchar_t* caption, const DialogEntries& entries, bool alongPath) {
+void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath) {
   SaveContext context{caption, &entries, alongPath};
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE));
   DialogBoxParamW(instance, MAKEINTRESOURCEW(VYREL_NAME_DIALOG), form, NameDialogProc,

@@ -14,11 +14,11 @@
 namespace vyrel::app {
 
 // Asks for a name in a small modal dialog over `form` and writes the
-// launcher of the entries (which have passed EntriesPassTheChecks) for a run
+// launcher of the entries (as the checks read them, CheckEntries) for a run
 // along a path or between two points. A name that cannot be used is told
 // and the dialog stays open with it; an existing file is overwritten only
 // after yes. The boxes bear `caption`.
-void SaveLauncher(HWND form, const wchar_t* caption, const DialogEntries& entries, bool alongPath);
+void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath);
 
 // The path (UTF-8) of the saved launcher that started the run, whose name
 // the name dialog then starts with in place of one made from the entries.

@@ -1,5 +1,6 @@
-// VyrelForm, the program's one window: its controls, the click handlers of its
-// switches and commands, and the message loop that serves its keyboard.
+// VyrelForm, the program's one window: its creation, its state as main and
+// the tests read it, and the message loop that serves its keyboard. Each
+// window keeps its own state (app/form_state.h).
 #pragma once
 
 #include <windows.h>
@@ -21,11 +22,11 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
                      const std::optional<PathResult>& path = std::nullopt);
 
 // The window's caption, which is also the caption of its boxes.
-const wchar_t* FormCaption();
+const wchar_t* FormCaption(HWND form);
 
 // Sets the window's controls to the entries of a pattern argument, as the
 // user's clicks and typing would (run/pattern_argument.h).
-void ApplyStartPattern(const DialogEntries& entries);
+void ApplyStartPattern(HWND form, const DialogEntries& entries);
 
 // Shows the window and puts the focus on its first tab stop.
 void ShowVyrelForm(HWND form, int showCommand);
@@ -41,6 +42,14 @@ int RunMessageLoop(HWND form);
 
 // What the draw command would read of the window now, and the window's state
 // as the handlers keep it.
+DialogEntries FormEntries(HWND form);
+const PreviewState& FormPreview(HWND form);
+UINT FormDpi(HWND form);
+
+// The same for the one VyrelForm of the calling thread (none: the caption
+// "", no entries, a blank preview, 96).
+const wchar_t* FormCaption();
+void ApplyStartPattern(const DialogEntries& entries);
 DialogEntries FormEntries();
 const PreviewState& FormPreview();
 UINT FormDpi();

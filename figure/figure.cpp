@@ -7,8 +7,6 @@ namespace vyrel {
 
 namespace {
 
-constexpr int kCentrePoint = 5;
-
 // A choice the dialog cannot make counts as its default.
 int ValidChoice(int basePointChoice) {
   return basePointChoice >= 1 && basePointChoice <= kBasePointChoices ? basePointChoice : kDefaultBasePoint;
@@ -55,8 +53,7 @@ PointTable BuildFramePoints(double w, double h, int basePointChoice) {
 
 PointTable PlaceFigure(const PointTable& framePoints, int basePointChoice, double x1, double y1,
                        double directionAngle) {
-  const double pi = 4 * std::atan(1.0);
-  const double t = (directionAngle * pi) / 180;
+  const double t = Radians(directionAngle);
   const double c = std::cos(t);
   const double s = std::sin(t);
   const Point origin = framePoints[static_cast<std::size_t>(ValidChoice(basePointChoice))];

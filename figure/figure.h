@@ -6,16 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "figure/geometry.h"
 #include "figure/switches.h"
 #include "text/records.h"
 
 namespace vyrel {
-
-// A point in drawing units (millimetres).
-struct Point {
-  double x = 0;
-  double y = 0;
-};
 
 // Grid points 1 to 9, numbered column by column (1, 2, 3 down the left side,
 // 4, 5, 6 down the centre line, 7, 8, 9 down the right side); index 0 unused.
@@ -102,10 +97,10 @@ inline PointText TextOf(Point p, NumberTextCache& texts) {
   return text;
 }
 
-// Appends one copy's records to copyBlock: a segment record per switched-on
-// slot 1 to 20 in ascending order, then the circle or ellipse when slot 21 is
-// on. Each grid point's coordinates are formatted once per copy, or not at
-// all when texts holds them from a copy before; the circle's once per run.
+// Appends one copy's records to copyBlock: a segment record per segment of
+// the plan, in slot order, then its circle or ellipse. Each grid point's
+// coordinates are formatted once per copy, or not at all when texts holds
+// them from a copy before; the circle's once per run.
 void AppendCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
                      NumberTextCache& texts);
 

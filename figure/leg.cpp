@@ -1,16 +1,21 @@
 #include "figure/leg.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 
+#include "figure/joins.h"
+
 namespace vyrel {
+
+// ---- Laying a leg out ----------------------------------------------------
 
 namespace {
 
-// Plain mode draws a last copy that the line reaches only in part once the
-// line reaches a tenth of W into it: the count is floor(l / W + this).
+// The plain run draws a last copy that the line reaches only in part once
+// the line reaches a tenth of W into it: the count is floor(l / W + this).
 constexpr double kPartCopyRoundUp = 0.9;
 
 // Copy numbers up to 2^53 are whole doubles, so the loop condition and the
@@ -62,13 +67,50 @@ Point UnsignedStep(double dx, double dy, double w) {
   return {std::fabs(std::cos(a) * w), std::fabs(std::sin(a) * w)};
 }
 
-// Where the copies of a leg whose ends are cut begin, and how many there
-// are: the first laid copy's left side `first` along the line and the count
-// of copies, `pitch` apart, whose left side lies before the far end line.
-struct CutLayout {
-  double first = 0;
-  double count = 0;
+// How many copies a mode lays along the line, how wide each is, and the
+// unsigned step between them (the signs come with the direction).
+struct Count {
+  double repeatCount = 0;
+  double w = 0;
+  Point step;
 };
+
+// The plain run: whole copies W + joint apart, and a last one that the line
+// reaches a tenth of W into.
+Count CountPlain(double l, double dx, double dy, double w, double joint) {
+  return {std::floor((l + joint) / (w + joint) + kPartCopyRoundUp), w, UnsignedStep(dx, dy, w + joint)};
+}
+
+// Uniform along: whole copies and their joints fill the line exactly,
+// stretching or shrinking W. A line shorter than half the width still gets
+// one copy, stretched or shrunk to the line's length, rather than a division
+// by zero; and no more copies than leave each of them some width beside the
+// joints.
+Count CountUniformAlong(double l, double dx, double dy, double w, double joint) {
+  double repeatCount = std::floor((l + joint) / (w + joint) + 0.5);
+  if (repeatCount == 0) repeatCount = 1;
+  while (repeatCount > 1 && l - (repeatCount - 1) * joint <= 0) repeatCount = repeatCount - 1;
+  if (joint == 0) {
+    return {repeatCount, l / repeatCount, {std::fabs(dx) / repeatCount, std::fabs(dy) / repeatCount}};
+  }
+  const double stretched = (l - (repeatCount - 1) * joint) / repeatCount;
+  return {repeatCount, stretched,
+          {std::fabs(dx) * ((stretched + joint) / l), std::fabs(dy) * ((stretched + joint) / l)}};
+}
+
+// Copy mode: the typed count, fraction and all, and the step for the width
+// (the uniform modes are off).
+Count CountTyped(double typedCopies, double dx, double dy, double w, double joint) {
+  return {typedCopies, w, UnsignedStep(dx, dy, w + joint)};
+}
+
+Count CountCopies(const LegOptions& options, double l, double dx, double dy) {
+  const SwitchStates& switches = options.switches;
+  Count count = switches[kAlongSlot] == 1 ? CountUniformAlong(l, dx, dy, options.width, options.joint)
+                                          : CountPlain(l, dx, dy, options.width, options.joint);
+  if (switches[kCopySlot] == 1) count = CountTyped(options.typedCopies, dx, dy, count.w, options.joint);
+  return count;
+}
 
 // The copies from `first`, `pitch` apart, that begin before the end line at
 // `length` by more than `slack`.
@@ -82,17 +124,47 @@ double CopiesBefore(double length, double first, double pitch, double slack) {
   return count;
 }
 
+// Where the copies of a leg whose ends are cut begin, and how many there
+// are: the first laid copy's left side `first` along the line and the count
+// of copies, `pitch` apart, whose left side lies before the far end line.
+struct CutLayout {
+  double first = 0;
+  double count = 0;
+};
+
 // 切断: the copies stay where the plain run lays them, from the first one's
-// left side `start`. 振分: as many whole copies as fit, with their joints,
-// centred between the end lines, and the piece of one more at each end when
-// the rest leaves more than a joint there.
-CutLayout LayOutCut(Ends ends, double length, double start, double w, double joint, double slack) {
+// left side `start`, up to the last that begins before the far end line.
+CutLayout CutAtDirectionPoint(double length, double start, double pitch, double slack) {
+  return {start, CopiesBefore(length, start, pitch, slack)};
+}
+
+// 振分: as many whole copies as fit, with their joints, centred between the
+// end lines, and the piece of one more at each end when the rest leaves more
+// than a joint there.
+CutLayout CentreBetweenEndLines(double length, double w, double joint, double slack) {
   const double pitch = w + joint;
-  if (ends == Ends::Cut) return {start, CopiesBefore(length, start, pitch, slack)};
   const double whole = std::floor((length + joint + slack) / pitch);
   const double rest = length - (whole * w + (whole - 1) * joint);
   const double first = rest / 2 > joint + slack ? rest / 2 - pitch : rest / 2;
   return {first, CopiesBefore(length, first, pitch, slack)};
+}
+
+// Cuts the leg's ends at the end lines through `from` and the point `l`
+// along: counts its copies anew and, for 振分, moves them along the line so
+// that the first laid one begins where the layout puts it.
+void CutEnds(Leg& leg, Ends ends, const PointTable& frame, int basePointChoice, Point from, double angle,
+             double l, double w, double h, double joint) {
+  const Strip strip = StripAlong(from, angle, 0, l, l + w + h + joint);
+  const double start = Along(strip, leg.placed[1]);
+  const CutLayout cut = ends == Ends::Cut ? CutAtDirectionPoint(l, start, w + joint, strip.slack)
+                                          : CentreBetweenEndLines(l, w, joint, strip.slack);
+  if (ends == Ends::Centred) {
+    const double shift = cut.first - start;
+    leg.placed = PlaceFigure(frame, basePointChoice, from.x + strip.along.x * shift,
+                             from.y + strip.along.y * shift, angle);
+  }
+  leg.repeatCount = cut.count;
+  leg.cut = strip;
 }
 
 }  // namespace
@@ -100,8 +172,7 @@ CutLayout LayOutCut(Ends ends, double length, double start, double w, double joi
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
   if (dx == 0 && dy > 0) return {90, {0, w}};
   if (dx == 0 && dy < 0) return {270, {0, -w}};
-  const double pi = 4 * std::atan(1.0);
-  const double referenceAngle = dx != 0 ? (std::atan(std::fabs(dy / dx)) * 180) / pi : 0;
+  const double referenceAngle = dx != 0 ? Degrees(std::atan(std::fabs(dy / dx))) : 0;
   if (dx <= 0 && dy >= 0) return {180 - referenceAngle, {-sx, sy}};
   if (dx >= 0 && dy >= 0) return {referenceAngle, {sx, sy}};
   if (dx <= 0 && dy <= 0) return {180 + referenceAngle, {-sx, -sy}};
@@ -112,75 +183,31 @@ Direction ComputeDirection(double dx, double dy, double sx, double sy, double w)
 
 std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to) {
   const SwitchStates& switches = options.switches;
-  double w = options.width;
-  double h = options.height;
   const double joint = options.joint;
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
-
-  // The count of copies and the unsigned step between them: uniform along
-  // fits whole copies and their joints to the line, stretching or shrinking W.
   const double l = std::sqrt(dx * dx + dy * dy);
-  double repeatCount;
-  Point step;  // unsigned: the signs come with the direction
-  if (switches[kAlongSlot] == 1) {
-    repeatCount = std::floor((l + joint) / (w + joint) + 0.5);
-    // A line shorter than half the width still gets one copy, stretched or
-    // shrunk to the line's length, rather than a division by zero; and no
-    // more copies than leave each of them some width beside the joints.
-    if (repeatCount == 0) repeatCount = 1;
-    while (repeatCount > 1 && l - (repeatCount - 1) * joint <= 0) repeatCount = repeatCount - 1;
-    if (joint == 0) {
-      w = l / repeatCount;
-      step = {std::fabs(dx) / repeatCount, std::fabs(dy) / repeatCount};
-    } else {
-      w = (l - (repeatCount - 1) * joint) / repeatCount;
-      step = {std::fabs(dx) * ((w + joint) / l), std::fabs(dy) * ((w + joint) / l)};
-    }
-  } else {
-    repeatCount = std::floor((l + joint) / (w + joint) + kPartCopyRoundUp);
-    step = UnsignedStep(dx, dy, w + joint);
-  }
-
+  const Count count = CountCopies(options, l, dx, dy);
+  const double w = count.w;
   // Uniform across: the pattern becomes square.
-  if (switches[kAcrossSlot] == 1) h = w;
-
-  // Copy mode: the typed count, fraction and all, and the step for the
-  // width as typed (the uniform modes are off).
-  const bool copyMode = switches[kCopySlot] == 1;
-  if (copyMode) {
-    repeatCount = options.typedCopies;
-    step = UnsignedStep(dx, dy, w + joint);
-  }
+  const double h = switches[kAcrossSlot] == 1 ? w : options.height;
 
   // The figure built, turned to the line's direction and placed on `from`.
-  const Direction direction = ComputeDirection(dx, dy, step.x, step.y, w + joint);
+  const Direction direction = ComputeDirection(dx, dy, count.step.x, count.step.y, w + joint);
   const PointTable frame = BuildFramePoints(w, h, options.basePointChoice);
   Leg leg;
   leg.placed = PlaceFigure(frame, options.basePointChoice, from.x, from.y, direction.angle);
   leg.step = direction.step;
-  leg.repeatCount = repeatCount;
+  leg.repeatCount = count.repeatCount;
 
   // Numbers beyond a double's range would reach the host as "inf" or "nan".
   if (!AllFinite({from.x, from.y, to.x, to.y, dx, dy, l, w, h, joint, leg.step.x, leg.step.y})) {
     return std::nullopt;
   }
-
-  // Cut ends: the copies counted and, for 振分, moved along the line so that
-  // the first laid one begins where the layout puts it.
-  if (!copyMode && options.ends != Ends::Plain) {
-    Strip strip = StripAlong(from, direction.angle, 0, l, l + w + h + joint);
-    const double start = Along(strip, leg.placed[1]);
-    const CutLayout cut = LayOutCut(options.ends, l, start, w, joint, strip.slack);
-    if (options.ends == Ends::Centred) {
-      const double shift = cut.first - start;
-      leg.placed = PlaceFigure(frame, options.basePointChoice, from.x + strip.along.x * shift,
-                               from.y + strip.along.y * shift, direction.angle);
-    }
-    leg.repeatCount = cut.count;
-    leg.cut = strip;
+  // Copy mode, whose count is typed, ignores the ends.
+  if (switches[kCopySlot] != 1 && options.ends != Ends::Plain) {
+    CutEnds(leg, options.ends, frame, options.basePointChoice, from, direction.angle, l, w, h, joint);
   }
-
   if (!PatternInRange(leg.placed, leg.repeatCount, leg.step, switches, w, h, direction.angle)) {
     return std::nullopt;
   }
@@ -201,51 +228,277 @@ Leg LegOf(const PointTable& placedPoints, Point repeatStep, const LegPlan& plan)
   return leg;
 }
 
+// ---- Its plan, its copies and its items ----------------------------------
+
+namespace {
+
+bool On(const SwitchStates& switchStates, int slot) {
+  return slot != 0 && switchStates[static_cast<std::size_t>(slot)] == 1;
+}
+
+// Whether slot s, switched on, is written in a copy of a joined leg with a
+// copy before it and a copy after it as given: not when it goes on into the
+// next copy, nor when it carries on a line of the copy before or lies on one
+// of its segments.
+bool WrittenInCopy(const SwitchStates& switchStates, std::size_t s, bool hasBefore,
+                   bool hasAfter) {
+  const SegmentJoins& joins = kSegmentJoins;
+  if (hasAfter && On(switchStates, joins.continuesInto[s])) return false;
+  if (hasBefore && On(switchStates, joins.continuedFrom[s])) return false;
+  if (hasBefore && On(switchStates, joins.liesOn[s])) return false;
+  return true;
+}
+
+CopyPlan PlanJoinedCopy(const SwitchStates& switchStates, double w, double h,
+                        double directionAngle, bool hasBefore, bool hasAfter) {
+  SwitchStates kept = switchStates;
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
+    if (kept[s] == 1 && !WrittenInCopy(switchStates, s, hasBefore, hasAfter)) kept[s] = 0;
+  }
+  return PlanCopyBlock(kept, w, h, directionAngle);
+}
+
+// A copy that has no record of its own is left out of a joined leg.
+bool WritesBlock(const LegPlan& leg, const CopyPlan& plan) {
+  return !leg.joined || CopyRecordCount(plan) > 0;
+}
+
+// How many of the leg's copies each plan serves: copy 1, the copies between,
+// the last copy.
+struct CopiesPerPlan {
+  std::int64_t first, between, last;
+};
+
+CopiesPerPlan CountCopies(const LegPlan& leg) {
+  const std::int64_t n = leg.copyCount;
+  return {std::min<std::int64_t>(n, 1), std::max<std::int64_t>(n - 2, 0), n >= 2 ? 1 : 0};
+}
+
+// The records of copies 1 to k, every copy whole.
+std::int64_t CopiesRecordCount(const LegPlan& leg, std::int64_t k) {
+  const std::int64_t n = leg.copyCount;
+  const std::int64_t between = std::clamp<std::int64_t>(k - 1, 0, std::max<std::int64_t>(n - 2, 0));
+  return std::min<std::int64_t>(k, 1) * static_cast<std::int64_t>(CopyRecordCount(leg.first)) +
+         between * static_cast<std::int64_t>(CopyRecordCount(leg.between)) +
+         (n >= 2 && k == n ? 1 : 0) * static_cast<std::int64_t>(CopyRecordCount(leg.last));
+}
+
+// Every record of the leg, its copies whole and its joined lines uncut.
+std::int64_t UncutRecordCount(const LegPlan& leg) {
+  return CopiesRecordCount(leg, leg.copyCount) + JoinedLineCount(leg);
+}
+
+// The most characters a copy's block can have under any of the leg's plans,
+// uncut.
+std::size_t LongestUncutCopy(const LegPlan& leg, std::size_t number) {
+  return std::max({LongestCopyBlock(leg.first, number), LongestCopyBlock(leg.between, number),
+                   LongestCopyBlock(leg.last, number)});
+}
+
+// The most characters copy k's block can have: clipped, when CutOf clips it,
+// a round may become two arcs.
+std::size_t LongestCopy(const Leg& leg, std::int64_t k, std::size_t number) {
+  const CopyPlan& plan = CopyPlanOf(leg.plan, k);
+  const std::size_t whole = LongestCopyBlock(plan, number);
+  return CutOf(leg, k) ? std::max(whole, LongestCutCopyBlock(plan, number)) : whole;
+}
+
+// The most bytes of the leg's output, every copy whole and every joined line
+// uncut.
+double MostUncutBytes(const LegPlan& leg, std::size_t number, std::size_t blockEnd) {
+  // Not joined, the three plans are one and there are no joined lines.
+  const auto most = [&](const CopyPlan& plan, std::int64_t copies) {
+    const std::size_t block = LongestCopyBlock(plan, number) + (WritesBlock(leg, plan) ? blockEnd : 0);
+    return static_cast<double>(copies) * static_cast<double>(block);
+  };
+  const CopiesPerPlan copies = CountCopies(leg);
+  const std::int64_t lines = JoinedLineCount(leg);
+  const double joinedBytes =
+      lines > 0 ? static_cast<double>(lines) * static_cast<double>(SegmentRecordSize(number)) +
+                      static_cast<double>(blockEnd)
+                : 0;
+  return most(leg.first, copies.first) + most(leg.between, copies.between) +
+         most(leg.last, copies.last) + joinedBytes;
+}
+
+// The mean of size(k) over a thousand or so of the items 1 to count, times
+// count: a coordinate's text is as long as its value has digits, and a row
+// of copies may have short texts at a regular spacing (0.001 * k), which a
+// few samples would miss or meet too often. Each of 1024 equal parts of the
+// items gives one, at its own place within the part, by the golden ratio, so
+// that no spacing of the run can line up with them; up to 1024 items each.
+template <class Size>
+double SpreadEstimate(std::int64_t count, Size size) {
+  constexpr std::int64_t kParts = 1024;
+  if (count < 1) return 0;
+  const std::int64_t parts = std::min(count, kParts);
+  double bytes = 0;
+  for (std::int64_t i = 0; i < parts; ++i) {
+    const double place = static_cast<double>(i) * 0.6180339887498949;
+    const double within = place - std::floor(place);
+    const double items = static_cast<double>(count) / static_cast<double>(parts);
+    const auto k = std::min(count, 1 + static_cast<std::int64_t>((static_cast<double>(i) + within) * items));
+    bytes += size(k);
+  }
+  return bytes / static_cast<double>(parts) * static_cast<double>(count);
+}
+
+}  // namespace
+
+LegPlan PlanLeg(const SwitchStates& switchStates, double w, double h, double directionAngle,
+                std::int64_t copyCount, bool joinLines) {
+  LegPlan leg;
+  leg.copyCount = copyCount;
+  leg.joined = joinLines && copyCount >= 2;
+  if (!leg.joined) {
+    leg.first = PlanCopyBlock(switchStates, w, h, directionAngle);
+    leg.between = leg.first;
+    leg.last = leg.first;
+    return leg;
+  }
+  leg.first = PlanJoinedCopy(switchStates, w, h, directionAngle, false, true);
+  leg.between = PlanJoinedCopy(switchStates, w, h, directionAngle, true, true);
+  leg.last = PlanJoinedCopy(switchStates, w, h, directionAngle, true, false);
+  for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
+    const int t = kSegmentJoins.continuesInto[s];
+    if (!On(switchStates, static_cast<int>(s)) || !On(switchStates, t)) continue;
+    const Segment line{SegmentTable[s].from, SegmentTable[static_cast<std::size_t>(t)].to};
+    if (static_cast<std::size_t>(t) == s) {
+      leg.wholeLines[leg.wholeLineCount++] = line;
+    } else {
+      leg.pairs[leg.pairCount++] = line;
+    }
+  }
+  return leg;
+}
+
+const CopyPlan& CopyPlanOf(const LegPlan& leg, std::int64_t k) {
+  assert(k >= 1 && k <= leg.copyCount);
+  if (k == 1) return leg.first;
+  return k == leg.copyCount ? leg.last : leg.between;
+}
+
+std::size_t CopyRecordCount(const CopyPlan& plan) {
+  return plan.segmentCount + (plan.shape != CopyPlan::Shape::None ? 1 : 0);
+}
+
+std::int64_t JoinedLineCount(const LegPlan& leg) {
+  if (!leg.joined) return 0;
+  return static_cast<std::int64_t>(leg.wholeLineCount) +
+         (leg.copyCount - 1) * static_cast<std::int64_t>(leg.pairCount);
+}
+
+std::int64_t LegItemCount(const LegPlan& leg) { return leg.copyCount + JoinedLineCount(leg); }
+
+double LegProgress(const LegPlan& leg, std::int64_t item) {
+  assert(item >= 0 && item <= LegItemCount(leg));
+  const std::int64_t records = UncutRecordCount(leg);
+  if (!leg.joined || records == 0) return static_cast<double>(std::min(item, leg.copyCount));
+  const std::int64_t written = item <= leg.copyCount
+                                   ? CopiesRecordCount(leg, item)
+                                   : CopiesRecordCount(leg, leg.copyCount) + (item - leg.copyCount);
+  return static_cast<double>(leg.copyCount) * (static_cast<double>(written) / static_cast<double>(records));
+}
+
+PlacedSegment JoinedLineEnds(const Leg& leg, std::int64_t line) {
+  const LegPlan& plan = leg.plan;
+  assert(line >= 1 && line <= JoinedLineCount(plan));
+  const auto wholeLines = static_cast<std::int64_t>(plan.wholeLineCount);
+  if (line <= wholeLines) {
+    const Segment seg = plan.wholeLines[static_cast<std::size_t>(line - 1)];
+    return {CopyPoint(leg.placed, seg.from, 1, leg.step), CopyPoint(leg.placed, seg.to, plan.copyCount, leg.step)};
+  }
+  // Pair n of the pairs, counted from 0: the boundary after copy k.
+  const std::int64_t n = line - wholeLines - 1;
+  const auto pairs = static_cast<std::int64_t>(plan.pairCount);
+  const Segment seg = plan.pairs[static_cast<std::size_t>(n % pairs)];
+  const std::int64_t k = 1 + n / pairs;
+  return {CopyPoint(leg.placed, seg.from, k, leg.step), CopyPoint(leg.placed, seg.to, k + 1, leg.step)};
+}
+
+// ---- The cut ----------------------------------------------------------------
+
+const Strip* CutOf(const Leg& leg, std::int64_t k) {
+  assert(k >= 1 && k <= leg.copyCount);
+  return leg.cut && (k == 1 || k == leg.copyCount) ? &*leg.cut : nullptr;
+}
+
+CutCopies CutCopiesOf(const Leg& leg) {
+  CutCopies cut;
+  if (leg.copyCount < 1) return cut;
+  for (const std::int64_t k : {std::int64_t{1}, leg.copyCount}) {
+    if (CutOf(leg, k) && (cut.count == 0 || cut.copies[cut.count - 1] != k)) cut.copies[cut.count++] = k;
+  }
+  return cut;
+}
+
+// ---- Its records ------------------------------------------------------------
+
 void AppendLegCopy(std::string& copyBlock, const Leg& leg, std::int64_t k, NumberTextCache& texts) {
   const PointTable points = CopyFigure(leg.placed, k, leg.step);
   const CopyPlan& plan = CopyPlanOf(leg.plan, k);
-  if (leg.cut && (k == 1 || k == leg.copyCount)) {
-    AppendCutCopyBlock(copyBlock, points, plan, *leg.cut, texts);
+  if (const Strip* cut = CutOf(leg, k)) {
+    AppendCutCopyBlock(copyBlock, points, plan, *cut, texts);
   } else {
     AppendCopyBlock(copyBlock, points, plan, texts);
   }
 }
 
-std::int64_t CutCopyCount(const Leg& leg) { return leg.cut ? std::min<std::int64_t>(leg.copyCount, 2) : 0; }
-
-std::size_t LongestLegCopy(const Leg& leg, std::size_t number) {
-  const std::size_t whole = LongestCopyBlock(leg.plan, number);
-  if (!leg.cut) return whole;
-  return std::max({whole, LongestCutCopyBlock(leg.plan.first, number), LongestCutCopyBlock(leg.plan.last, number)});
-}
-
-double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd) {
-  double bytes = MostLegBytes(leg.plan, number, blockEnd);
-  if (leg.cut && leg.copyCount > 0) {
-    for (const CopyPlan* plan : {&leg.plan.first, &leg.plan.last}) {
-      const std::size_t whole = LongestCopyBlock(*plan, number);
-      const std::size_t cut = LongestCutCopyBlock(*plan, number);
-      if (cut > whole) bytes += static_cast<double>(cut - whole);
-      if (leg.copyCount == 1) break;
-    }
+void AppendLegCopies(std::string& text, const Leg& leg, std::int64_t firstCopy, std::int64_t lastCopy,
+                     std::string_view blockEnd, NumberTextCache& texts) {
+  assert(firstCopy >= 1 && lastCopy <= leg.copyCount);
+  for (std::int64_t k = firstCopy; k <= lastCopy; ++k) {
+    if (!WritesBlock(leg.plan, CopyPlanOf(leg.plan, k))) continue;
+    AppendLegCopy(text, leg, k, texts);
+    text.append(blockEnd);
   }
-  return bytes;
 }
+
+void AppendJoinedLines(std::string& text, const Leg& leg, std::int64_t firstLine, std::int64_t lastLine,
+                       std::string_view blockEnd, NumberTextCache& texts) {
+  if (firstLine > lastLine) return;
+  const std::int64_t lineCount = JoinedLineCount(leg.plan);
+  assert(firstLine >= 1 && lastLine <= lineCount);
+  for (std::int64_t line = firstLine; line <= lastLine; ++line) {
+    PlacedSegment ends = JoinedLineEnds(leg, line);
+    if (leg.cut) {
+      const std::optional<PlacedSegment> inside = ClipSegment(*leg.cut, ends);
+      if (!inside) continue;
+      ends = *inside;
+    }
+    [[maybe_unused]] const std::size_t before = text.size();
+    AppendSegmentRecord(text, TextOf(ends.from, texts), TextOf(ends.to, texts));
+    assert(text.size() - before <= SegmentRecordSize(kWidestNumber));
+  }
+  if (lastLine == lineCount) text.append(blockEnd);
+}
+
+void AppendLegItems(std::string& text, const Leg& leg, std::int64_t firstItem, std::int64_t lastItem,
+                    std::string_view blockEnd, NumberTextCache& texts) {
+  const std::int64_t copies = leg.copyCount;
+  assert(firstItem >= 1 && lastItem <= LegItemCount(leg.plan));
+  if (firstItem <= copies) AppendLegCopies(text, leg, firstItem, std::min(lastItem, copies), blockEnd, texts);
+  if (lastItem > copies) {
+    AppendJoinedLines(text, leg, std::max(firstItem, copies + 1) - copies, lastItem - copies, blockEnd, texts);
+  }
+}
+
+// ---- Counts, bounds and the estimate ----------------------------------------
 
 double LegRecordCount(const Leg& leg) {
-  double records = static_cast<double>(LegRecordCount(leg.plan));
-  const std::int64_t cutCopies = CutCopyCount(leg);
-  if (cutCopies == 0) return records;
+  double records = static_cast<double>(UncutRecordCount(leg.plan));
+  const CutCopies cut = CutCopiesOf(leg);
+  if (cut.count == 0) return records;
   // The cut copies' records as written, in place of their whole ones: each
   // record is one line.
   NumberTextCache texts;
   std::string block;
-  for (const std::int64_t k : {std::int64_t{1}, leg.copyCount}) {
+  for (std::size_t i = 0; i < cut.count; ++i) {
+    const std::int64_t k = cut.copies[i];
     records -= static_cast<double>(CopyRecordCount(CopyPlanOf(leg.plan, k)));
     block.clear();
     AppendLegCopy(block, leg, k, texts);
     records += static_cast<double>(std::count(block.begin(), block.end(), '\n'));
-    if (cutCopies == 1) break;
   }
   // The joined lines that the strip leaves out: those along the whole leg
   // and the pairs across the first and the last boundary, which reach into
@@ -255,10 +508,77 @@ double LegRecordCount(const Leg& leg) {
   const auto whole = static_cast<std::int64_t>(leg.plan.wholeLineCount);
   for (std::int64_t line = 1; line <= lines; ++line) {
     if (line > whole + pairs && line <= lines - pairs) line = lines - pairs + 1;
-    const LineEnds ends = JoinedLineEnds(leg.plan, leg.placed, leg.step, line);
-    if (!ClipSegment(*leg.cut, {ends.from, ends.to})) records -= 1;
+    if (!ClipSegment(*leg.cut, JoinedLineEnds(leg, line))) records -= 1;
   }
   return records;
+}
+
+std::size_t LongestLegCopy(const Leg& leg, std::size_t number) {
+  std::size_t longest = LongestUncutCopy(leg.plan, number);
+  const CutCopies cut = CutCopiesOf(leg);
+  for (std::size_t i = 0; i < cut.count; ++i) longest = std::max(longest, LongestCopy(leg, cut.copies[i], number));
+  return longest;
+}
+
+std::size_t LongestLegCopies(const Leg& leg, std::int64_t copies, std::size_t number, std::size_t blockEnd) {
+  // A batch holds at most the first and the last copy, either of them cut,
+  // and copies between, which are whole.
+  const std::int64_t n = leg.copyCount;
+  if (n < 1) return 0;
+  const auto longest = [&](std::int64_t k) { return LongestCopy(leg, k, number) + blockEnd; };
+  const std::size_t between = n > 2 ? longest(2) : LongestCopyBlock(leg.plan.between, number) + blockEnd;
+  const bool endsDiffer = leg.plan.joined || CutCopiesOf(leg).count > 0;
+  return static_cast<std::size_t>(copies) * between + (endsDiffer ? longest(1) + longest(n) : 0);
+}
+
+double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd) {
+  double bytes = MostUncutBytes(leg.plan, number, blockEnd);
+  // What cutting can add to a cut copy: a round that becomes two arcs.
+  const CutCopies cut = CutCopiesOf(leg);
+  for (std::size_t i = 0; i < cut.count; ++i) {
+    const CopyPlan& plan = CopyPlanOf(leg.plan, cut.copies[i]);
+    const std::size_t whole = LongestCopyBlock(plan, number);
+    const std::size_t longest = LongestCutCopyBlock(plan, number);
+    if (longest > whole) bytes += static_cast<double>(longest - whole);
+  }
+  return bytes;
+}
+
+std::size_t LastCopyBytes(const Leg& leg, std::size_t blockEnd) {
+  if (leg.copyCount < 1) return 0;
+  NumberTextCache texts;
+  std::string block;
+  const CopyPlan& most = CopyPlanOf(leg.plan, std::min<std::int64_t>(leg.copyCount, 2));
+  AppendCopyBlock(block, CopyFigure(leg.placed, leg.copyCount, leg.step), most, texts);
+  return block.size() + (WritesBlock(leg.plan, most) ? blockEnd : 0);
+}
+
+std::size_t LastJoinedLineBytes(const Leg& leg) {
+  const std::int64_t lines = JoinedLineCount(leg.plan);
+  if (lines < 1) return 0;
+  const PlacedSegment ends = JoinedLineEnds(leg, lines);
+  NumberTextCache texts;
+  std::string line;
+  AppendSegmentRecord(line, TextOf(ends.from, texts), TextOf(ends.to, texts));
+  return line.size();
+}
+
+double EstimatedOutputBytes(const Leg& leg, std::string_view blockEnd) {
+  NumberTextCache texts;
+  std::string text;
+  const double copies = SpreadEstimate(leg.copyCount, [&](std::int64_t k) {
+    text.clear();
+    AppendLegCopies(text, leg, k, k, blockEnd, texts);
+    return static_cast<double>(text.size());
+  });
+  const std::int64_t lineCount = JoinedLineCount(leg.plan);
+  if (lineCount == 0) return copies;
+  const double lines = SpreadEstimate(lineCount, [&](std::int64_t n) {
+    text.clear();
+    AppendJoinedLines(text, leg, n, n, {}, texts);
+    return static_cast<double>(text.size());
+  });
+  return copies + lines + static_cast<double>(blockEnd.size());
 }
 
 }  // namespace vyrel

@@ -1,31 +1,40 @@
 // One leg of a drawing: the copies of the pattern along the line from a
-// picked point towards the next, laid out from the dialog's entries.
+// picked point towards the next, laid out from the dialog's entries, and the
+// records it writes. With its straight lines joined, a side that
+// neighbouring copies share is written once and the segments that run on
+// from a copy into the next as one record. With its ends cut, the copies
+// that reach past an end line are clipped to the strip between the two end
+// lines (figure/strip.h). Written in batches of its items (its copies, then
+// its joined lines), so that memory stays flat however many copies it has.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "figure/figure.h"
-#include "figure/leg_records.h"
+#include "figure/geometry.h"
 #include "figure/strip.h"
 #include "figure/switches.h"
 
 namespace vyrel {
 
+// ---- Laying a leg out ----------------------------------------------------
+
 // The direction of the picked line and the step between neighbouring copies.
 struct Direction {
-  double angle = 0;  // DirectionAngle: degrees, counter-clockwise from +x, 0 to 360
-  Point step;        // RepeatStep
+  double angle = 0;  // degrees, counter-clockwise from +x, 0 to 360
+  Point step;        // from a copy to the next
 };
 
-// Turns the unsigned step (sx, sy) of the count step into the signed RepeatStep
-// for the line's quadrant, and gives its DirectionAngle. A vertical line
-// (dx == 0) gets exactly 90 or 270 and the step (0, +-w); otherwise the
-// reference angle atan(|dy / dx|) in degrees is measured from the nearest
-// horizontal. dx and dy must not both be 0; a NaN among them gives a NaN angle
-// and step.
+// Turns the unsigned step (sx, sy) of the count into the signed step for the
+// line's quadrant, and gives the line's angle. A vertical line (dx == 0) gets
+// exactly 90 or 270 and the step (0, +-w); otherwise the reference angle
+// atan(|dy / dx|) in degrees is measured from the nearest horizontal. dx and
+// dy must not both be 0; a NaN among them gives a NaN angle and step.
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w);
 
 // What a leg is laid out from: the entries of the dialog, read as numbers.
@@ -48,6 +57,35 @@ struct LegOptions {
   bool joinLines = false;
 };
 
+// What every copy of a leg holds and which lines are joined over its copies.
+struct LegPlan {
+  std::int64_t copyCount = 0;
+  // Whether the lines are joined; never with a single copy, which has
+  // nothing to join.
+  bool joined = false;
+  // The plans of copy 1, of copies 2 to copyCount - 1 and of the last copy;
+  // all three PlanCopyBlock's when the lines are not joined. Joined, each
+  // leaves out the segments that go into joined lines, and the copies after
+  // the first the side that lies on the copy before's.
+  CopyPlan first;
+  CopyPlan between;
+  CopyPlan last;
+  // The joined lines, as grid points of the copies they run between: a line
+  // along the whole leg (a slot that continues into itself) from its point in
+  // copy 1 to its point in the last copy; a pair from its point in copy k to
+  // its point in copy k + 1, once for each k from 1 to copyCount - 1.
+  std::array<Segment, kSegmentSlots> wholeLines{};
+  std::size_t wholeLineCount = 0;
+  std::array<Segment, kSegmentSlots> pairs{};
+  std::size_t pairCount = 0;
+};
+
+// The plan of a leg of copyCount (1 or more) copies under the switches. With
+// joinLines false, or a single copy, every copy has PlanCopyBlock's plan and
+// no line is joined: the leg's records are its copies' blocks, one by one.
+LegPlan PlanLeg(const SwitchStates& switchStates, double w, double h, double directionAngle,
+                std::int64_t copyCount, bool joinLines);
+
 // A leg laid out: the placed first copy, the step to the next, the plan of
 // its copies' records and of the lines joined over them, and how many copies
 // there are.
@@ -55,53 +93,138 @@ struct Leg {
   PointTable placed;
   Point step;
   LegPlan plan;
-  double repeatCount = 0;      // RepeatCount, a fraction in copy mode
-  std::int64_t copyCount = 0;  // the copies written: RepeatCount rounded up
+  double repeatCount = 0;      // the copies as counted, a fraction in copy mode
+  std::int64_t copyCount = 0;  // the copies written: repeatCount rounded up
   // The strip between the end lines through the leg's two points, when its
-  // ends are cut: its first and its last copy are cut to it, the copies
-  // between lie inside it whole.
+  // ends are cut: the copies that reach past an end line are clipped to it
+  // (CutOf), the others lie inside it whole.
   std::optional<Strip> cut;
 };
+
+// The leg from `from` to `to`, which are apart; nothing when a number of the
+// leg's output would leave the range of doubles.
+//
+// 通常 (the plain run): copy k's left side lies (k - 1) * (W + joint) along
+// from where the base point choice puts the first one, and the copies reach
+// the direction point as the plain run has always counted them (uniform
+// along: they fill the line exactly; copy mode: the typed count). 切断: the
+// same copies from the first up to the last that begins before the
+// direction point's end line, cut to the strip between the end lines. 振分:
+// the copies shifted so that as many whole ones as fit lie centred between
+// the end lines, and one more at each end, cut, when the rest leaves more
+// than the joint there.
+std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to);
 
 // The leg of the plan's copies of the placed figure, each repeatStep from the
 // last, its ends not cut: a leg laid out elsewhere, as the benchmarks and
 // tests lay theirs.
 Leg LegOf(const PointTable& placedPoints, Point repeatStep, const LegPlan& plan);
 
-// The leg from `from` to `to`, which are apart; nothing when a number of the
-// leg's output would leave the range of doubles.
-//
-// Plain, copy k's left side lies (k - 1) * (W + joint) along from where the
-// base point choice puts the first one, and the copies reach the direction
-// point as the design counts them (uniform along: fill the line exactly).
-// Cut, the same copies from the first up to the last that begins before the
-// direction point's end line, cut to the strip between the end lines. Centred,
-// the copies shifted so that as many whole ones as fit lie centred between
-// the end lines, and one more at each end, cut, when the rest leaves more
-// than the joint there.
-std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to);
+// ---- Its copies and its items -------------------------------------------
 
-// Appends copy k's block (1 to copyCount) under its plan (CopyPlanOf): the
-// first and the last cut to the leg's strip when its ends are cut, every
-// other copy whole.
+// The plan of copy k, 1 to copyCount.
+const CopyPlan& CopyPlanOf(const LegPlan& leg, std::int64_t k);
+
+// The records of one copy under its plan.
+std::size_t CopyRecordCount(const CopyPlan& plan);
+
+// The number of joined lines the leg writes after its copies, 0 when not joined.
+std::int64_t JoinedLineCount(const LegPlan& leg);
+
+// The leg's output item by item: its copies 1 to copyCount, then its joined
+// lines as items copyCount + 1 on.
+std::int64_t LegItemCount(const LegPlan& leg);
+
+// How far the leg's output has come once its items 1 to `item` are written,
+// in copies, from 0 to copyCount: the copy itself when nothing is joined;
+// else the share of the leg's records written, so that a progress bar moves
+// on over the joined lines as over the copies.
+double LegProgress(const LegPlan& leg, std::int64_t item);
+
+// The ends of joined line n (1 to JoinedLineCount): the points its first and
+// its last copy would have written (CopyPoint's), so that the line covers
+// what the copies' segments cover, and whatever is done to a copy's
+// segments' ends can be done to a joined line's alike. In this order: the
+// lines along the whole leg in slot order, then boundary by boundary (copies
+// 1 and 2, 2 and 3, ...) the pairs in the order of their slot in the copy
+// before.
+PlacedSegment JoinedLineEnds(const Leg& leg, std::int64_t line);
+
+// ---- The cut ----------------------------------------------------------------
+
+// The region copy k (1 to copyCount) is clipped to, or nullptr when it lies
+// inside whole: the leg's strip for its first and its last copy when its ends
+// are cut. The one place that decides which copies are cut; writing,
+// counting and the bounds all ask it.
+const Strip* CutOf(const Leg& leg, std::int64_t k);
+
+// The copies CutOf clips, in ascending order, each once: none, or the first
+// and the last (one, when the leg has a single copy).
+struct CutCopies {
+  std::array<std::int64_t, 2> copies{};
+  std::size_t count = 0;
+};
+CutCopies CutCopiesOf(const Leg& leg);
+
+// ---- Its records ------------------------------------------------------------
+
+// Appends copy k's block (1 to copyCount) under its plan: clipped to its
+// region when CutOf gives one, else whole. No block end.
 void AppendLegCopy(std::string& copyBlock, const Leg& leg, std::int64_t k, NumberTextCache& texts);
 
-// The copies of the leg that are cut: its first and its last, when its ends
-// are cut (one, when it has one copy); else none.
-std::int64_t CutCopyCount(const Leg& leg);
+// Appends the blocks of copies firstCopy to lastCopy (within 1 to
+// copyCount), each followed by blockEnd. A copy of a joined leg whose every
+// record has gone into joined lines is left out, block end and all.
+void AppendLegCopies(std::string& text, const Leg& leg, std::int64_t firstCopy, std::int64_t lastCopy,
+                     std::string_view blockEnd, NumberTextCache& texts);
+
+// Appends joined lines firstLine to lastLine (within 1 to JoinedLineCount),
+// each from its JoinedLineEnds, and blockEnd after the leg's last one: the
+// joined lines make one block, which comes after the leg's copies. With its
+// ends cut, each line is clipped to the strip as a copy's segment is
+// (ClipSegment), and a line wholly outside is left out.
+void AppendJoinedLines(std::string& text, const Leg& leg, std::int64_t firstLine, std::int64_t lastLine,
+                       std::string_view blockEnd, NumberTextCache& texts);
+
+// Appends the leg's items firstItem to lastItem (within 1 to LegItemCount),
+// its copies' blocks and then its joined lines, as the output holds them:
+// what a batch of the run is built from.
+void AppendLegItems(std::string& text, const Leg& leg, std::int64_t firstItem, std::int64_t lastItem,
+                    std::string_view blockEnd, NumberTextCache& texts);
+
+// ---- Counts, bounds and the estimate ----------------------------------------
+
+// The records the leg writes: its copies' and its joined lines, of the cut
+// copies and of the joined lines that the strip cuts what it keeps.
+double LegRecordCount(const Leg& leg);
 
 // The most characters a copy's block of the leg can have when no number's
 // text is longer than `number`, under any of its plans, cut or not.
 std::size_t LongestLegCopy(const Leg& leg, std::size_t number);
 
+// The most characters the blocks of `copies` consecutive copies of the leg
+// can take, each with its blockEnd bytes, when no number's text is longer
+// than `number`: the room a batch of its copies is built in.
+std::size_t LongestLegCopies(const Leg& leg, std::int64_t copies, std::size_t number, std::size_t blockEnd);
+
 // The most bytes the leg's whole output can take when no number's text is
-// longer than `number`, each block followed by blockEnd bytes: MostLegBytes
-// of its plan, and what cutting can add to its first and last copy (a circle
-// that becomes two arcs).
+// longer than `number`, each block followed by blockEnd bytes: the bound of
+// the free-space look-ahead, on the records actually written, a cut copy's
+// round counted as the two arcs it may become.
 double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd);
 
-// The records the leg writes: its copies' and its joined lines, of the cut
-// copies and of the joined lines that the strip cuts what it keeps.
-double LegRecordCount(const Leg& leg);
+// The characters of the leg's last copy, uncut, under the plan most of its
+// copies have (copy 2's, or copy 1's when it has one), with its block end
+// when that plan writes one; and of its last joined line, uncut. A copy
+// far along has as a rule the longest coordinates: what the size of a batch
+// is judged by.
+std::size_t LastCopyBytes(const Leg& leg, std::size_t blockEnd);
+std::size_t LastJoinedLineBytes(const Leg& leg);
+
+// About how many bytes the leg's output takes, each block followed by
+// blockEnd: the mean size of a thousand or so copies' blocks spread over the
+// leg, times the number of copies, and the same of its joined lines; up to
+// 1024 of either the exact size. Written as the output is, cut and all.
+double EstimatedOutputBytes(const Leg& leg, std::string_view blockEnd);
 
 }  // namespace vyrel

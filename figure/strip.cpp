@@ -13,15 +13,9 @@ namespace {
 // placement and the copy offsets leave and far below anything drawn.
 constexpr double kSlackRatio = 1e-12;
 
-double Pi() { return 4 * std::atan(1.0); }
-
-// The radians of `degrees`, multiplying first and dividing second, as the
-// figure's placement converts its angle.
-double Radians(double degrees) { return (degrees * Pi()) / 180; }
-
 // `radians` in degrees from 0 up to (not including) 360.
 double NormalDegrees(double radians) {
-  double d = std::fmod((radians * 180) / Pi(), 360.0);
+  double d = std::fmod(Degrees(radians), 360.0);
   if (d < 0) d = d + 360;
   if (d >= 360) d = d - 360;  // a tiny negative angle rounds up to 360
   return d;
@@ -150,8 +144,7 @@ void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, co
     if (piece) AppendSegmentRecord(copyBlock, text(piece->from), text(piece->to));
   }
   if (plan.shape != CopyPlan::Shape::None) {
-    constexpr std::size_t kCentre = 5;
-    const Point centre = copyPoints[kCentre];
+    const Point centre = copyPoints[kCentrePoint];
     const RoundPart part = ClipRound(strip, centre, plan.radiusValue, plan.flatnessValue, plan.tiltValue);
     const bool ellipse = plan.shape == CopyPlan::Shape::Ellipse;
     switch (part.kind) {

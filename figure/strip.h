@@ -9,6 +9,7 @@
 #include <string>
 
 #include "figure/figure.h"
+#include "figure/geometry.h"
 
 namespace vyrel {
 
@@ -26,7 +27,7 @@ struct Strip {
 };
 
 // The strip from `from` to `to` along the line from `origin` at
-// `directionAngle` (degrees, counter-clockwise from +x, as DirectionAngle),
+// `directionAngle` (degrees, counter-clockwise from +x, as Direction::angle),
 // its direction from the same cosine and sine as the figure is turned by, so
 // that a placed point's residues cancel in its distance along. `size` is the
 // largest distance from `origin` of anything clipped against it (the line's
@@ -36,12 +37,6 @@ Strip StripAlong(Point origin, double directionAngle, double from, double to, do
 
 // The distance along the strip's line from its origin to the foot of p.
 double Along(const Strip& strip, Point p);
-
-// A segment between two placed points, from `from` to `to`.
-struct PlacedSegment {
-  Point from;
-  Point to;
-};
 
 // The part of the segment inside the strip, in the segment's own direction:
 // the segment itself, unchanged, when it lies inside or only reaches an end

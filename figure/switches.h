@@ -16,7 +16,7 @@ inline constexpr std::size_t kCopySlot = 22;      // copy mode: the typed number
 inline constexpr std::size_t kAlongSlot = 23;     // uniform along: whole copies fill the line
 inline constexpr std::size_t kAcrossSlot = 24;    // uniform across: the height becomes the width
 
-// BasePointChoice: grid point k (1 to kBasePointChoices, the left and centre
+// The base point: grid point k (1 to kBasePointChoices, the left and centre
 // columns) sits on the base point for choice k. The dialog starts with the
 // middle of the left side.
 inline constexpr int kBasePointChoices = 6;

@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vyrel::PatternReading read = vyrel::ReadPattern(text);
   Check(read.entries.has_value() == read.fault.empty());
   if (!read.entries) return 0;
-  const std::string argument = vyrel::PatternArgument(*read.entries);
+  const std::string argument = vyrel::PatternArgument(vyrel::ValuesOf(*read.entries));
   const vyrel::PatternReading again = vyrel::ReadPattern(std::string_view(argument).substr(vyrel::kPatternPrefix.size()));
   Check(again.entries.has_value());
   Check(again.entries->switches == read.entries->switches);
   Check(again.entries->basePointChoice == read.entries->basePointChoice);
-  Check(vyrel::PatternArgument(*again.entries) == argument);
+  Check(vyrel::PatternArgument(vyrel::ValuesOf(*again.entries)) == argument);
   return 0;
 }

@@ -29,13 +29,6 @@ struct CopyBatch {
 // none on a single core.
 unsigned CopyWorkerCount();
 
-// About how many bytes the leg's output takes: the mean size of a thousand
-// or so copies' blocks (each with its kBlockEnd) spread over the leg, times
-// the number of copies, and the same of its joined lines; up to 1024 of
-// either the exact size. Its first and last copy and its joined lines are cut
-// to its strip when its ends are cut, as its output is.
-double EstimatedOutputBytes(const Leg& leg);
-
 // A counting semaphore, for the hand-off of a buffer between two threads.
 // Not std::counting_semaphore: on Windows, which has no futex, GCC 12's
 // libstdc++ waits through its fallback __waiter_pool, which looks at the
@@ -71,10 +64,8 @@ class Semaphore {
 
 class CopyBlocks {
  public:
-  // The leg's copies of the placed figure, each repeatStep from the last,
-  // then its joined lines, on up to mostWorkers threads; with none, Next
-  // builds each batch itself. Its first and last copy, and the joined lines,
-  // are cut to the leg's strip when its ends are cut.
+  // The leg's items (AppendLegItems), its copies and then its joined lines,
+  // on up to mostWorkers threads; with none, Next builds each batch itself.
   CopyBlocks(const Leg& leg, unsigned mostWorkers);
   CopyBlocks(const CopyBlocks&) = delete;
   CopyBlocks& operator=(const CopyBlocks&) = delete;
@@ -105,7 +96,6 @@ class CopyBlocks {
   void StopWorkers();
 
   const Leg leg_;
-  const Strip* const cut_;        // the leg's strip, or nullptr
   const std::int64_t lineCount_;  // the joined lines
   const std::int64_t copiesPerBatch_;
   const std::int64_t linesPerBatch_;

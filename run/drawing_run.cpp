@@ -12,7 +12,6 @@
 #include "run/exchange.h"
 #include "run/output_file.h"
 #include "run/user_texts.h"
-#include "text/full_width.h"
 #include "text/number.h"
 #include "text/records.h"
 
@@ -89,33 +88,14 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
 }
 
 
-// Whether the text holds a comma with a digit before and after it, blanks
-// aside, as in a digit group separator ("1,500", "1, 500").
-bool CommaBetweenDigits(std::string_view text) {
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
-  for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
-    std::size_t before = at;
-    while (before > 0 && isBlank(text[before - 1])) --before;
-    std::size_t after = at + 1;
-    while (after < text.size() && isBlank(text[after])) ++after;
-    if (before > 0 && isDigit(text[before - 1]) && after < text.size() && isDigit(text[after])) return true;
-  }
-  return false;
-}
-
 // The draw command along the picked points: a leg from each point to the
 // next, their copies one after another in one output. The points read as
 // two (base and direction) make the one line of the classic run, whose
-// progress bar counts its RepeatCount; along a path it counts every copy of
-// every leg.
+// progress bar counts its copies as counted (a fraction in copy mode); along
+// a path it counts every copy of every leg.
 RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath, RunView& view) {
-  if (!EntriesPassTheChecks(entries, view)) return RunOutcome::BackToDialog;
-  const SwitchStates& switches = entries.switches;
-  const double w = TextToNumber(FoldFullWidth(entries.widthText));
-  const double h = TextToNumber(FoldFullWidth(entries.heightText));
-  const double typedCopies = TextToNumber(FoldFullWidth(entries.copyCountText));
-  const double joint = TextToNumber(FoldFullWidth(entries.jointText));
+  const std::optional<EntryValues> values = CheckEntries(entries, view);
+  if (!values) return RunOutcome::BackToDialog;
 
   // The picked points, as read at start. From here on the run never returns
   // to the dialog.
@@ -126,8 +106,9 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
   // A leg whose two points coincide has no direction and is left out; when
   // every leg is such, the host shows the message instead.
-  const LegOptions options{w, h, typedCopies, switches, entries.basePointChoice, entries.ends, joint,
-                             entries.joinLines};
+  const LegOptions options{values->width.value, values->height.value, values->copyCount.value,
+                           values->switches, values->basePointChoice, values->ends, values->joint.value,
+                           values->joinLines};
   std::vector<Leg> legs;
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];
@@ -161,7 +142,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // typed as 0.001 instead of 10): the user may go back to the dialog.
   if (records > static_cast<double>(kRecordsWithoutQuestion)) {
     double bytes = 0;
-    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg);
+    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg, kBlockEnd);
     const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
     if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes), Entry::Width)) return RunOutcome::BackToDialog;
   }
@@ -202,59 +183,23 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
 }  // namespace
 
-bool EntriesPassTheChecks(const DialogEntries& entries, RunView& view) {
-  const SwitchStates& switches = entries.switches;
-  // The entered size. The dialog's texts are read as typed: a digit that the
-  // input method made full-width is the digit.
-  const std::string width = FoldFullWidth(entries.widthText);
-  const std::string height = FoldFullWidth(entries.heightText);
-  const std::string copies = FoldFullWidth(entries.copyCountText);
-  const double w = TextToNumber(width);
-  const double h = TextToNumber(height);
-  const auto warn = [&](std::string_view message, Entry atFault) {
-    view.ShowWarning(message, atFault);
-    return false;
-  };
-
-  // The checks in this order; each sends the user back to the entry to
-  // correct: the width, or the height when only the height is wrong.
-  if (w <= 0 || h <= 0) return warn(warning::kSizeNotPositive, w <= 0 ? Entry::Width : Entry::Height);
-  if (!std::isfinite(w) || !std::isfinite(h)) {
-    return warn(warning::kSizeTooLarge, !std::isfinite(w) ? Entry::Width : Entry::Height);
+std::optional<EntryValues> CheckEntries(const DialogEntries& entries, RunView& view) {
+  EntryValues values = ValuesOf(entries);
+  if (const std::optional<EntryFault> fault = FirstFault(values)) {
+    view.ShowWarning(fault->message, fault->entry);
+    return std::nullopt;
   }
-  bool anyOn = false;
-  for (std::size_t s = 1; s <= kCircleSlot; ++s) anyOn = anyOn || switches[s] != 0;
-  if (!anyOn) return warn(warning::kNoLineSelected, Entry::None);
-  if (switches[kAcrossSlot] == 1 && switches[kAlongSlot] == 0 && switches[kCopySlot] == 0) {
-    return warn(warning::kAcrossAlone, Entry::AcrossSwitch);
-  }
-  if (TextToNumber(copies) < 1) return warn(warning::kBadCopyCount, Entry::CopyCount);
-  // The joint may be 0, so a text without a number, which reads as 0, is
-  // told apart from a typed zero.
-  const std::string joint = FoldFullWidth(entries.jointText);
-  const double jointValue = TextToNumber(joint);
-  if (!BeginsWithNumber(joint) || !(jointValue >= 0) || !std::isfinite(jointValue)) {
-    return warn(warning::kBadJoint, Entry::Joint);
-  }
-
   // A digit group separator ends the number: "1,500" is 1. Meant so only
   // rarely, it is asked about before the value is used.
-  const struct {
-    Entry entry;
-    std::string_view name;
-    const std::string& text;
-    const std::string& typed;
-  } fields[] = {{Entry::Width, field::kWidth, width, entries.widthText},
-                {Entry::Height, field::kHeight, height, entries.heightText},
-                {Entry::CopyCount, field::kCopyCount, copies, entries.copyCountText},
-                {Entry::Joint, field::kJoint, joint, entries.jointText}};
-  for (const auto& f : fields) {
-    if (!CommaBetweenDigits(f.text)) continue;
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind != EntryKind::Number) continue;
+    const NumberReading& reading = values.*row.reading;
+    if (!reading.commaBetweenDigits) continue;
     const std::string question =
-        CommaQuestion(f.name, f.typed, FormatNumber(TextToNumber(f.text)), f.entry != Entry::CopyCount);
-    if (!view.Confirm(question, f.entry)) return false;
+        CommaQuestion(row.name, entries.*row.text, FormatNumber(reading.value), !row.unit.empty());
+    if (!view.Confirm(question, row.entry)) return std::nullopt;
   }
-  return true;
+  return values;
 }
 
 RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, RunView& view) {

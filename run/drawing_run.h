@@ -6,33 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
 #include "figure/switches.h"
+#include "run/entries.h"
 #include "run/exchange.h"
 
 namespace vyrel {
-
-// What the draw command reads of the dialog, as plain values.
-struct DialogEntries {
-  std::string widthText;      // Text1, UTF-8
-  std::string heightText;     // Text2
-  std::string copyCountText;  // Text3
-  SwitchStates switches{};    // the values of Check1 to Check24, by slot
-  int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
-  bool joinLines = false;     // 線をまとめる: each straight line once along a leg
-  Ends ends = Ends::Plain;      // the selected one of 通常, 切断 and 振分
-  std::string jointText = "0";  // the joint field, Text4
-};
-
-// The entry of the dialog that a warning or a question is about, for the
-// window to put the focus there.
-enum class Entry {
-  None,
-  Width,
-  Height,
-  CopyCount,
-  AcrossSwitch,  // Check24, the uniform-across switch
-  Joint,         // Text4, the joint field
-};
 
 // The window's side of a run.
 class RunView {
@@ -46,8 +26,9 @@ class RunView {
   // Shows the progress bar with its minimum 0 and this maximum.
   virtual void ShowProgress(float maximum) = 0;
   virtual void SetProgressValue(float value) = 0;
-  // Asked once per copy while the copies are written: true once the user has
-  // asked to stop the run. A view that cannot be stopped needs no own answer.
+  // Asked after each item (a copy, or a joined line) while the output is
+  // written: true once the user has asked to stop the run. A view that
+  // cannot be stopped needs no own answer.
   virtual bool CancelRequested() { return false; }
   // A modal question with the message (UTF-8) and the buttons 再試行 and
   // キャンセル: true for 再試行. A view that cannot ask gives up.
@@ -69,14 +50,13 @@ enum class RunOutcome {
 // jww has to load every one of them into the open drawing.
 inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
 
-// The checks of the entries, before anything is read or written, in their
-// order: the width and the height above 0 and within a double's range, a
-// segment or the circle switched on, the uniform-across switch not alone, a
-// copy count of 1 or more; then, for each field whose text holds a comma
-// between digits ("1,500", read as 1), the question whether that value was
-// meant. True when the entries may be used; false once a warning was shown
-// or a question answered no, the entry at fault named for the window.
-bool EntriesPassTheChecks(const DialogEntries& entries, RunView& view);
+// The checks of the entries (FirstFault), a failed one told by its warning;
+// then, for each number entry whose text holds a comma between digits
+// ("1,500", read as 1), the question whether that value was meant. The
+// values, read once, when the entries may be used; nothing once a warning
+// was shown or a question answered no, the entry at fault named for the
+// window.
+std::optional<EntryValues> CheckEntries(const DialogEntries& entries, RunView& view);
 
 // Runs the draw command on the points read from jwc_temp.txt when the program
 // started (ReadPickedPoints).

@@ -22,6 +22,11 @@ bool IsDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// What a switch's value must be, and the base point's.
+constexpr std::string_view kSwitchFault = "0 か 1 で指定します。";
+
+std::string BaseFault() { return "1 から " + std::to_string(kBasePointChoices) + " で指定します。"; }
+
 // A switch: "0" or "1".
 std::optional<std::int16_t> SwitchValue(std::string_view value) {
   if (value == "0") return 0;
@@ -29,33 +34,19 @@ std::optional<std::int16_t> SwitchValue(std::string_view value) {
   return std::nullopt;
 }
 
-// A number alone, as NumberPart writes it, of at most maxChars characters.
-Fault NumberFault(std::string_view key, std::string_view name, std::string_view value, std::size_t maxChars,
-                  double least, bool leastIncluded, std::string_view range) {
-  if (value.empty() || NumberPart(value) != value) return Item(key, value) + "：" + std::string(name) + "が数ではありません。";
-  if (value.size() > maxChars) {
-    return Item(key, value) + "：" + std::string(name) + "が " + std::to_string(maxChars) + " 文字を超えています。";
-  }
-  const double number = TextToNumber(value);
-  if (!std::isfinite(number)) return Item(key, value) + "：" + std::string(name) + "が大きすぎます。";
-  if (leastIncluded ? number < least : number <= least) {
-    return Item(key, value) + "：" + std::string(name) + "は" + std::string(range) + "です。";
-  }
-  return std::nullopt;
-}
-
-// The rows' parts, by kind.
+// The pattern's own items: the segment switches, the circle, the base point
+// and the repetition switches.
 
 template <std::size_t Slot>
 Fault ParseSwitch(std::string_view value, DialogEntries& entries) {
   const auto on = SwitchValue(value);
-  if (!on) return std::string("0 か 1 で指定します。");
+  if (!on) return std::string(kSwitchFault);
   entries.switches[Slot] = *on;
   return std::nullopt;
 }
 template <std::size_t Slot>
-std::string FormatSwitch(const DialogEntries& entries) {
-  return entries.switches[Slot] != 0 ? "1" : "0";
+std::string FormatSwitch(const EntryValues& values) {
+  return values.switches[Slot] != 0 ? "1" : "0";
 }
 template <std::size_t Slot>
 void ApplySwitch(const DialogEntries& entries, PatternControls& controls) {
@@ -74,7 +65,8 @@ Fault ParseLines(std::string_view value, DialogEntries& entries) {
       for (const char d : number) n = n * 10 + (d - '0');
     }
     if (n < 1 || n > static_cast<int>(kSegmentSlots)) {
-      return Item("lines", value) + "：線の番号「" + std::string(number) + "」は 1 から 20 の数ではありません。";
+      return Item("lines", value) + "：線の番号「" + std::string(number) + "」は 1 から " +
+             std::to_string(kSegmentSlots) + " の数ではありません。";
     }
     if (entries.switches[static_cast<std::size_t>(n)] != 0) {
       return Item("lines", value) + "：線の番号 " + std::to_string(n) + " が2度あります。";
@@ -84,10 +76,10 @@ Fault ParseLines(std::string_view value, DialogEntries& entries) {
     from = comma + 1;
   }
 }
-std::string FormatLines(const DialogEntries& entries) {
+std::string FormatLines(const EntryValues& values) {
   std::string text;
   for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
-    if (entries.switches[s] == 0) continue;
+    if (values.switches[s] == 0) continue;
     if (!text.empty()) text += ',';
     text += std::to_string(s);
   }
@@ -97,111 +89,125 @@ void ApplyLines(const DialogEntries& entries, PatternControls& controls) {
   for (std::size_t s = 1; s <= kSegmentSlots; ++s) controls.SetSwitch(s, entries.switches[s] != 0);
 }
 
-// The fields keep at most as many characters as they take.
-constexpr std::size_t kSizeChars = 8;
-constexpr std::size_t kCountChars = 2;
-
-Fault ParseWidth(std::string_view value, DialogEntries& entries) {
-  if (auto fault = NumberFault("w", "幅", value, kSizeChars, 0, false, "0 より大きい数")) return fault;
-  entries.widthText = value;
-  return std::nullopt;
-}
-Fault ParseHeight(std::string_view value, DialogEntries& entries) {
-  if (auto fault = NumberFault("h", "高さ", value, kSizeChars, 0, false, "0 より大きい数")) return fault;
-  entries.heightText = value;
-  return std::nullopt;
-}
-Fault ParseCount(std::string_view value, DialogEntries& entries) {
-  if (auto fault = NumberFault("count", "コピー回数", value, kCountChars, 1, true, "1 以上")) return fault;
-  entries.copyCountText = value;
-  return std::nullopt;
-}
-// The number a field's text stands for, in no more characters than it has.
-std::string FieldNumber(const std::string& text) { return NumberPart(FoldFullWidth(text)); }
-std::string FormatWidth(const DialogEntries& entries) { return FieldNumber(entries.widthText); }
-std::string FormatHeight(const DialogEntries& entries) { return FieldNumber(entries.heightText); }
-// Without the copy switch the field is locked at "1", whatever was typed.
-std::string FormatCount(const DialogEntries& entries) {
-  return entries.switches[kCopySlot] != 0 ? FieldNumber(entries.copyCountText) : "1";
-}
-void ApplyWidth(const DialogEntries& entries, PatternControls& controls) {
-  controls.SetText(Entry::Width, entries.widthText);
-}
-void ApplyHeight(const DialogEntries& entries, PatternControls& controls) {
-  controls.SetText(Entry::Height, entries.heightText);
-}
-// After the copy switch, which opens the field.
-void ApplyCount(const DialogEntries& entries, PatternControls& controls) {
-  if (entries.switches[kCopySlot] != 0) controls.SetText(Entry::CopyCount, entries.copyCountText);
-}
-
 Fault ParseBase(std::string_view value, DialogEntries& entries) {
-  if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kBasePointChoices) {
-    return std::string("1 から 6 で指定します。");
-  }
+  if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kBasePointChoices) return BaseFault();
   entries.basePointChoice = value[0] - '0';
   return std::nullopt;
 }
-std::string FormatBase(const DialogEntries& entries) { return std::to_string(entries.basePointChoice); }
+std::string FormatBase(const EntryValues& values) { return std::to_string(values.basePointChoice); }
 void ApplyBase(const DialogEntries& entries, PatternControls& controls) {
   controls.SelectBasePoint(entries.basePointChoice);
 }
 
-Fault ParseJoin(std::string_view value, DialogEntries& entries) {
-  const auto on = SwitchValue(value);
-  if (!on) return std::string("0 か 1 で指定します。");
-  entries.joinLines = *on != 0;
+// The dialog's entries, each by its row of the entries' table.
+
+// A number alone, as NumberPart writes it, within the row's limit and range.
+template <Entry E>
+Fault ParseNumber(std::string_view value, DialogEntries& entries) {
+  constexpr const EntryDef& row = EntryRow(E);
+  const std::string name(row.name);
+  if (value.empty() || NumberPart(value) != value) return Item(row.key, value) + "：" + name + "が数ではありません。";
+  if (value.size() > row.limit) {
+    return Item(row.key, value) + "：" + name + "が " + std::to_string(row.limit) + " 文字を超えています。";
+  }
+  const double number = TextToNumber(value);
+  if (!std::isfinite(number)) return Item(row.key, value) + "：" + name + "が大きすぎます。";
+  if (row.range.leastIncluded ? number < row.range.least : number <= row.range.least) {
+    return Item(row.key, value) + "：" + name + "は" + std::string(row.range.words) + "です。";
+  }
+  entries.*row.text = value;
   return std::nullopt;
 }
-std::string FormatJoin(const DialogEntries& entries) { return entries.joinLines ? "1" : "0"; }
-void ApplyJoin(const DialogEntries& entries, PatternControls& controls) { controls.SetJoinLines(entries.joinLines); }
+// The number a field's text stands for, in no more characters than it has.
+template <Entry E>
+std::string FormatNumberEntry(const EntryValues& values) {
+  return values.Number(E).number;
+}
+template <Entry E>
+void ApplyNumber(const DialogEntries& entries, PatternControls& controls) {
+  controls.SetText(E, entries.*EntryRow(E).text);
+}
+// Without the copy switch the field is locked at its start text, whatever
+// was typed; it is set after the copy switch, which opens it.
+std::string FormatCount(const EntryValues& values) {
+  return values.switches[kCopySlot] != 0 ? values.copyCount.number : std::string(EntryRow(Entry::CopyCount).start);
+}
+void ApplyCount(const DialogEntries& entries, PatternControls& controls) {
+  if (entries.switches[kCopySlot] != 0) ApplyNumber<Entry::CopyCount>(entries, controls);
+}
 
-// The ends by the words of their option buttons, Ends::Plain on.
-constexpr std::string_view kEndsWords[] = {"通常", "切断", "振分"};
-static_assert(std::size(kEndsWords) == kEndsChoices);
-
+// The ends by the words of their option buttons.
 Fault ParseEnds(std::string_view value, DialogEntries& entries) {
-  for (std::size_t i = 0; i < std::size(kEndsWords); ++i) {
-    if (value == kEndsWords[i]) {
-      entries.ends = static_cast<Ends>(static_cast<int>(i) + 1);
+  const EntryDef& row = EntryRow(Entry::Ends);
+  for (std::size_t i = 0; i < row.choices.size(); ++i) {
+    if (value == row.choices[i].word) {
+      entries.ends = static_cast<Ends>(static_cast<int>(i) + static_cast<int>(Ends::Plain));
       return std::nullopt;
     }
   }
-  return std::string("通常、切断、振分のどれかで指定します。");
+  std::string words;
+  for (std::size_t i = 0; i < row.choices.size(); ++i) {
+    words += std::string(i == 0 ? "" : "、") + std::string(row.choices[i].word);
+  }
+  return words + "のどれかで指定します。";
 }
-std::string FormatEnds(const DialogEntries& entries) {
-  return std::string(kEndsWords[static_cast<std::size_t>(static_cast<int>(entries.ends) - 1)]);
-}
+std::string FormatEnds(const EntryValues& values) { return std::string(EndsWord(values.ends)); }
 void ApplyEnds(const DialogEntries& entries, PatternControls& controls) { controls.SelectEnds(entries.ends); }
 
-Fault ParseJoint(std::string_view value, DialogEntries& entries) {
-  if (auto fault = NumberFault("joint", "目地", value, kSizeChars, 0, true, "0 以上")) return fault;
-  entries.jointText = value;
+Fault ParseJoin(std::string_view value, DialogEntries& entries) {
+  const auto on = SwitchValue(value);
+  if (!on) return std::string(kSwitchFault);
+  entries.joinLines = *on != 0;
   return std::nullopt;
 }
-std::string FormatJoint(const DialogEntries& entries) { return FieldNumber(entries.jointText); }
-void ApplyJoint(const DialogEntries& entries, PatternControls& controls) {
-  controls.SetText(Entry::Joint, entries.jointText);
+std::string FormatJoin(const EntryValues& values) { return values.joinLines ? "1" : "0"; }
+void ApplyJoin(const DialogEntries& entries, PatternControls& controls) { controls.SetJoinLines(entries.joinLines); }
+
+// An option of a row of the entries' table: its key, name and whether it
+// must be there, from the row, and its help "key=name" with the unit
+// ("w=幅mm") or a choice's words ("ends=端部（通常 切断 振分）").
+PatternOption EntryOption(Entry entry, PatternOption option) {
+  const EntryDef& row = EntryRow(entry);
+  option.key = row.key;
+  option.name = row.name;
+  option.help = std::string(row.key) + "=" + std::string(row.name) + std::string(row.unit);
+  if (row.kind == EntryKind::Choice) {
+    option.help += "（";
+    for (std::size_t i = 0; i < row.choices.size(); ++i) {
+      option.help += std::string(i == 0 ? "" : " ") + std::string(row.choices[i].word);
+    }
+    option.help += "）";
+  }
+  option.required = row.required;
+  return option;
 }
 
-constexpr PatternOption kOptions[] = {
-    {"lines", "線", "lines=オンの線（番号 1～20 をコンマ区切り）", true, ParseLines, FormatLines, ApplyLines},
-    {"circle", "円", "circle=円", true, ParseSwitch<kCircleSlot>, FormatSwitch<kCircleSlot>,
-     ApplySwitch<kCircleSlot>},
-    {"w", "幅", "w=幅mm", true, ParseWidth, FormatWidth, ApplyWidth},
-    {"h", "高さ", "h=高さmm", true, ParseHeight, FormatHeight, ApplyHeight},
-    {"base", "基準点", "base=基準点（1 左上 2 左中 3 左下 4 中上 5 中央 6 中下）", true, ParseBase, FormatBase,
-     ApplyBase},
-    {"copy", "コピー", "copy=コピー", true, ParseSwitch<kCopySlot>, FormatSwitch<kCopySlot>, ApplySwitch<kCopySlot>},
-    {"count", "コピー回数", "count=コピー回数", true, ParseCount, FormatCount, ApplyCount},
-    {"along", "均等変形 作図方向", "along=均等変形・作図方向", true, ParseSwitch<kAlongSlot>, FormatSwitch<kAlongSlot>,
-     ApplySwitch<kAlongSlot>},
-    {"across", "均等変形 直行方向", "across=均等変形・直行方向", true, ParseSwitch<kAcrossSlot>,
-     FormatSwitch<kAcrossSlot>, ApplySwitch<kAcrossSlot>},
-    {"ends", "端部", "ends=端部（通常 切断 振分）", false, ParseEnds, FormatEnds, ApplyEnds},
-    {"joint", "目地", "joint=目地mm", false, ParseJoint, FormatJoint, ApplyJoint},
-    {"join", "線をまとめる", "join=線をまとめる", false, ParseJoin, FormatJoin, ApplyJoin},
-};
+// Every option, in the order the argument writes them and applies them.
+const std::vector<PatternOption>& Options() {
+  static const std::vector<PatternOption> options{
+      {"lines", "線", "lines=オンの線（番号 1～" + std::to_string(kSegmentSlots) + " をコンマ区切り）", true, ParseLines,
+       FormatLines, ApplyLines},
+      {"circle", "円", "circle=円", true, ParseSwitch<kCircleSlot>, FormatSwitch<kCircleSlot>,
+       ApplySwitch<kCircleSlot>},
+      EntryOption(Entry::Width, {{}, {}, {}, true, ParseNumber<Entry::Width>, FormatNumberEntry<Entry::Width>,
+                                 ApplyNumber<Entry::Width>}),
+      EntryOption(Entry::Height, {{}, {}, {}, true, ParseNumber<Entry::Height>, FormatNumberEntry<Entry::Height>,
+                                  ApplyNumber<Entry::Height>}),
+      {"base", "基準点", "base=基準点（1 左上 2 左中 3 左下 4 中上 5 中央 6 中下）", true, ParseBase, FormatBase,
+       ApplyBase},
+      {"copy", "コピー", "copy=コピー", true, ParseSwitch<kCopySlot>, FormatSwitch<kCopySlot>, ApplySwitch<kCopySlot>},
+      EntryOption(Entry::CopyCount, {{}, {}, {}, true, ParseNumber<Entry::CopyCount>, FormatCount, ApplyCount}),
+      {"along", "均等変形 作図方向", "along=均等変形・作図方向", true, ParseSwitch<kAlongSlot>, FormatSwitch<kAlongSlot>,
+       ApplySwitch<kAlongSlot>},
+      {"across", "均等変形 直行方向", "across=均等変形・直行方向", true, ParseSwitch<kAcrossSlot>,
+       FormatSwitch<kAcrossSlot>, ApplySwitch<kAcrossSlot>},
+      EntryOption(Entry::Ends, {{}, {}, {}, false, ParseEnds, FormatEnds, ApplyEnds}),
+      EntryOption(Entry::Joint, {{}, {}, {}, false, ParseNumber<Entry::Joint>, FormatNumberEntry<Entry::Joint>,
+                                 ApplyNumber<Entry::Joint>}),
+      EntryOption(Entry::JoinLines, {{}, {}, {}, false, ParseJoin, FormatJoin, ApplyJoin}),
+  };
+  return options;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -229,24 +235,25 @@ std::size_t Columns(std::string_view utf8) {
 
 }  // namespace
 
-std::span<const PatternOption> PatternOptions() { return kOptions; }
+std::span<const PatternOption> PatternOptions() { return Options(); }
 
-std::string PatternArgument(const DialogEntries& entries) {
+std::string PatternArgument(const EntryValues& values) {
   std::string argument(kPatternPrefix);
   bool first = true;
-  for (const PatternOption& option : kOptions) {
+  for (const PatternOption& option : Options()) {
     if (!option.format) continue;
     if (!first) argument += ' ';
     first = false;
-    argument += std::string(option.key) + "=" + option.format(entries);
+    argument += option.key + "=" + option.format(values);
   }
   return argument;
 }
 
 PatternReading ReadPattern(std::string_view text) {
   const std::string folded = FoldFullWidth(text);
+  const std::vector<PatternOption>& options = Options();
   DialogEntries entries;
-  std::array<bool, std::size(kOptions)> seen{};
+  std::vector<bool> seen(options.size());
   const auto fail = [](std::string fault) { return PatternReading{std::nullopt, std::move(fault)}; };
   std::string_view rest = folded;
   while (true) {
@@ -260,10 +267,10 @@ PatternReading ReadPattern(std::string_view text) {
     if (equals == std::string_view::npos) return fail("「" + std::string(item) + "」に「=」がありません。");
     const std::string_view key = item.substr(0, equals);
     const std::string_view value = item.substr(equals + 1);
-    const auto row = std::find_if(std::begin(kOptions), std::end(kOptions),
+    const auto row = std::find_if(options.begin(), options.end(),
                                   [&](const PatternOption& option) { return SameLetters(option.key, key); });
-    if (row == std::end(kOptions)) return fail("「" + std::string(key) + "」という項目はありません。");
-    const auto index = static_cast<std::size_t>(row - std::begin(kOptions));
+    if (row == options.end()) return fail("「" + std::string(key) + "」という項目はありません。");
+    const auto index = static_cast<std::size_t>(row - options.begin());
     if (seen[index]) return fail("「" + std::string(row->key) + "」（" + std::string(row->name) + "）が2度あります。");
     seen[index] = true;
     if (auto fault = row->parse(value, entries)) {
@@ -271,9 +278,9 @@ PatternReading ReadPattern(std::string_view text) {
       return fail(fault->rfind("「", 0) == 0 ? *fault : Item(row->key, value) + "：" + std::string(row->name) + "は" + *fault);
     }
   }
-  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
-    if (kOptions[i].required && !seen[i]) {
-      return fail("「" + std::string(kOptions[i].key) + "」（" + std::string(kOptions[i].name) + "）がありません。");
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i].required && !seen[i]) {
+      return fail("「" + options[i].key + "」（" + options[i].name + "）がありません。");
     }
   }
   // The copy switch locks the uniform switches off, and the count field at 1
@@ -281,12 +288,12 @@ PatternReading ReadPattern(std::string_view text) {
   if (entries.switches[kCopySlot] != 0 && (entries.switches[kAlongSlot] != 0 || entries.switches[kAcrossSlot] != 0)) {
     return fail("コピー（copy=1）と均等変形（along=1、across=1）は同時に指定できません。");
   }
-  if (entries.switches[kCopySlot] == 0) entries.copyCountText = "1";
+  if (entries.switches[kCopySlot] == 0) entries.copyCountText = EntryRow(Entry::CopyCount).start;
   return {entries, {}};
 }
 
 void ApplyPattern(const DialogEntries& entries, PatternControls& controls) {
-  for (const PatternOption& option : kOptions) {
+  for (const PatternOption& option : Options()) {
     if (option.apply) option.apply(entries, controls);
   }
 }
@@ -303,7 +310,7 @@ std::vector<std::string> PatternHelpLines(std::size_t columns) {
     }
   };
   add("/pattern: の項目（項目=値を空白で区切る。0 オフ、1 オン）:");
-  for (const PatternOption& option : kOptions) {
+  for (const PatternOption& option : Options()) {
     if (!option.help.empty()) add(option.help);
   }
   return lines;

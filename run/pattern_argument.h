@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/drawing_run.h"
+#include "run/entries.h"
 
 namespace vyrel {
 
@@ -58,25 +58,27 @@ class PatternControls {
 };
 
 // One option of the argument: one row for each.
+// The dialog's entries (run/entries.h) are rows of their own, their key,
+// name, help and range taken from their row of the entries' table.
 struct PatternOption {
-  std::string_view key;
-  std::string_view name;  // what a fault calls it, as the dialog does
-  std::string_view help;  // its words in the saved launcher's rem lines; empty: none
-  bool required;          // an argument without it is cut short
+  std::string key;
+  std::string name;  // what a fault calls it, as the dialog does
+  std::string help;  // its words in the saved launcher's rem lines; empty: none
+  bool required;     // an argument without it is cut short
   // Reads the value into the entries; the fault in words when it is not one
   // the option takes.
   std::optional<std::string> (*parse)(std::string_view value, DialogEntries& entries);
   // The value's text for the entries; nullptr for an option known but not
   // applied here, which is neither written nor applied.
-  std::string (*format)(const DialogEntries& entries);
+  std::string (*format)(const EntryValues& values);
   void (*apply)(const DialogEntries& entries, PatternControls& controls);
 };
 
 // Every option, in the order the argument writes them and applies them.
 std::span<const PatternOption> PatternOptions();
 
-// The argument for the entries, which have passed EntriesPassTheChecks.
-std::string PatternArgument(const DialogEntries& entries);
+// The argument for the entries as the checks read them (CheckEntries).
+std::string PatternArgument(const EntryValues& values);
 
 // The entries an argument's text after kPatternPrefix gives (UTF-8), or the
 // fault in words: which item, and what is wrong with it.

@@ -108,10 +108,10 @@ std::string ShippedLauncherText(bool alongPath) {
   return AssembleLauncher(alongPath, {}, alongPath ? " /path" : "", {});
 }
 
-std::string SavedLauncherText(std::string_view name, bool alongPath, const DialogEntries& entries) {
+std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values) {
   std::vector<std::string> tail{"rem " + std::string(kPatternTailNote)};
   for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) tail.push_back("rem " + help);
-  tail.push_back("rem " + PatternArgument(entries));
+  tail.push_back("rem " + PatternArgument(values));
   const std::string arguments =
       std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
   return AssembleLauncher(alongPath, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
@@ -145,23 +145,17 @@ std::string LauncherWithoutPattern(std::string_view path) {
   return "「" + std::string(FileNameOf(path)) + "」を読めないか、その最後の「rem /pattern:…」の行がありません。";
 }
 
-std::string SuggestedLauncherName(const DialogEntries& entries) {
-  const auto text = [&](std::string_view key) {
-    for (const PatternOption& option : PatternOptions()) {
-      if (option.key == key && option.format) return option.format(entries);
-    }
-    return std::string();
-  };
-  std::string name = text("w");
+std::string SuggestedLauncherName(const EntryValues& values) {
+  std::string name = values.width.number;
   name += "×";
-  name += text("h");
-  if (entries.ends != Ends::Plain) {
+  name += values.height.number;
+  if (values.ends != Ends::Plain) {
     name += ' ';
-    name += text("ends");
+    name += EndsWord(values.ends);
   }
-  if (const std::string joint = text("joint"); !joint.empty() && joint != "0") {
+  if (values.joint.value != 0) {
     name += " 目地";
-    name += joint;
+    name += values.joint.number;
   }
   return name;
 }

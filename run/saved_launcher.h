@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/drawing_run.h"
+#include "run/entries.h"
 
 namespace vyrel {
 
@@ -46,8 +46,8 @@ std::string ShippedLauncherText(bool alongPath);
 // reads from the file. Saved again with other entries, only the lines after
 // the last command change, so that cmd, which reads on in the replaced file
 // at its old place once the program has ended, runs the same commands. The
-// entries have passed EntriesPassTheChecks.
-std::string SavedLauncherText(std::string_view name, bool alongPath, const DialogEntries& entries);
+// entries are as the checks read them (CheckEntries).
+std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values);
 
 // The pattern argument's text after "/pattern:" in a saved launcher's text
 // (UTF-8; CR LF, LF or CR line ends): its last line "rem /pattern:..."
@@ -62,11 +62,12 @@ std::string LauncherNameOfPath(std::string_view path);
 // that cannot be read, naming its file.
 std::string LauncherWithoutPattern(std::string_view path);
 
-// The name the save box starts with for the entries when no saved launcher
+// The name the save box starts with for the entries (as the checks read
+// them) when no saved launcher
 // started the run: the width × the height, then the ends and the joint
 // where they are not their start state, such as 「300×300」 or
 // 「300×300 切断 目地3」.
-std::string SuggestedLauncherName(const DialogEntries& entries);
+std::string SuggestedLauncherName(const EntryValues& values);
 
 // The widest a rem line of the saved launcher is, in columns of code page 932.
 inline constexpr std::size_t kLauncherLineColumns = 78;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "text/full_width.h"
 #include "text/number.h"
 
 namespace vyrel {
@@ -31,10 +30,6 @@ std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
   return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）がディスクの空き容量（" +
          MegaOrGiga(static_cast<double>(freeBytes), false) +
          "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
-}
-
-std::string FieldTip(std::string_view field, std::string_view text) {
-  return std::string(field) + " " + FormatNumber(TextToNumber(FoldFullWidth(text))) + " mm";
 }
 
 namespace saving {

@@ -50,19 +50,6 @@ inline constexpr std::string_view kWorkingFileHeld =
     "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
 }  // namespace warning
 
-// The dialog's fields as the questions name them.
-namespace field {
-inline constexpr std::string_view kWidth = "幅";
-inline constexpr std::string_view kHeight = "高さ";
-inline constexpr std::string_view kCopyCount = "コピー回数";
-inline constexpr std::string_view kJoint = "目地";
-}  // namespace field
-
-// The tooltip of the width or height field: the value as the draw command
-// reads the field's text now, in millimetres ("幅 1234.567 mm"), so that a
-// text wider than the field is seen whole.
-std::string FieldTip(std::string_view field, std::string_view text);
-
 // The save command (登録…): the pattern as a launcher of its own.
 namespace saving {
 // The name dialog's prompt.

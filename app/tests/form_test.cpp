@@ -303,6 +303,69 @@ TEST_F(FormTest, WindowIsAFixedCaptionWithoutControlBox) {
   EXPECT_STREQ(className, L"VyrelForm");
 }
 
+// Each window keeps its own state: a click on one leaves another's preview,
+// entries and caption as they were, and the other outlives the first.
+TEST(FormState, EachWindowKeepsItsOwn) {
+  const PathResult path{ReadStatus::Points, {{0, 0}, {100, 0}, {100, 100}}};
+  HWND plain = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{});
+  HWND alongPath = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{}, path);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(alongPath, nullptr);
+  ShowVyrelForm(plain, SW_SHOW);
+  ShowVyrelForm(alongPath, SW_SHOW);
+  PumpMessages();
+  SendMessageW(GetDlgItem(plain, Check(7)), BM_CLICK, 0, 0);
+  EXPECT_EQ(FormPreview(plain).lineColour[7], kSegmentOnColour);
+  EXPECT_EQ(FormEntries(plain).switches[7], 1);
+  EXPECT_EQ(FormPreview(alongPath).lineColour[7], kOffColour);
+  EXPECT_EQ(FormEntries(alongPath).switches[7], 0);
+  EXPECT_EQ(std::wstring(FormCaption(plain)), Utf16(kCaption));
+  EXPECT_EQ(std::wstring(FormCaption(alongPath)), Utf16(kPathCaption));
+  DestroyWindow(plain);
+  PumpMessages();
+  SendMessageW(GetDlgItem(alongPath, Check(8)), BM_CLICK, 0, 0);
+  EXPECT_EQ(FormPreview(alongPath).lineColour[8], kSegmentOnColour);
+  EXPECT_EQ(std::wstring(FormCaption(alongPath)), Utf16(kPathCaption));
+  DestroyWindow(alongPath);
+  PumpMessages();
+}
+
+// The legend under the preview names the points the run uses: the base and
+// the direction point of the two-point run, the start and the next point of
+// a path; each text inside its label's box in the label's font.
+TEST(FormLegend, NamesThePointsOfEachRun) {
+  const struct {
+    const char* what;
+    std::optional<PathResult> path;
+    const wchar_t* basePoint;
+    const wchar_t* directionPoint;
+  } cases[] = {
+      {"two points", std::nullopt, L"基準点", L"方向点"},
+      {"a path", PathResult{ReadStatus::Points, {{0, 0}, {100, 0}, {100, 100}}}, L"始点", L"次の点"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{}, c.path);
+    ASSERT_NE(form, nullptr);
+    for (const auto& [id, text] : {std::pair{kBasePointLegend, c.basePoint}, std::pair{kDirectionPointLegend, c.directionPoint}}) {
+      HWND label = GetDlgItem(form, id);
+      EXPECT_EQ(WindowText(label), text);
+      HDC dc = GetDC(label);
+      const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+      SelectObject(dc, old);
+      ReleaseDC(label, dc);
+      RECT box{};
+      GetClientRect(label, &box);
+      EXPECT_LE(extent.cx, box.right) << "Label" << id - Label(0) << " is cut off";
+      EXPECT_LE(extent.cy, box.bottom) << "Label" << id - Label(0) << " is cut off";
+    }
+    DestroyWindow(form);
+    PumpMessages();
+  }
+}
+
 TEST_F(FormTest, ControlsStartAsDesigned) {
   for (int n = 1; n <= 24; ++n) {
     EXPECT_EQ(Checked(Check(n)), kOnAtStart.count(n) == 1) << "Check" << n;
@@ -325,9 +388,9 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
     EXPECT_EQ(SendMessageW(Item(e.id), EM_GETLIMITTEXT, 0, 0), e.limit) << e.id;
   }
   EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
-  EXPECT_EQ(TextOf(Command(1)), L"作　　図");
-  EXPECT_EQ(TextOf(Command(2)), L"中　　止");
-  EXPECT_EQ(TextOf(Command(3)), L"登　　録…");
+  EXPECT_EQ(TextOf(kDrawCommand), L"作　　図");
+  EXPECT_EQ(TextOf(kCancelCommand), L"中　　止");
+  EXPECT_EQ(TextOf(kSaveCommand), L"登　　録…");
 
   const DialogEntries entries = FormEntries();
   for (std::size_t slot = 0; slot <= kAcrossSlot; ++slot) {
@@ -397,19 +460,19 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
 
 TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   ASSERT_EQ(GetFocus(), Item(Option(2))) << "the first tab stop has the focus at start";
-  EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), Command(1), Command(2)},
+  EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), kDrawCommand, kCancelCommand},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24), Command(3), Option(7), Text(4), kJoinLinesBox, Option(2)}}));
+                                 Check(24), kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
   Click(Option(5));
   SetFocus(Item(Text(1)));
-  EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), Command(1), Command(2)},
+  EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), kDrawCommand, kCancelCommand},
                                 Checks(1, 17),
                                 {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
-                                 Command(3), Option(7), Text(4), kJoinLinesBox, Text(1)}}));
+                                 kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
@@ -475,7 +538,7 @@ TEST_F(FormTest, TheEndsAreAGroupOfTheirOwn) {
 TEST_F(FormTest, ABadJointSendsTheFocusToItsField) {
   Type(Text(4), L"-1");
   WarningBoxWatcher watcher;
-  Click(Command(1));
+  Click(kDrawCommand);
   PumpMessages();
   ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(warning::kBadJoint));
@@ -507,7 +570,7 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   } cases[] = {
       {Text(1), VK_RETURN},   {Text(2), VK_RETURN},   {Check(1), VK_RETURN},  {Check(7), VK_RETURN},
       {Option(2), VK_RETURN}, {Text(1), VK_ESCAPE},   {Text(2), VK_ESCAPE},   {Check(1), VK_ESCAPE},
-      {Check(22), VK_ESCAPE}, {Option(2), VK_ESCAPE}, {Command(1), VK_ESCAPE},
+      {Check(22), VK_ESCAPE}, {Option(2), VK_ESCAPE}, {kDrawCommand, VK_ESCAPE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("control " + std::to_string(c.focus) + (c.key == VK_RETURN ? ", Enter" : ", Esc"));
@@ -522,8 +585,8 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   ExpectDialog(zeroWidth, "after the keys");
   EXPECT_TRUE(SamePreview(FormPreview(), StartPreview())) << "no switch handler ran";
 
-  SetFocus(Item(Command(1)));
-  PressKey(Item(Command(1)), VK_RETURN);
+  SetFocus(Item(kDrawCommand));
+  PressKey(Item(kDrawCommand), VK_RETURN);
   ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].caption, Utf16(kCaption));
   EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(warning::kSizeNotPositive));
@@ -683,7 +746,7 @@ TEST_F(FormTest, DrawCommandWarnsOfTheEntriesAndKeepsThemAll) {
     SCOPED_TRACE(step.what);
     Apply(step.inputs);
     WarningBoxWatcher watcher;
-    Click(Command(1));
+    Click(kDrawCommand);
     PumpMessages();
     ASSERT_TRUE(IsWindow(g_form));
     ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u) << "one warning, and only one";
@@ -1011,7 +1074,7 @@ TEST_F(FormTest, NamedControlsHandOutOneObjectWithTheirName) {
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     EXPECT_EQ(object->get_accName(self, &name), S_OK);
-    EXPECT_EQ(std::wstring(name ? name : L""), Def(id).name);
+    EXPECT_EQ(std::wstring(name ? name : L""), AccessibleName(Def(id)));
     SysFreeString(name);
 
     IUnknown* identity = nullptr;

@@ -151,11 +151,11 @@ TEST(SavedLauncher, TheShippedLauncherButForTheMemoThePathAndThePattern) {
   entries.heightText = "300";
   entries.copyCountText = "1";
   for (std::size_t s : {1, 2, 3, 4}) entries.switches[s] = 1;
-  const std::string pattern = PatternArgument(entries);
+  const std::string pattern = PatternArgument(ValuesOf(entries));
   for (const bool path : {false, true}) {
     SCOPED_TRACE(path ? "VYRELPATH.BAT" : "VYREL.BAT");
     const std::string shipped = ReadWhole(std::string(VYREL_LAUNCHER_DIR) + (path ? "/VYRELPATH.BAT" : "/VYREL.BAT"));
-    const std::string saved = CodePage932(SavedLauncherText("タイル300角", path, entries));
+    const std::string saved = CodePage932(SavedLauncherText("タイル300角", path, ValuesOf(entries)));
     ASSERT_FALSE(shipped.empty());
     std::vector<std::string> a = CrLfLines(shipped);
     std::vector<std::string> b = CrLfLines(saved);

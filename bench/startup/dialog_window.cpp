@@ -39,10 +39,10 @@ void OnInitDialog(HWND dialog) {
   }
   for (const vyrel::app::ControlDef& def : vyrel::app::kControls) {
     if (def.kind == vyrel::app::ControlKind::CheckBox) {
-      CheckDlgButton(dialog, def.id, def.start ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(dialog, def.id, vyrel::app::StartValue(def) ? BST_CHECKED : BST_UNCHECKED);
     } else if (def.kind == vyrel::app::ControlKind::TextBox) {
-      SetDlgItemTextW(dialog, def.id, def.text);
-      SendDlgItemMessageW(dialog, def.id, EM_LIMITTEXT, static_cast<WPARAM>(def.start), 0);
+      SetDlgItemTextW(dialog, def.id, vyrel::app::ControlText(def).c_str());
+      SendDlgItemMessageW(dialog, def.id, EM_LIMITTEXT, static_cast<WPARAM>(vyrel::app::StartValue(def)), 0);
     }
     HFONT font = def.font == vyrel::app::FontKind::LargeBold ? g_bold
                  : def.font == vyrel::app::FontKind::Large   ? g_large

@@ -93,7 +93,9 @@ TEST(Launcher, RemLinesFitTheWidth) {
     ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
     for (std::size_t at = 0; at < bat.size(); at = bat.find("\r\n", at) + 2) {
       const std::string line = bat.substr(at, bat.find("\r\n", at) - at);
-      if (line.rfind("rem ", 0) == 0) EXPECT_LE(line.size(), 78u) << line;
+      if (line.rfind("rem ", 0) == 0) {
+        EXPECT_LE(line.size(), 78u) << line;
+      }
     }
   }
 }

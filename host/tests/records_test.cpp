@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vyrel::host {
 namespace {
@@ -191,6 +193,31 @@ TEST(ReadHostFile, MessageThatIsNotCodePage932IsAnError) {
   const Reading r = ReadHostFile("he \xE2\x96\xB2\xE2\x96\xB2\xFF\r\n");
   EXPECT_EQ(r.outcome, Outcome::Error);
   EXPECT_EQ(r.errorLine, 1);
+}
+
+// A file of records only, as the program writes temp.txt: its records as
+// written and its shapes, or the first line that is none, by its number.
+TEST(ReadRecordFile, RecordsAsWrittenAndTheFirstLineThatIsNone) {
+  const RecordFile file = ReadRecordFile("0 0 10 -2.5\r\nci 5 5 5\r\n\r\nci 1 2 3 90 180\r\n\r\n");
+  EXPECT_EQ(file.error, "");
+  EXPECT_EQ(file.records, (std::vector<std::string_view>{"0 0 10 -2.5", "ci 5 5 5", "ci 1 2 3 90 180"}));
+  EXPECT_EQ(file.drawing.blocks, 2);
+  ASSERT_EQ(file.drawing.segments.size(), 1u);
+  EXPECT_EQ(file.drawing.segments[0].to.y, -2.5);
+  EXPECT_EQ(file.drawing.circles.size(), 1u);
+  EXPECT_EQ(file.drawing.arcs.size(), 1u);
+
+  const struct {
+    const char* file;
+    const char* error;
+  } wrong[] = {
+      {"0 0 1 1\r\nhq\r\n", "line 2: not a host record (a segment is four numbers split by single blanks)"},
+      {"0 0 1 1\r\n0  0 1 1\r\n", "line 2: not a host record (a segment is four numbers split by single blanks)"},
+      {"ci 0 0\r\n", "line 1: a ci record has 3 numbers (circle), 5 (arc) or 7 (ellipse or its arc), not 2"},
+      {"0 0 1 1\r\n\r\n0 0 1 1", "line 3: the last line has no CR LF"},
+      {"0 0 1 1\n", "line 1: a lone CR or LF inside the line (line ends must be CR LF)"},
+  };
+  for (const auto& c : wrong) EXPECT_EQ(ReadRecordFile(c.file).error, c.error) << c.file;
 }
 
 TEST(SplitFields, EverySingleBlankSeparates) {

@@ -277,7 +277,8 @@ DialogEntries Tiles300() {
 
 // A launcher saved by release 1.2.0: the pattern argument on the start line.
 std::string SavedBy120(const std::string& name, const DialogEntries& entries) {
-  return AssembleLauncher(false, "REM " + name + "（Vyrel）", " \"" + PatternArgument(entries) + "\"", {});
+  const std::string argument = " \"" + PatternArgument(ValuesOf(entries)) + "\"";
+  return AssembleLauncher(false, "REM " + name + "（Vyrel）", argument, {});
 }
 
 // Three squares of 300 side by side along (0, 0) to (900, 0), the middle of
@@ -307,8 +308,8 @@ TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
     std::string text;
     bool alongPath;
   } cases[] = {
-      {"saved now", SavedLauncherText("タイル300角", false, Tiles300()), false},
-      {"saved along a path", SavedLauncherText("タイル300角", true, Tiles300()), true},
+      {"saved now", SavedLauncherText("タイル300角", false, ValuesOf(Tiles300())), false},
+      {"saved along a path", SavedLauncherText("タイル300角", true, ValuesOf(Tiles300())), true},
       {"saved by 1.2.0", SavedBy120("タイル300角", Tiles300()), false},
   };
   for (const auto& c : cases) {
@@ -351,8 +352,8 @@ TEST_F(RoundTrip, ALauncherSavedAgainWhileItRunsEndsAsItBegan) {
     SCOPED_TRACE(again == &longer ? "a longer pattern" : "a shorter pattern");
     const fs::path file = dir / "タイル300角.BAT";
     std::string bytes, newBytes;
-    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, Tiles300()), bytes));
-    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, *again), newBytes));
+    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(Tiles300())), bytes));
+    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(*again)), newBytes));
     ASSERT_TRUE(WriteFile(file.string(), bytes));
     Helper clicker("clicker", {"draw-later", "60"});
     ASSERT_TRUE(clicker.Ready());
@@ -395,7 +396,7 @@ TEST_F(RoundTrip, ATempTxtWithoutARecordIsNoDrawing) {
   nothing.heightText = "200";
   nothing.ends = Ends::Cut;
   std::string bytes;
-  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("何もない", false, nothing), bytes));
+  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("何もない", false, ValuesOf(nothing)), bytes));
   ASSERT_TRUE(WriteFile((dir / "何もない.BAT").string(), bytes));
   Helper clicker("clicker", {"draw", "60"});
   ASSERT_TRUE(clicker.Ready());

@@ -83,8 +83,8 @@ TEST(CopyBlocks, JoinedBatchesHoldTheLegAsInOneGo) {
       ASSERT_TRUE(plan.joined);
       NumberTextCache texts;
       std::string expected;
-      AppendLegCopies(expected, plan, r.frame, r.step, 1, count, kBlockEnd, texts);
-      AppendJoinedLines(expected, plan, r.frame, r.step, 1, JoinedLineCount(plan), kBlockEnd, texts);
+      AppendLegCopies(expected, LegOf(r.frame, r.step, plan), 1, count, kBlockEnd, texts);
+      AppendJoinedLines(expected, LegOf(r.frame, r.step, plan), 1, JoinedLineCount(plan), kBlockEnd, texts);
       for (unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(::testing::Message() << count << " copies, " << workers << " workers");
         CopyBlocks blocks(LegOf(r.frame, r.step, plan), workers);
@@ -187,16 +187,44 @@ TEST(Semaphore, HandOffsNeverStall) {
   EXPECT_EQ(handOffs.get(), kHandOffs);
 }
 
+// The bytes of a leg's records, written in chunks of copies and then of
+// joined lines, as the run writes them.
+double WrittenBytes(const Drawing& r, const LegPlan& plan) {
+  const Leg leg = LegOf(r.frame, r.step, plan);
+  constexpr std::int64_t kChunk = 1000;
+  NumberTextCache texts;
+  std::string text;
+  double bytes = 0;
+  for (std::int64_t k = 1; k <= leg.copyCount; k += kChunk) {
+    text.clear();
+    AppendLegCopies(text, leg, k, std::min(leg.copyCount, k + kChunk - 1), kBlockEnd, texts);
+    bytes += static_cast<double>(text.size());
+  }
+  const std::int64_t lines = JoinedLineCount(plan);
+  for (std::int64_t n = 1; n <= lines; n += kChunk) {
+    text.clear();
+    AppendJoinedLines(text, leg, n, std::min(lines, n + kChunk - 1), kBlockEnd, texts);
+    bytes += static_cast<double>(text.size());
+  }
+  return bytes;
+}
+
 // The size a run's question gives comes close to the bytes then written, also
 // where the coordinates' texts grow along the run or differ from copy to copy:
 // runs from the origin along +x with a width of many digits, on an oblique
-// line, and with the circle alone.
-TEST(EstimatedOutputBytes, CloseToTheWholeOutput) {
-  Drawing oblique = ObliqueDrawing();
-  oblique.step = {0.0957826285221151, 0.0287361004185724};
-  oblique.frame = PlaceFigure(BuildFramePoints(0.1, 0.05, 2), 2, 12.5, -40, 16.7);
-  oblique.w = 0.1;
-  oblique.h = 0.05;
+// line, and with the circle alone. Joined, it counts the records actually
+// written: the copies' shorter blocks and the joined lines after them, also
+// where the pairs make a joined line for every boundary. Up to 1024 copies
+// and lines, exactly.
+TEST(EstimatedOutputBytes, CloseToTheOutput) {
+  const Drawing oblique = ObliqueDrawing();
+  Drawing withPairs = oblique;
+  for (int slot : {7, 8, 9, 10, 17, 18, 19, 20}) withPairs.switches[static_cast<std::size_t>(slot)] = 1;
+  Drawing fine = oblique;
+  fine.step = {0.0957826285221151, 0.0287361004185724};
+  fine.frame = PlaceFigure(BuildFramePoints(0.1, 0.05, 2), 2, 12.5, -40, 16.7);
+  fine.w = 0.1;
+  fine.h = 0.05;
   Drawing alongX{PlaceFigure(BuildFramePoints(0.001, 50, 2), 2, 0, 0, 0), {0.001, 0}, {}, 0.001, 50, 0};
   alongX.switches[15] = 1;
   Drawing circle{PlaceFigure(BuildFramePoints(0.37, 0.37, 5), 5, -3, 1000, 0), {0.37, 0}, {}, 0.37, 0.37, 0};
@@ -205,67 +233,22 @@ TEST(EstimatedOutputBytes, CloseToTheWholeOutput) {
     const char* what;
     const Drawing& drawing;
     std::int64_t copies;
+    bool joined;
   } cases[] = {
-      {"oblique, the default pattern", oblique, 200000},
-      {"along +x from the origin, one segment", alongX, 1000000},
-      {"the circle alone", circle, 300000},
-      {"a few copies, counted exactly", oblique, 1000},
+      {"oblique, the default pattern", fine, 200000, false},
+      {"along +x from the origin, one segment", alongX, 1000000, false},
+      {"the circle alone", circle, 300000, false},
+      {"a few copies, counted exactly", fine, 1000, false},
+      {"joined, oblique, the default pattern", oblique, 200000, true},
+      {"joined, oblique, with the pairs across every boundary", withPairs, 200000, true},
+      {"joined, a few copies, counted exactly", oblique, 1000, true},
   };
   for (const auto& c : cases) {
-    const CopyPlan plan = PlanCopyBlock(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle);
-    NumberTextCache texts;
-    std::string block;
-    double exact = 0;
-    for (std::int64_t k = 1; k <= c.copies; ++k) {
-      block.clear();
-      AppendCopyBlock(block, CopyFigure(c.drawing.frame, k, c.drawing.step), plan, texts);
-      exact += static_cast<double>(block.size() + kBlockEnd.size());
-    }
-    const double estimate = EstimatedOutputBytes(LegOf(
-        c.drawing.frame, c.drawing.step,
-        PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, false)));
-    EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
-  }
-}
-
-// Joined, the estimate counts the records actually written: the copies'
-// shorter blocks and the joined lines after them, also where the pairs make
-// a joined line for every boundary; up to 1024 copies and lines exactly.
-TEST(EstimatedOutputBytes, CloseToTheJoinedOutput) {
-  Drawing oblique = ObliqueDrawing();
-  Drawing withPairs = oblique;
-  for (int slot : {7, 8, 9, 10, 17, 18, 19, 20}) withPairs.switches[static_cast<std::size_t>(slot)] = 1;
-  const struct {
-    const char* what;
-    const Drawing& drawing;
-    std::int64_t copies;
-  } cases[] = {
-      {"oblique, the default pattern", oblique, 200000},
-      {"oblique, with the pairs across every boundary", withPairs, 200000},
-      {"a few copies, counted exactly", oblique, 1000},
-  };
-  for (const auto& c : cases) {
-    const LegPlan leg = PlanLeg(c.drawing.switches, c.drawing.w, c.drawing.h, c.drawing.angle, c.copies, true);
-    ASSERT_TRUE(leg.joined);
-    NumberTextCache texts;
-    std::string text;
-    double exact = 0;
-    constexpr std::int64_t kChunk = 1000;
-    for (std::int64_t k = 1; k <= c.copies; k += kChunk) {
-      text.clear();
-      AppendLegCopies(text, leg, c.drawing.frame, c.drawing.step, k, std::min(c.copies, k + kChunk - 1), kBlockEnd,
-                      texts);
-      exact += static_cast<double>(text.size());
-    }
-    const std::int64_t lines = JoinedLineCount(leg);
-    for (std::int64_t n = 1; n <= lines; n += kChunk) {
-      text.clear();
-      AppendJoinedLines(text, leg, c.drawing.frame, c.drawing.step, n, std::min(lines, n + kChunk - 1), kBlockEnd,
-                        texts);
-      exact += static_cast<double>(text.size());
-    }
-    const double estimate = EstimatedOutputBytes(LegOf(c.drawing.frame, c.drawing.step, leg));
-    EXPECT_NEAR(estimate / exact, 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
+    const Drawing& r = c.drawing;
+    const LegPlan leg = PlanLeg(r.switches, r.w, r.h, r.angle, c.copies, c.joined);
+    ASSERT_EQ(leg.joined, c.joined) << c.what;
+    const double estimate = EstimatedOutputBytes(LegOf(r.frame, r.step, leg), kBlockEnd);
+    EXPECT_NEAR(estimate / WrittenBytes(r, leg), 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
   }
 }
 

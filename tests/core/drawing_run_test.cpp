@@ -364,10 +364,10 @@ TEST_F(DrawingRunTest, ACommaBetweenDigitsIsAskedAbout) {
 
 // The whole question, as the box shows it; the copy count has no unit.
 TEST(CommaQuestion, NamesTheFieldTheTextAndTheValue) {
-  EXPECT_EQ(CommaQuestion(field::kWidth, "1,500", "1", true),
+  EXPECT_EQ(CommaQuestion(EntryRow(Entry::Width).name, "1,500", "1", true),
             "幅の「1,500」は、コンマ（,）の前の 1 と読みます（小数点は「.」です）。\n\n"
             "幅は 1 mm でよろしいですか？（［いいえ］で入力に戻ります）");
-  EXPECT_EQ(CommaQuestion(field::kCopyCount, "2,5", "2", false),
+  EXPECT_EQ(CommaQuestion(EntryRow(Entry::CopyCount).name, "2,5", "2", false),
             "コピー回数の「2,5」は、コンマ（,）の前の 2 と読みます（小数点は「.」です）。\n\n"
             "コピー回数は 2 でよろしいですか？（［いいえ］で入力に戻ります）");
 }
@@ -523,64 +523,49 @@ TEST_F(DrawingRunTest, CopiesAlongTheLineInEveryMode) {
 }
 
 // The copies run from the base point towards the direction point in every
-// quadrant. The rotations leave residues far below the 15 digits written here.
+// quadrant, the centre line along (slot 15) as the circle's ellipse (slot
+// 21); the ellipse's tilt is the line's direction (less 90 when the pattern
+// is taller than wide), the same number in every copy. The rotations leave
+// residues far below the 15 digits written here.
 TEST_F(DrawingRunTest, CopiesFollowTheLineInEveryDirection) {
   const struct {
     const char* what;
-    const char* x2;
-    const char* y2;
-    const char* width;
-    const char* file;
-  } cases[] = {
-      {"up", "100", "300", "100", "100 100 100 200\r\n\r\n100 200 100 300\r\n\r\n"},
-      {"left", "-100", "100", "100", "100 100 0 100\r\n\r\n0 100 -100 100\r\n\r\n"},
-      {"right", "300", "100", "100", "100 100 200 100\r\n\r\n200 100 300 100\r\n\r\n"},
-      {"up and left", "70", "140", "10",
-       "100 100 94 108\r\n\r\n94 108 88 116\r\n\r\n88 116 82 124\r\n\r\n"
-       "82 124 76 132\r\n\r\n76 132 70 140\r\n\r\n"},
-      {"down and left", "70", "60", "10",
-       "100 100 94 92\r\n\r\n94 92 88 84\r\n\r\n88 84 82 76\r\n\r\n"
-       "82 76 76 68\r\n\r\n76 68 70 60\r\n\r\n"},
-      {"down and right", "130", "60", "10",
-       "100 100 106 92\r\n\r\n106 92 112 84\r\n\r\n112 84 118 76\r\n\r\n"
-       "118 76 124 68\r\n\r\n124 68 130 60\r\n\r\n"},
-      {"up and right", "130", "140", "10",
-       "100 100 106 108\r\n\r\n106 108 112 116\r\n\r\n112 116 118 124\r\n\r\n"
-       "118 124 124 132\r\n\r\n124 132 130 140\r\n\r\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    DialogEntries e = Entries({kAlongLine});
-    e.widthText = c.width;
-    EXPECT_EQ(DrawFrom100To(c.x2, c.y2, e), c.file);
-  }
-}
-
-// The ellipse's tilt is the line's direction (less 90 when the pattern is
-// taller than wide), the same number in every copy.
-TEST_F(DrawingRunTest, TheEllipseTurnsWithTheLine) {
-  const struct {
-    const char* what;
+    int slot;
     const char* x2;
     const char* y2;
     const char* width;
     const char* height;
     const char* file;
   } cases[] = {
-      {"up", "100", "300", "100", "50",
+      {"up", kAlongLine, "100", "300", "100", "50", "100 100 100 200\r\n\r\n100 200 100 300\r\n\r\n"},
+      {"left", kAlongLine, "-100", "100", "100", "50", "100 100 0 100\r\n\r\n0 100 -100 100\r\n\r\n"},
+      {"right", kAlongLine, "300", "100", "100", "50", "100 100 200 100\r\n\r\n200 100 300 100\r\n\r\n"},
+      {"up and left", kAlongLine, "70", "140", "10", "50",
+       "100 100 94 108\r\n\r\n94 108 88 116\r\n\r\n88 116 82 124\r\n\r\n"
+       "82 124 76 132\r\n\r\n76 132 70 140\r\n\r\n"},
+      {"down and left", kAlongLine, "70", "60", "10", "50",
+       "100 100 94 92\r\n\r\n94 92 88 84\r\n\r\n88 84 82 76\r\n\r\n"
+       "82 76 76 68\r\n\r\n76 68 70 60\r\n\r\n"},
+      {"down and right", kAlongLine, "130", "60", "10", "50",
+       "100 100 106 92\r\n\r\n106 92 112 84\r\n\r\n112 84 118 76\r\n\r\n"
+       "118 76 124 68\r\n\r\n124 68 130 60\r\n\r\n"},
+      {"up and right", kAlongLine, "130", "140", "10", "50",
+       "100 100 106 108\r\n\r\n106 108 112 116\r\n\r\n112 116 118 124\r\n\r\n"
+       "118 124 124 132\r\n\r\n124 132 130 140\r\n\r\n"},
+      {"the ellipse, up", kCircle, "100", "300", "100", "50",
        "ci 100 150 50 0 0 .5 90\r\n\r\nci 100 250 50 0 0 .5 90\r\n\r\n"},
-      {"left", "-100", "100", "100", "50",
+      {"the ellipse, left", kCircle, "-100", "100", "100", "50",
        "ci 50 100 50 0 0 .5 180\r\n\r\nci -50 100 50 0 0 .5 180\r\n\r\n"},
-      {"down", "100", "-100", "100", "50",
+      {"the ellipse, down", kCircle, "100", "-100", "100", "50",
        "ci 100 50 50 0 0 .5 270\r\n\r\nci 100 -50 50 0 0 .5 270\r\n\r\n"},
-      {"up, taller than wide", "100", "200", "50", "100",
+      {"the ellipse, up, taller than wide", kCircle, "100", "200", "50", "100",
        "ci 100 125 50 0 0 .5 0\r\n\r\nci 100 175 50 0 0 .5 0\r\n\r\n"},
-      {"down, taller than wide", "100", "0", "50", "100",
+      {"the ellipse, down, taller than wide", kCircle, "100", "0", "50", "100",
        "ci 100 75 50 0 0 .5 180\r\n\r\nci 100 25 50 0 0 .5 180\r\n\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    DialogEntries e = Entries({kCircle});
+    DialogEntries e = Entries({c.slot});
     e.widthText = c.width;
     e.heightText = c.height;
     EXPECT_EQ(DrawFrom100To(c.x2, c.y2, e), c.file);

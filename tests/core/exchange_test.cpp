@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "text/records.h"
@@ -109,21 +111,89 @@ TEST(ParsePickedPoints, LinesTagsAndFields) {
   }
 }
 
-// The reader keeps no more than its state between two pieces of the file:
+// The points of a path, by their numbers (the program started with /path).
+struct PathCase {
+  const char* content;
+  ReadStatus status;
+  std::vector<Point> points;
+};
+
+const PathCase kPathCases[] = {
+    {"", ReadStatus::NoLines, {}},
+    {"hq\r\n", ReadStatus::NoBasePoint, {}},
+    // As the host lines its numbers up: three blanks after a plain tag, two
+    // after one with a "-"; and as a stand-in writes them, three after both.
+    {"hq\r\nhp1   0 0\r\nhp2-  100 0\r\nhp3-  100 50\r\n", ReadStatus::Points, {{0, 0}, {100, 0}, {100, 50}}},
+    {"hp1   0 0\r\nhp2-   1.5 -2\r\n", ReadStatus::Points, {{0, 0}, {1.5, -2}}},
+    // By the number, not the first three characters: hp10 is point 10.
+    {"hp10- 10 0\r\nhp2- 2 0\r\nhp1 1 0\r\nhp9- 9 0\r\n", ReadStatus::Points, {{1, 0}, {2, 0}, {9, 0}, {10, 0}}},
+    {"hp3- 3 3\r\nhp4- 4 4\r\nhp6- 6 6\r\n", ReadStatus::Points, {{3, 3}, {4, 4}, {6, 6}}},  // gaps skipped
+    {"hp1 1 1\r\nhp2 2 2\r\nhp1 5 5", ReadStatus::Points, {{5, 5}, {2, 2}}},  // the last line of a number counts
+    {"hp99- 99 1\r\nhp98- 98 1\r\n", ReadStatus::Points, {{98, 1}, {99, 1}}},
+    {"hp1 1 1\r\nhp0 0 0\r\nhp100 100 0\r\nhp 5 5\r\nhpx 6 6\r\nHP2 2 2\r\n hp2 2 2\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp1 1 1\r\nhp2ln 2 2 3 3\r\n", ReadStatus::Points, {{1, 1}, {2, 2}}},  // whatever follows the number
+    {"hp1 a 1\r\nhp2 2 2 7 7\r\n", ReadStatus::Points, {{0, 1}, {2, 2}}},  // fields as text, read leniently
+    {"hp1 12.5mm 3,5\rhp2 1 2\n", ReadStatus::Points, {{12.5, 3}, {1, 2}}},
+    {"hp1\t1 2 3\r\nhp2 1 2\r\n", ReadStatus::Points, {{2, 3}, {1, 2}}},  // a tab is no blank
+    {"hp2 1 2\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp1 1\r\nhp2 1 2\r\n", ReadStatus::ShortBasePoint, {}},
+    {"hp1 1 1\r\nhp2 1 2\r\nhp3-\r\n", ReadStatus::ShortDirectionPoint, {}},
+    {"hp1 1 1\r\nhp2 1 2\r\nhp3- 4", ReadStatus::ShortDirectionPoint, {}},
+    {"hp1 1 1\r\nhp2 1 2\r\nhp3- 4   ", ReadStatus::ShortDirectionPoint, {}},
+};
+
+void ExpectPath(const PathResult& got, const PathCase& c, const std::string& what) {
+  ASSERT_EQ(static_cast<int>(got.status), static_cast<int>(c.status)) << what;
+  ASSERT_EQ(got.points.size(), c.points.size()) << what;
+  for (std::size_t i = 0; i < c.points.size(); ++i) {
+    EXPECT_EQ(got.points[i].x, c.points[i].x) << what << ", point " << i;
+    EXPECT_EQ(got.points[i].y, c.points[i].y) << what << ", point " << i;
+  }
+}
+
+TEST(ParsePathPoints, TagsNumbersAndFields) {
+  for (const PathCase& c : kPathCases) ExpectPath(ParsePathPoints(c.content), c, Visible(c.content));
+}
+
+// The ways a file may reach a reader: in two pieces cut at every place, and
+// byte by byte.
+std::vector<std::pair<std::string, std::vector<std::string_view>>> Pieces(std::string_view content) {
+  std::vector<std::pair<std::string, std::vector<std::string_view>>> ways;
+  for (std::size_t cut = 0; cut <= content.size(); ++cut) {
+    ways.push_back({" cut at " + std::to_string(cut), {content.substr(0, cut), content.substr(cut)}});
+  }
+  std::vector<std::string_view> bytes;
+  for (std::size_t at = 0; at < content.size(); ++at) bytes.push_back(content.substr(at, 1));
+  ways.push_back({" byte by byte", bytes});
+  return ways;
+}
+
+// What a fresh reader makes of the pieces, each handed to it in one buffer
+// that the next piece writes over, so that the reader can keep none of it.
+template <class Reader>
+auto FedInPieces(const std::vector<std::string_view>& pieces) {
+  Reader reader;
+  std::string buffer;
+  for (const std::string_view piece : pieces) {
+    buffer.assign(piece);
+    reader.Add(buffer);
+  }
+  return reader.Result();
+}
+
+// Each reader keeps no more than its state between two pieces of the file:
 // wherever a piece ends, in a tag, a field or between the CR and the LF of
 // a line end, the points come out the same.
-TEST(PickedPointsReader, TheSameWhereverThePiecesEnd) {
+TEST(PointReaders, TheSameWhereverThePiecesEnd) {
   for (const ParseCase& c : kParseCases) {
-    const std::string_view content = c.content;
-    for (std::size_t cut = 0; cut <= content.size(); ++cut) {
-      PickedPointsReader reader;
-      reader.Add(content.substr(0, cut));
-      reader.Add(content.substr(cut));
-      ExpectResult(reader.Result(), c.status, c.points, Visible(content) + " cut at " + std::to_string(cut));
+    for (const auto& [how, pieces] : Pieces(c.content)) {
+      ExpectResult(FedInPieces<PickedPointsReader>(pieces), c.status, c.points, Visible(c.content) + how);
     }
-    PickedPointsReader byteByByte;
-    for (char ch : content) byteByByte.Add({&ch, 1});
-    ExpectResult(byteByByte.Result(), c.status, c.points, Visible(content) + " byte by byte");
+  }
+  for (const PathCase& c : kPathCases) {
+    for (const auto& [how, pieces] : Pieces(c.content)) {
+      ExpectPath(FedInPieces<PathPointsReader>(pieces), c, Visible(c.content) + how);
+    }
   }
 }
 
@@ -387,10 +457,15 @@ TEST_F(ExchangeFiles, SecondWriterFindsTheWorkingFileTaken) {
   EXPECT_EQ(ReadFile("temp.txt"), "1 1 2 2\r\n\r\n");
 }
 
+#ifdef _WIN32
+// The brief holds below are Windows' own: POSIX knows no such holds, so
+// natively these tests would only sleep. They run where a hold is real, in
+// the Windows build (under wine).
+
 // A brief hold of temp.txt, as a virus scanner or an indexer takes on a file
 // that changed (sharing reading and writing, as std::ifstream does on
 // Windows), is waited out: the whole output takes its place once the holder
-// lets go. POSIX knows no such holds.
+// lets go.
 TEST_F(ExchangeFiles, ABriefHoldOfTemptxtIsWaitedOut) {
   for (const int holdMilliseconds : {20, 500}) {
     SCOPED_TRACE(std::to_string(holdMilliseconds) + " ms");
@@ -417,7 +492,7 @@ TEST_F(ExchangeFiles, ABriefHoldOfTemptxtIsWaitedOut) {
 // begins its output: the lock of the folder (a scanner found one left
 // behind, sharing reading and writing), jwc_temp.txt (held sharing nothing)
 // and a working file left behind. Each is waited out, and the step goes on
-// as if nothing had held it. POSIX knows no such holds.
+// as if nothing had held it.
 TEST_F(ExchangeFiles, ABriefHoldAtTheStartIsWaitedOut) {
   const std::string exchange = "hq\r\nhp1   20 30\r\nhp2-  420 330\r\n";
   const struct {
@@ -464,6 +539,7 @@ TEST_F(ExchangeFiles, ABriefHoldAtTheStartIsWaitedOut) {
     letGo.join();
   }
 }
+#endif  // _WIN32
 
 // A temp.txt of an earlier run goes as the program starts: removed, or,
 // where a program holds it without sharing its removal, emptied; only one

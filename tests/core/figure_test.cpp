@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/directions.h"
 #include "tests/core/reference_records.h"
 
 namespace vyrel {
@@ -180,9 +181,7 @@ TEST(PatternFigure, StraightUpKeepsTheCosineResidue) {
   // Volatile, so that the compiler cannot fold the cosine at build time and the
   // expectation comes from the same run-time library as the figure's.
   volatile double angle = 90;
-  const double pi = 4 * std::atan(1.0);
-  const double t = (angle * pi) / 180;
-  EXPECT_EQ(p[4].x, std::cos(t) * 50);
+  EXPECT_EQ(p[4].x, test::Turned(angle, 50).x);
   EXPECT_GT(p[4].x, 0);
   EXPECT_LT(p[4].x, 1e-14);
   EXPECT_EQ(p[4].y, 50);
@@ -266,7 +265,6 @@ TEST(PatternFigure, BlockFromTextsFormattedOnceMatchesTheReference) {
     std::uniform_int_distribution<std::size_t> i(0, list.size() - 1);
     return *(list.begin() + static_cast<std::ptrdiff_t>(i(random)));
   };
-  const double pi = 4 * std::atan(1.0);
   for (int drawing = 0; drawing < 400; ++drawing) {
     SwitchStates switches{};
     for (std::size_t s = 1; s <= 21; ++s) switches[s] = static_cast<std::int16_t>(coin(random));
@@ -278,9 +276,7 @@ TEST(PatternFigure, BlockFromTextsFormattedOnceMatchesTheReference) {
     const double h = pick({w, 50, 1e-5, 2 * w, 1000 * unit(random) + 1e-3});
     const double x1 = pick({0, -0.0, 12.5, 1e15 - 100, -9.99999e14, 1e-4, 2e6 * unit(random) - 1e6});
     const double y1 = pick({0, -0.0, -40, 1e-4, 9.9999e-5, 2e6 * unit(random) - 1e6});
-    const double t = (angle * pi) / 180;
-    const Point step = pick({0, 1}) != 0 ? Point{std::cos(t) * w, std::sin(t) * w}
-                                         : Point{angle < 180 ? -w : w, -0.0};
+    const Point step = pick({0, 1}) != 0 ? test::Turned(angle, w) : Point{angle < 180 ? -w : w, -0.0};
     SCOPED_TRACE(::testing::Message() << "drawing " << drawing << ": " << w << " x " << h
                                       << ", choice " << choice << " on (" << x1 << ", " << y1
                                       << ") at " << angle);

@@ -16,6 +16,7 @@
 #include "run/drawing_run.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
+#include "tests/core/directions.h"
 #include "tests/core/line_cover.h"
 #include "tests/core/recording_view.h"
 #include "tests/core/working_dir.h"
@@ -96,21 +97,19 @@ TEST_F(JoinLines, EachLineOnceOverTheSamePoints) {
       {"uniform along and across", {kAlongSlot, kAcrossSlot}},
       {"copy mode, 2.5 copies", {kCopySlot}, "2.5"},
   };
-  const double pi = 4 * std::atan(1.0);
   const Point base{12.5, -40};
+  const Point corner = test::Towards(base, 0, 430);
+  const Point secondCorner = test::Towards(corner, 60, 430);
   const struct {
     const char* name;
     std::vector<Point> points;
   } lines[] = {
-      {"along +x", {base, {base.x + 430, base.y}}},
-      {"at 16.7 degrees", {base, {base.x + 430 * std::cos(16.7 * pi / 180), base.y + 430 * std::sin(16.7 * pi / 180)}}},
-      {"vertical", {base, {base.x, base.y + 430}}},
-      {"towards -x", {base, {base.x - 430, base.y}}},
+      {"along +x", {base, corner}},
+      {"at 16.7 degrees", {base, test::Towards(base, 16.7, 430)}},
+      {"vertical", {base, test::Towards(base, 90, 430)}},
+      {"towards -x", {base, test::Towards(base, 180, 430)}},
       {"a path of three legs at 0, 60 and 135 degrees",
-       {base,
-        {base.x + 430, base.y},
-        {base.x + 430 + 215, base.y + 430 * std::sin(60 * pi / 180)},
-        {base.x + 645 - 300 * std::cos(45 * pi / 180), base.y + 430 * std::sin(60 * pi / 180) + 300 * std::sin(45 * pi / 180)}}},
+       {base, corner, secondCorner, test::Towards(secondCorner, 135, 300)}},
   };
   for (const Pattern& pattern : patterns) {
     for (const Mode& mode : modes) {
@@ -171,18 +170,16 @@ TEST_F(JoinLines, ARowOfFramesWorkedThrough) {
 // switch then changes nothing.
 TEST_F(JoinLines, CutEndsCutTheJoinedLinesAndAJointJoinsNothing) {
   const Pattern patterns[] = {kFrameWithCentreLines, kGridWithDiagonals, kDefaultPattern};
-  const double pi = 4 * std::atan(1.0);
   const Point base{12.5, -40};
+  const Point corner = test::Towards(base, 0, 430);
   const struct {
     const char* name;
     std::vector<Point> points;
   } lines[] = {
-      {"along +x, 2150 long", {base, {base.x + 2150, base.y}}},
-      {"at 16.7 degrees, 435 long",
-       {base, {base.x + 435 * std::cos(16.7 * pi / 180), base.y + 435 * std::sin(16.7 * pi / 180)}}},
+      {"along +x, 2150 long", {base, test::Towards(base, 0, 2150)}},
+      {"at 16.7 degrees, 435 long", {base, test::Towards(base, 16.7, 435)}},
       // At 60 degrees, so that no line of one leg runs on a line of the other.
-      {"a path of two legs",
-       {base, {base.x + 430, base.y}, {base.x + 430 + 275 * std::cos(60 * pi / 180), base.y + 275 * std::sin(60 * pi / 180)}}},
+      {"a path of two legs", {base, corner, test::Towards(corner, 60, 275)}},
   };
   const struct {
     const char* name;

@@ -1,4 +1,4 @@
-#include "figure/leg_records.h"
+#include "figure/leg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "figure/leg.h"
 #include "run/output_file.h"
+#include "tests/core/directions.h"
 #include "tests/core/line_cover.h"
 #include "tests/core/reference_records.h"
 #include "text/number.h"
@@ -57,14 +57,14 @@ std::string LegText(const LegPlan& leg, const LaidLeg& laid, std::int64_t copies
   std::string text;
   for (std::int64_t k = 1; k <= leg.copyCount; k += std::min(copiesPerBatch, leg.copyCount)) {
     NumberTextCache texts;
-    AppendLegCopies(text, leg, laid.placed, laid.step, k,
+    AppendLegCopies(text, LegOf(laid.placed, laid.step, leg), k,
                     std::min(leg.copyCount, k + std::min(copiesPerBatch, leg.copyCount) - 1),
                     kBlockEnd, texts);
   }
   const std::int64_t lines = JoinedLineCount(leg);
   for (std::int64_t n = 1; n <= lines; n += std::min(linesPerBatch, lines)) {
     NumberTextCache texts;
-    AppendJoinedLines(text, leg, laid.placed, laid.step, n,
+    AppendJoinedLines(text, LegOf(laid.placed, laid.step, leg), n,
                       std::min(lines, n + std::min(linesPerBatch, lines) - 1), kBlockEnd, texts);
   }
   return text;
@@ -155,15 +155,14 @@ TEST(LegRecords, EachLineOnceOverTheSamePoints) {
       {5, {-1234.5, 678.25}, 0.1, 0.05},
       {6, {333.3, -0.001}, 25, 25},
   };
-  const double pi = 4 * std::atan(1.0);
   const struct {
     const char* name;
-    double dx, dy;
+    Point d;
   } directions[] = {
-      {"along +x", 100, 0},
-      {"at 16.7 degrees", 300 * std::cos(16.7 * pi / 180), 300 * std::sin(16.7 * pi / 180)},
-      {"vertical", 0, 250},
-      {"towards -x", -100, 0},
+      {"along +x", test::Towards(0, 100)},
+      {"at 16.7 degrees", test::Towards(16.7, 300)},
+      {"vertical", test::Towards(90, 250)},
+      {"towards -x", test::Towards(180, 100)},
   };
   // Copy mode's 2.5 copies are three whole ones, the last drawn whole.
   const std::int64_t copyCounts[] = {1, 2, 5, static_cast<std::int64_t>(std::ceil(2.5))};
@@ -172,7 +171,7 @@ TEST(LegRecords, EachLineOnceOverTheSamePoints) {
     const SwitchStates switches = Switches(pattern.slots);
     for (const auto& f : figures) {
       for (const auto& d : directions) {
-        const LaidLeg laid = LayOut(f.w, f.h, f.choice, f.base, d.dx, d.dy);
+        const LaidLeg laid = LayOut(f.w, f.h, f.choice, f.base, d.d.x, d.d.y);
         for (std::int64_t copies : copyCounts) {
           SCOPED_TRACE(::testing::Message()
                        << pattern.name << ", " << f.w << " x " << f.h << ", choice " << f.choice
@@ -191,11 +190,11 @@ TEST(LegRecords, EachLineOnceOverTheSamePoints) {
           ExpectEndsAsTheCopiesWriteThem(fromCopies, fromJoined);
           EXPECT_EQ(fromJoined.rounds, fromCopies.rounds);
 
-          const auto expectCounted = [](const LegPlan& leg, const std::string& text,
-                                        const ReadBack& back) {
-            EXPECT_EQ(back.records, LegRecordCount(leg));
+          const auto expectCounted = [&laid](const LegPlan& leg, const std::string& text,
+                                             const ReadBack& back) {
+            EXPECT_EQ(static_cast<double>(back.records), LegRecordCount(LegOf(laid.placed, laid.step, leg)));
             EXPECT_LE(static_cast<double>(text.size()),
-                      MostLegBytes(leg, kWidestNumber, kBlockEnd.size()));
+                      MostLegBytes(LegOf(laid.placed, laid.step, leg), kWidestNumber, kBlockEnd.size()));
           };
           expectCounted(plain, plainText, fromCopies);
           expectCounted(joined, joinedText, fromJoined);
@@ -241,8 +240,8 @@ TEST(LegRecords, TheLastLinesOfALongLeg) {
                                std::string(kBlockEnd);
   std::string text;
   NumberTextCache texts;
-  AppendJoinedLines(text, leg, laid.placed, laid.step, 1, 1, kBlockEnd, texts);
-  AppendJoinedLines(text, leg, laid.placed, laid.step, JoinedLineCount(leg) - 3,
+  AppendJoinedLines(text, LegOf(laid.placed, laid.step, leg), 1, 1, kBlockEnd, texts);
+  AppendJoinedLines(text, LegOf(laid.placed, laid.step, leg), JoinedLineCount(leg) - 3,
                     JoinedLineCount(leg), kBlockEnd, texts);
   EXPECT_EQ(text, expected);
 }

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "host/record_lines.h"
+#include "tests/core/directions.h"
 #include "text/number.h"
 
 namespace vyrel {
@@ -77,44 +78,31 @@ struct Written {
   std::size_t records = 0;
 };
 
-std::vector<double> Fields(std::string_view line) {
-  std::vector<double> numbers;
-  std::size_t at = 0;
-  while (at <= line.size()) {
-    const std::size_t blank = std::min(line.find(' ', at), line.size());
-    const std::string_view field = line.substr(at, blank - at);
-    if (field != "ci") numbers.push_back(TextToNumber(field));
-    at = blank + 1;
-  }
-  return numbers;
-}
+Point PointOf(host::Pt p) { return {p.x, p.y}; }
 
+// Read as the host reads the records (host/record_lines.h), a round's
+// points where the host draws them.
 Written ReadBack(const std::string& block, const Line& line) {
+  const host::RecordFile file = host::ReadRecordFile(block);
+  EXPECT_EQ(file.error, "");
+  const host::Drawing& d = file.drawing;
   Written w;
-  for (std::size_t at = 0; at < block.size();) {
-    const std::size_t end = block.find("\r\n", at);
-    const std::string_view record(block.data() + at, end - at);
-    at = end + 2;
-    ++w.records;
-    const std::vector<double> v = Fields(record);
-    if (record.substr(0, 3) != "ci ") {
-      w.segments.push_back({line.ToLocal({v[0], v[1]}), line.ToLocal({v[2], v[3]})});
-      continue;
-    }
-    // ci x y r; ci x y r start end; ci x y r start end flatness tilt.
-    const Point centre{v[0], v[1]};
-    const double flatness = v.size() == 7 ? v[5] : 1;
-    const double tilt = v.size() == 7 ? v[6] : 0;
-    double start = 0;
-    double sweep = 360;
-    if (v.size() > 3 && v[3] != v[4]) {
-      start = v[3];
-      sweep = v[4] > v[3] ? v[4] - v[3] : v[4] - v[3] + 360;
-      w.arcEnds.push_back(line.ToLocal(PointOnRound(centre, v[2], flatness, tilt, v[3])));
-      w.arcEnds.push_back(line.ToLocal(PointOnRound(centre, v[2], flatness, tilt, v[4])));
+  w.records = file.records.size();
+  for (const host::Segment& g : d.segments) {
+    w.segments.push_back({line.ToLocal(PointOf(g.from)), line.ToLocal(PointOf(g.to))});
+  }
+  // Circles and ellipses as arcs round the whole of them.
+  std::vector<host::Arc> rounds(d.arcs.begin(), d.arcs.end());
+  for (const host::Circle& c : d.circles) rounds.push_back({c.centre, c.radius, 0, 360, 1, 0, c.attributes});
+  for (const host::Ellipse& e : d.ellipses) rounds.push_back({e.centre, e.radius, 0, 360, e.flatness, e.tilt, e.attributes});
+  for (std::size_t r = 0; r < rounds.size(); ++r) {
+    const host::Arc& arc = rounds[r];
+    if (r < d.arcs.size()) {
+      w.arcEnds.push_back(line.ToLocal(PointOf(host::ArcPoint(arc, arc.start))));
+      w.arcEnds.push_back(line.ToLocal(PointOf(host::ArcPoint(arc, arc.end))));
     }
     for (int i = 0; i <= 90; ++i) {
-      w.roundPoints.push_back(PointOnRound(centre, v[2], flatness, tilt, start + sweep * i / 90));
+      w.roundPoints.push_back(PointOf(host::ArcPoint(arc, arc.start + host::ArcSweep(arc) * i / 90)));
     }
   }
   return w;
@@ -182,14 +170,6 @@ const Pattern kPatterns[] = {
     {"a circle in a diamond", {1, 3, 17, 18, 19, 20, 21}, 300, 300},
 };
 
-// The directions: along +x, at 16.7 degrees, straight up and back along -x.
-Point Towards(double angle, double length) {
-  if (angle == 90) return {0, length};
-  if (angle == 180) return {-length, 0};
-  const double t = angle * 3.14159265358979323846 / 180;
-  return {length * std::cos(t), length * std::sin(t)};
-}
-
 // The copies a leg writes, each block apart, read back in the line's terms.
 std::vector<std::string> Blocks(const Leg& leg) {
   std::vector<std::string> blocks;
@@ -219,10 +199,10 @@ TEST(LayOutLeg, CutEndsMatchTheTilesBetweenTheEndLines) {
         for (double angle : {0.0, 16.7, 90.0, 180.0}) {
           for (int choice = 1; choice <= kBasePointChoices; ++choice) {
             for (Ends ends : {Ends::Cut, Ends::Centred}) {
-              const Point d = Towards(angle, length);
-              const Point to{base.x + d.x, base.y + d.y};
-              const double l = std::hypot(to.x - base.x, to.y - base.y);
-              const Line line{base, {(to.x - base.x) / l, (to.y - base.y) / l}, l};
+              const Point to = test::Towards(base, angle, length);
+              const test::Heading heading = test::HeadingOf(base, to);
+              const double l = heading.length;
+              const Line line{base, heading.u, l};
               SCOPED_TRACE(std::string(pattern.what) + (ends == Ends::Cut ? ", cut" : ", centred") +
                            ", joint " + std::to_string(joint) + ", length " + std::to_string(length) +
                            ", angle " + std::to_string(angle) + ", base point " + std::to_string(choice));
@@ -322,10 +302,10 @@ TEST(LayOutLeg, TheJointIsTheGapBetweenCopies) {
       for (int slot : {1, 2, 3, 4}) switches[static_cast<std::size_t>(slot)] = 1;
       if (c.mode != 0) switches[static_cast<std::size_t>(c.mode)] = 1;
       const Point base{-40, 25};
-      const Point d = Towards(angle, c.length);
-      const Point to{base.x + d.x, base.y + d.y};
-      const double l = std::hypot(d.x, d.y);
-      const Line line{base, {d.x / l, d.y / l}, l};
+      const Point to = test::Towards(base, angle, c.length);
+      const test::Heading heading = test::HeadingOf(base, to);
+      const double l = heading.length;
+      const Line line{base, heading.u, l};
       const std::optional<Leg> leg = LayOutLeg({300, 200, 3, switches, 1, Ends::Plain, c.joint}, base, to);
       ASSERT_TRUE(leg.has_value());
       ASSERT_EQ(leg->copyCount, c.copies);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "figure/figure.h"
-#include "text/number.h"
+#include "host/record_lines.h"
 
 namespace vyrel {
 
@@ -31,28 +32,23 @@ struct ReadBack {
   std::int64_t records = 0;
 };
 
+// Read as the host reads it (host/record_lines.h): every line must be a
+// record, or the empty line that ends a block.
 inline ReadBack ReadRecords(std::string_view text) {
+  const host::RecordFile file = host::ReadRecordFile(text);
+  EXPECT_EQ(file.error, "");
   ReadBack r;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find("\r\n", at);
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 2;
-    if (line.empty()) continue;
-    ++r.records;
+  r.records = static_cast<std::int64_t>(file.records.size());
+  std::size_t segment = 0;
+  for (const std::string_view line : file.records) {
     if (line.starts_with("ci ")) {
       r.rounds.emplace_back(line);
       continue;
     }
-    std::vector<std::string_view> fields;
-    for (std::size_t f = 0; f <= line.size();) {
-      const std::size_t blank = std::min(line.find(' ', f), line.size());
-      fields.push_back(line.substr(f, blank - f));
-      f = blank + 1;
-    }
-    EXPECT_EQ(fields.size(), 4u) << line;
-    if (fields.size() != 4) continue;
-    r.segments.push_back({{TextToNumber(fields[0]), TextToNumber(fields[1])},
-                          {TextToNumber(fields[2]), TextToNumber(fields[3])},
+    const host::Segment& s = file.drawing.segments[segment++];
+    const std::vector<std::string_view> fields = host::SplitFields(line);
+    r.segments.push_back({{s.from.x, s.from.y},
+                          {s.to.x, s.to.y},
                           std::string(fields[0]) + " " + std::string(fields[1]),
                           std::string(fields[2]) + " " + std::string(fields[3])});
   }

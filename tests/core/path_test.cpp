@@ -1,6 +1,7 @@
-// The pattern along a path of picked points: reading the points of the path
-// from jwc_temp.txt, and the run along it, which must lay out each leg
-// exactly as the run along one line from the leg's start to its end.
+// The pattern along a path of picked points: the run along it, which must
+// lay out each leg exactly as the run along one line from the leg's start to
+// its end. The reading of its points from jwc_temp.txt stands beside the
+// reading of a line's two, in exchange_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,82 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "host/record_lines.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
 #include "run/user_texts.h"
 #include "text/number.h"
 #include "text/records.h"
+#include "tests/core/directions.h"
 #include "tests/core/working_dir.h"
 
 namespace vyrel {
 namespace {
-
-// Shows the line ends of a case in a failure message.
-std::string Visible(std::string_view text) {
-  std::string out;
-  for (char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-  return out;
-}
-
-struct PathCase {
-  const char* content;
-  ReadStatus status;
-  std::vector<Point> points;
-};
-
-const PathCase kPathCases[] = {
-    {"", ReadStatus::NoLines, {}},
-    {"hq\r\n", ReadStatus::NoBasePoint, {}},
-    // As the host lines its numbers up: three blanks after a plain tag, two
-    // after one with a "-"; and as a stand-in writes them, three after both.
-    {"hq\r\nhp1   0 0\r\nhp2-  100 0\r\nhp3-  100 50\r\n", ReadStatus::Points, {{0, 0}, {100, 0}, {100, 50}}},
-    {"hp1   0 0\r\nhp2-   1.5 -2\r\n", ReadStatus::Points, {{0, 0}, {1.5, -2}}},
-    // By the number, not the first three characters: hp10 is point 10.
-    {"hp10- 10 0\r\nhp2- 2 0\r\nhp1 1 0\r\nhp9- 9 0\r\n", ReadStatus::Points, {{1, 0}, {2, 0}, {9, 0}, {10, 0}}},
-    {"hp3- 3 3\r\nhp4- 4 4\r\nhp6- 6 6\r\n", ReadStatus::Points, {{3, 3}, {4, 4}, {6, 6}}},  // gaps skipped
-    {"hp1 1 1\r\nhp2 2 2\r\nhp1 5 5", ReadStatus::Points, {{5, 5}, {2, 2}}},  // the last line of a number counts
-    {"hp99- 99 1\r\nhp98- 98 1\r\n", ReadStatus::Points, {{98, 1}, {99, 1}}},
-    {"hp1 1 1\r\nhp0 0 0\r\nhp100 100 0\r\nhp 5 5\r\nhpx 6 6\r\nHP2 2 2\r\n hp2 2 2\r\n", ReadStatus::NoDirectionPoint, {}},
-    {"hp1 1 1\r\nhp2ln 2 2 3 3\r\n", ReadStatus::Points, {{1, 1}, {2, 2}}},  // whatever follows the number
-    {"hp1 a 1\r\nhp2 2 2 7 7\r\n", ReadStatus::Points, {{0, 1}, {2, 2}}},  // fields as text, read leniently
-    {"hp1 12.5mm 3,5\rhp2 1 2\n", ReadStatus::Points, {{12.5, 3}, {1, 2}}},
-    {"hp1\t1 2 3\r\nhp2 1 2\r\n", ReadStatus::Points, {{2, 3}, {1, 2}}},  // a tab is no blank
-    {"hp2 1 2\r\n", ReadStatus::NoDirectionPoint, {}},
-    {"hp1 1\r\nhp2 1 2\r\n", ReadStatus::ShortBasePoint, {}},
-    {"hp1 1 1\r\nhp2 1 2\r\nhp3-\r\n", ReadStatus::ShortDirectionPoint, {}},
-    {"hp1 1 1\r\nhp2 1 2\r\nhp3- 4", ReadStatus::ShortDirectionPoint, {}},
-    {"hp1 1 1\r\nhp2 1 2\r\nhp3- 4   ", ReadStatus::ShortDirectionPoint, {}},
-};
-
-void ExpectPath(const PathResult& got, const PathCase& c, const std::string& what) {
-  ASSERT_EQ(static_cast<int>(got.status), static_cast<int>(c.status)) << what;
-  ASSERT_EQ(got.points.size(), c.points.size()) << what;
-  for (std::size_t i = 0; i < c.points.size(); ++i) {
-    EXPECT_EQ(got.points[i].x, c.points[i].x) << what << ", point " << i;
-    EXPECT_EQ(got.points[i].y, c.points[i].y) << what << ", point " << i;
-  }
-}
-
-TEST(ParsePathPoints, TagsNumbersAndFields) {
-  for (const PathCase& c : kPathCases) ExpectPath(ParsePathPoints(c.content), c, Visible(c.content));
-}
-
-// Wherever a piece of the file ends, the points come out the same.
-TEST(PathPointsReader, TheSameWhereverThePiecesEnd) {
-  for (const PathCase& c : kPathCases) {
-    const std::string_view content = c.content;
-    for (std::size_t cut = 0; cut <= content.size(); ++cut) {
-      PathPointsReader reader;
-      reader.Add(content.substr(0, cut));
-      reader.Add(content.substr(cut));
-      ExpectPath(reader.Result(), c, Visible(content) + " cut at " + std::to_string(cut));
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------
-// The run along a path.
 
 class SilentView final : public RunView {
  public:
@@ -203,12 +140,10 @@ TEST_F(PathRun, EachLegIsTheRunAlongItsLine) {
       EXPECT_EQ(PathRunOf(s, p.path, view, outcome), expected);
       EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
       EXPECT_TRUE(view.warnings.empty());
-      // Every copy ends with an empty line, so the copies are the empty lines.
-      std::size_t copies = 0;
-      for (std::size_t at = expected.find("\r\n\r\n"); at != std::string::npos;
-           at = expected.find("\r\n\r\n", at + 4)) {
-        ++copies;
-      }
+      // Every copy is a block of its own.
+      const host::RecordFile file = host::ReadRecordFile(expected);
+      EXPECT_EQ(file.error, "");
+      const int copies = file.drawing.blocks;
       ASSERT_EQ(view.maxima.size(), 1u);
       EXPECT_EQ(view.maxima[0], static_cast<float>(copies));
       EXPECT_EQ(view.last, static_cast<float>(copies));
@@ -238,25 +173,15 @@ TEST_F(PathRun, EveryLegEndsAtItsCorner) {
       SCOPED_TRACE("leg " + std::to_string(i));
       const std::optional<std::string> leg = LineRun(s, path[i - 1], path[i]);
       ASSERT_TRUE(leg.has_value());
-      const double dx = path[i].x - path[i - 1].x;
-      const double dy = path[i].y - path[i - 1].y;
-      const double length = std::hypot(dx, dy);
+      const test::Heading heading = test::HeadingOf(path[i - 1], path[i]);
+      const double length = heading.length;
       double least = length;
       double most = 0;
-      for (std::size_t at = 0; at < leg->size();) {
-        const std::size_t end = leg->find("\r\n", at);
-        const std::string line = leg->substr(at, end - at);
-        at = end + 2;
-        if (line.empty() || line.rfind("ci ", 0) == 0) continue;
-        double v[4];
-        std::size_t field = 0;
-        for (std::size_t f = 0; f < 4; ++f) {
-          const std::size_t blank = std::min(line.find(' ', field), line.size());
-          v[f] = TextToNumber(line.substr(field, blank - field));
-          field = blank + 1;
-        }
-        for (int p = 0; p < 2; ++p) {
-          const double along = ((v[2 * p] - path[i - 1].x) * dx + (v[2 * p + 1] - path[i - 1].y) * dy) / length;
+      const host::RecordFile file = host::ReadRecordFile(*leg);
+      EXPECT_EQ(file.error, "");
+      for (const host::Segment& g : file.drawing.segments) {
+        for (const host::Pt& p : {g.from, g.to}) {
+          const double along = (p.x - path[i - 1].x) * heading.u.x + (p.y - path[i - 1].y) * heading.u.y;
           least = std::min(least, along);
           most = std::max(most, along);
         }

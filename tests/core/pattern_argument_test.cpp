@@ -37,7 +37,7 @@ void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
 // Written as the number each field stands for, and read back to the same
 // entries: every switch, both sizes, the count, the base point.
 TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
-  EXPECT_EQ(PatternArgument(Start()), "/pattern:" + std::string(kStartPattern));
+  EXPECT_EQ(PatternArgument(ValuesOf(Start())), "/pattern:" + std::string(kStartPattern));
 
   DialogEntries tiles = Start();
   for (int s : {5, 6, 15, 16, 21}) tiles.switches[static_cast<std::size_t>(s)] = 0;
@@ -49,7 +49,7 @@ TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   tiles.joinLines = true;
   tiles.ends = Ends::Cut;
   tiles.jointText = "３";
-  const std::string argument = PatternArgument(tiles);
+  const std::string argument = PatternArgument(ValuesOf(tiles));
   EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 ends=切断 joint=3 join=1");
 
   const PatternReading read = ReadPattern(std::string_view(argument).substr(kPatternPrefix.size()));
@@ -64,7 +64,7 @@ TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   none.switches[kAlongSlot] = 1;
   none.widthText = "1,500";  // after yes to the comma question: 1
   none.copyCountText = "7";  // locked at 1 without the copy switch
-  EXPECT_EQ(PatternArgument(none), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 ends=通常 joint=0 join=0");
+  EXPECT_EQ(PatternArgument(ValuesOf(none)), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 ends=通常 joint=0 join=0");
 }
 
 // Any order, any case of the keys, full-width forms, blanks between items;
@@ -279,7 +279,7 @@ TEST(LauncherNameFault, RefusesWhatWindowsOrTheBatchFileCannotTake) {
 TEST(SavedLauncherText, TheShippedLauncherWithItsNameAndThePatternAfterTheCommands) {
   for (bool path : {false, true}) {
     SCOPED_TRACE(path ? "VYRELPATH.BAT" : "VYREL.BAT");
-    const std::string text = SavedLauncherText("タイル300角", path, Start());
+    const std::string text = SavedLauncherText("タイル300角", path, ValuesOf(Start()));
     const std::string shipped = ShippedLauncherText(path);
     EXPECT_EQ(text.rfind("REM タイル300角（Vyrel）\r\n@echo off\r\nREM #jww\r\n", 0), 0u) << text;
     const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + (path ? " /path" : "") +
@@ -325,8 +325,8 @@ TEST(SavedLauncherText, SavedAgainChangesNothingBeforeTheEndOfItsCommands) {
   other.jointText = "3";
   other.joinLines = true;
   for (bool path : {false, true}) {
-    const std::string before = SavedLauncherText("タイル300角", path, Start());
-    const std::string after = SavedLauncherText("タイル300角", path, other);
+    const std::string before = SavedLauncherText("タイル300角", path, ValuesOf(Start()));
+    const std::string after = SavedLauncherText("タイル300角", path, ValuesOf(other));
     // The shipped launcher's last line is the saved one's last command.
     const std::string shipped = ShippedLauncherText(path);
     const std::string lastCommand = shipped.substr(shipped.rfind("\r\n", shipped.size() - 3) + 2);
@@ -384,7 +384,7 @@ TEST(SuggestedLauncherName, TheSizeThenTheEndsAndTheJoint) {
     entries.heightText = c.height;
     entries.ends = c.ends;
     entries.jointText = c.joint;
-    const std::string name = SuggestedLauncherName(entries);
+    const std::string name = SuggestedLauncherName(ValuesOf(entries));
     EXPECT_EQ(name, c.name);
     EXPECT_FALSE(LauncherNameFault(name, [](std::string_view) { return true; })) << name;
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/core/directions.h"
 #include "text/number.h"
 
 namespace vyrel {
@@ -112,8 +113,7 @@ TEST(ClipSegment, CopiesOfAPlacedFigureAtTheEnd) {
   const Point base{1000, 2000};
   for (double angle : {0.0, 16.7, 90.0, 180.0}) {
     SCOPED_TRACE(angle);
-    const double t = (angle * (4 * std::atan(1.0))) / 180;
-    const Point step{std::cos(t) * w, std::sin(t) * w};
+    const Point step = test::Turned(angle, w);
     const PointTable placed = PlaceFigure(BuildFramePoints(w, h, 2), 2, base.x, base.y, angle);
     const auto pieces = [&](double length, std::int64_t k) {
       const Strip strip = StripAlong(base, angle, 0, length, length + w + h);
@@ -273,8 +273,8 @@ TEST(ClipRound, ArcsHoldThePointsInsideAndEndOnTheEndLines) {
 // The reading of an arc's angles that the arcs are written for: the
 // eccentric angle from the tilt, counter-clockwise.
 TEST(PointOnRound, EccentricAngleFromTheTilt) {
-  const double sin30 = std::sin((30 * (4 * std::atan(1.0))) / 180);
-  const double cos30 = std::cos((30 * (4 * std::atan(1.0))) / 180);
+  const double sin30 = std::sin(test::Radians(30));
+  const double cos30 = std::cos(test::Radians(30));
   const struct {
     double tilt, angle, x, y;
   } cases[] = {

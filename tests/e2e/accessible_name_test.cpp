@@ -19,7 +19,7 @@ namespace {
 
 struct Named {
   int id;
-  const wchar_t* name;
+  std::wstring name;
 };
 
 // Every control of the program's table that can take the focus, with the

@@ -135,7 +135,7 @@ void DrawBesideAScanner(const char* held, int milliseconds, int copies) {
   Holder scanner(dir.path(), held, milliseconds);
   Vyrel v(dir.path());
   VYREL_REQUIRE_STARTED(v);
-  v.PostClick(Command(1));
+  v.PostClick(kDrawCommand);
   std::optional<WarningBox> box = WaitForExitOrBox(v, 60s);
   // So many copies that the program asks first: はい.
   if (box && box->text.find(L"作図しますか") != std::wstring::npos) {
@@ -195,7 +195,7 @@ TEST(BusyDesk, AHoldBeyondTheRetriesAsks) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Vyrel v(dir.path());
     VYREL_REQUIRE_STARTED(v);
-    v.PostClick(Command(1));
+    v.PostClick(kDrawCommand);
     for (size_t i = 0; i < c.answers.size(); ++i) {
       const std::optional<WarningBox> box = v.FindWarningBox(15s);
       ASSERT_TRUE(box.has_value()) << "no question";
@@ -244,7 +244,7 @@ TEST(BusyDesk, ASecondProgramInTheFolderLeavesTheFirstAlone) {
   EXPECT_FALSE(dir.Exists(kWorkingFile));
 
   ASSERT_TRUE(first.Running());
-  first.PostClick(Command(1));
+  first.PostClick(kDrawCommand);
   ASSERT_EQ(first.WaitForExit(10s), 0u);
   EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
 }
@@ -266,7 +266,7 @@ TEST(BusyDesk, ALockLeftBehindDoesNotBlockTheNextRun) {
     }
     Vyrel next(dir.path());
     VYREL_REQUIRE_STARTED(next);
-    next.PostClick(Command(1));
+    next.PostClick(kDrawCommand);
     ASSERT_EQ(next.WaitForExit(10s), 0u);
     EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
     EXPECT_FALSE(dir.Exists("vyrel.lock"));
@@ -292,7 +292,7 @@ TEST(BusyDesk, AScannersHoldAtTheStartIsWaitedOut) {
     ASSERT_TRUE(scanner.WaitUntilHeld());
     Vyrel v(dir.path());
     VYREL_REQUIRE_STARTED(v);
-    v.PostClick(Command(1));
+    v.PostClick(kDrawCommand);
     EXPECT_FALSE(WaitForExitOrBox(v, 15s).has_value()) << "a box instead of the drawing";
     ASSERT_EQ(v.WaitForExit(0ms), 0u);
     EXPECT_EQ(scanner.Stop(), 1);
@@ -322,7 +322,7 @@ TEST(BusyDesk, AnExchangeFileOfMoreThanTwoGigabytes) {
 
   Vyrel v(dir.path());
   VYREL_REQUIRE_STARTED(v);
-  v.PostClick(Command(1));
+  v.PostClick(kDrawCommand);
   ASSERT_EQ(v.WaitForExit(10s), 0u);
   EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
 }

@@ -41,7 +41,7 @@ TEST_F(Drawing, AWarningIsABoxOverTheOpenDialog) {
   StartWithPoints("0", "0", "200", "0");
   VYREL_REQUIRE_STARTED(*vyrel_);
   vyrel_->Click(Check(24));
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   auto box = vyrel_->FindWarningBox(5s);
   ASSERT_TRUE(box.has_value()) << "no warning box";
   EXPECT_EQ(box->text, L"直行方向のみは選択できません。");
@@ -90,7 +90,7 @@ TEST_F(Drawing, EachRepetitionModeWritesItsCopies) {
     VYREL_REQUIRE_STARTED(v);
     HWND window = v.window();
     Apply(v, c.inputs);
-    v.PostClick(Command(1));
+    v.PostClick(kDrawCommand);
     auto code = v.WaitForExit(10s);
     ASSERT_TRUE(code.has_value()) << "still running after the draw command";
     EXPECT_EQ(*code, 0u);
@@ -104,7 +104,7 @@ TEST_F(Drawing, EachRepetitionModeWritesItsCopies) {
 TEST_F(Drawing, CoincidentPointsWriteTheMessageRecordOnly) {
   StartWithPoints("12.5", "-3", "12.5", "-3");
   VYREL_REQUIRE_STARTED(*vyrel_);
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   auto code = vyrel_->WaitForExit(10s);
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0u);
@@ -121,11 +121,11 @@ TEST_F(Drawing, LeavingWithoutDrawingWritesNothing) {
     const char* name;
     std::function<void(const Vyrel&)> leave;
   } cases[] = {
-      {"cancel command", [](const Vyrel& v) { v.PostClick(Command(2)); }},
+      {"cancel command", [](const Vyrel& v) { v.PostClick(kCancelCommand); }},
       {"cancel after changes", [](const Vyrel& v) {
          v.Click(Check(7));
          v.Type(Text(1), L"50");
-         v.PostClick(Command(2));
+         v.PostClick(kCancelCommand);
        }},
       {"Alt+F4", [](const Vyrel& v) { v.PressSystemKey(VK_F4); }},
   };

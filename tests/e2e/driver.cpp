@@ -512,7 +512,7 @@ std::optional<std::string> DrawnBy(const std::wstring& exe, const std::string& e
       v.Click(in.id);
     }
   }
-  v.PostClick(vyrel::ids::Command(1));
+  v.PostClick(vyrel::ids::kDrawCommand);
   if (!v.WaitForExit(wait)) return std::nullopt;
   return dir.Read("temp.txt");
 }

@@ -15,6 +15,7 @@
 
 #include "app/control_ids.h"
 #include "app/controls.h"
+#include "host/record_lines.h"
 #include "tests/e2e/state.h"
 
 namespace e2e {
@@ -74,7 +75,7 @@ class Entry : public VyrelTest {
 
   // What the draw command writes now; nullopt if the program did not end.
   std::optional<std::string> Draw() {
-    vyrel_->PostClick(Command(1));
+    vyrel_->PostClick(kDrawCommand);
     if (!vyrel_->WaitForExit(10s)) return std::nullopt;
     return dir_.Read("temp.txt");
   }
@@ -144,7 +145,7 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
       {"width too large", {{Text(1), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(1)},
       {"height too large", {{Text(2), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(2)},
       {"copy count 0", {{Text(3), L"0"}}, true, false, L"コピー回数が不正です。", Text(3)},
-      {"no switch on", {}, false, true, L"線が選択されていません。", Command(1)},
+      {"no switch on", {}, false, true, L"線が選択されていません。", kDrawCommand},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,7 +157,7 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
     }
     if (c.acrossAlone) v.Click(Check(24));
     for (const auto& [field, text] : c.typed) v.Type(field, text);
-    v.PostClick(Command(1));
+    v.PostClick(kDrawCommand);
     auto box = v.FindWarningBox(5s);
     ASSERT_TRUE(box.has_value()) << "no warning box";
     if (c.question) {
@@ -169,7 +170,7 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
     v.Settle();
     ASSERT_TRUE(WaitUntil([&] { return v.FocusId() == c.focus; }, 2s)) << "the focus is on " << v.FocusId();
     EXPECT_TRUE(v.Running()) << "back to the dialog";
-    if (c.focus == Command(1) || c.acrossAlone) continue;
+    if (c.focus == kDrawCommand || c.acrossAlone) continue;
     HWND edit = v.Control(c.focus);
     const int length = static_cast<int>(v.Text(c.focus).size());
     EXPECT_EQ(Selection(edit), std::make_pair(0, length)) << "not the whole text selected";
@@ -188,7 +189,7 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
     int label;
     int box;
     bool lockedByCopy;  // greyed in copy mode
-  } captions[] = {{Label(5), Check(23), true}, {Label(6), Check(24), true}, {kJoinLinesCaption, kJoinLinesBox, false}};
+  } captions[] = {{kAlongCaption, Check(23), true}, {kAcrossCaption, Check(24), true}, {kJoinLinesCaption, kJoinLinesBox, false}};
   for (const auto& c : captions) {
     SCOPED_TRACE("Label" + std::to_string(c.label - Label(0)));
     for (bool ticked : {true, false}) {
@@ -228,17 +229,12 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
   EXPECT_EQ(Draw(), ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, 3}));
 }
 
-// The records of a temp.txt, one a line, without the blank lines between
-// blocks.
+// The records of a temp.txt as the host reads them, one a line, without the
+// blank lines between blocks.
 std::vector<std::string> Records(const std::string& text) {
-  std::vector<std::string> records;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) records.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return records;
+  const vyrel::host::RecordFile file = vyrel::host::ReadRecordFile(text);
+  EXPECT_EQ(file.error, "");
+  return {file.records.begin(), file.records.end()};
 }
 
 // Ticked through its caption, 線をまとめる reaches the run: three copies of the
@@ -308,7 +304,7 @@ TEST_F(Entry, TheAcrossSwitchIsDescribedByItsHint) {
   ASSERT_TRUE(along.has_value());
   EXPECT_EQ(along->find(L"直行方向"), std::wstring::npos) << Narrow(*along);
   // So are the choices of the tile layout.
-  for (const vyrel::app::Tooltip& tip : vyrel::app::kTooltips) {
+  for (const vyrel::app::Tooltip& tip : vyrel::app::FixedTooltips()) {
     if (tip.control == kAcrossCaption || tip.control == kJoinLinesCaption) continue;  // captions: their box is described
     EXPECT_EQ(Description(vyrel_->Control(tip.control)), tip.text) << "control " << tip.control;
   }

@@ -143,7 +143,7 @@ class Flood : public VyrelTest {
 TEST_F(Flood, AQuestionFirstNoKeepsTheDialogYesDraws) {
   constexpr long long kCopies = 1000000;
   StartUnitCopies(kCopies);
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   auto question = FindQuestion(*vyrel_);
   ASSERT_TRUE(question.has_value()) << "no question";
   EXPECT_EQ(question->caption, kCaption);
@@ -169,7 +169,7 @@ TEST_F(Flood, AQuestionFirstNoKeepsTheDialogYesDraws) {
   EXPECT_FALSE(dir_.Exists("temp.txt")) << "the earlier one, which goes at the start";
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   question = FindQuestion(*vyrel_);
   ASSERT_TRUE(question.has_value()) << "no question the second time";
   ASSERT_TRUE(Answer(*question, IDYES));
@@ -184,7 +184,7 @@ TEST_F(Flood, AQuestionFirstNoKeepsTheDialogYesDraws) {
 TEST_F(Flood, JustUnderTheThresholdNoQuestion) {
   constexpr long long kCopies = 100000;
   StartUnitCopies(kCopies);
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   const auto code = vyrel_->WaitForExit(30s);
   ASSERT_TRUE(code.has_value()) << "still running: a question or a warning?";
   EXPECT_EQ(*code, 0u);
@@ -200,7 +200,7 @@ TEST_F(Flood, TheQuestionAtEachDpi) {
     LogPixels setting(dpi);
     StartUnitCopies(1000000);
     ASSERT_EQ(vyrel_->Dpi(), dpi);
-    vyrel_->PostClick(Command(1));
+    vyrel_->PostClick(kDrawCommand);
     const auto question = FindQuestion(*vyrel_);
     ASSERT_TRUE(question.has_value()) << "no question";
     EXPECT_TRUE(question->questionIcon);
@@ -218,7 +218,7 @@ TEST_F(Flood, TheQuestionAtEachDpi) {
 // and no working file left.
 TEST_F(Flood, EscStopsALongRun) {
   StartUnitCopies(kLongRunCopies);
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   const auto question = FindQuestion(*vyrel_);
   ASSERT_TRUE(question.has_value()) << "no question";
   ASSERT_TRUE(Answer(*question, IDYES));

@@ -25,7 +25,7 @@ const DWORD kDpis[] = {96, 144};
 
 // The stops of one Tab round with the copy switch off.
 std::set<int> TabStops() {
-  std::set<int> stops = {Option(2), Text(1), Text(2), Command(1), Command(2), Command(3), Option(7), Text(4)};
+  std::set<int> stops = {Option(2), Text(1), Text(2), kDrawCommand, kCancelCommand, kSaveCommand, kPlainEndsOption, Text(4)};
   for (int n = 1; n <= 24; ++n) stops.insert(Check(n));
   stops.insert(kJoinLinesBox);
   return stops;

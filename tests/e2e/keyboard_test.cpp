@@ -25,7 +25,7 @@ class Keyboard : public VyrelTest {
 
 TEST_F(Keyboard, EnterOnTheFocusedDrawCommandDraws) {
   VYREL_REQUIRE_STARTED(*vyrel_);
-  ASSERT_TRUE(vyrel_->TypeTabTo(Command(1)));
+  ASSERT_TRUE(vyrel_->TypeTabTo(kDrawCommand));
   vyrel_->TypeKey(VK_RETURN);
   auto code = vyrel_->WaitForExit(10s);
   ASSERT_TRUE(code.has_value()) << "still running after Enter on the draw command";

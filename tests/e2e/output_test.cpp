@@ -56,7 +56,7 @@ class Output : public VyrelTest {
   // Presses the draw command, answers はい to the question that comes before
   // so many copies, and waits until the copies are being written.
   void StartRun() {
-    vyrel_->PostClick(Command(1));
+    vyrel_->PostClick(kDrawCommand);
     const auto question = vyrel_->FindWarningBox(10s);
     ASSERT_TRUE(question.has_value()) << "no question before the copies";
     PostMessageW(GetDlgItem(question->hwnd, IDYES), BM_CLICK, 0, 0);
@@ -73,7 +73,7 @@ TEST_F(Output, CancelDuringALongRunEndsAtOnceAndLeavesNoOutput) {
   StartUnitCopies(kLongRunCopies);
   StartRun();
   ASSERT_NO_FATAL_FAILURE(WaitUntilPartWay(kWorkingFile));
-  vyrel_->MouseClick(Command(2));
+  vyrel_->MouseClick(kCancelCommand);
   const auto clicked = std::chrono::steady_clock::now();
   const auto code = vyrel_->WaitForExit(10s);
   const auto took = std::chrono::steady_clock::now() - clicked;
@@ -125,7 +125,7 @@ TEST_F(Output, KilledRunLeavesNoOutput) {
   dir_.Write("jwc_temp.txt", ExchangeFile("0", "0", "200", "0"));
   Vyrel next(dir_.path());
   VYREL_REQUIRE_STARTED(next);
-  next.PostClick(Command(1));
+  next.PostClick(kDrawCommand);
   ASSERT_TRUE(next.WaitForExit(10s).has_value());
   EXPECT_EQ(dir_.Read("temp.txt"), ExpectedRecords({100, 2, DefaultSwitches(), 0, 0, 2}));
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
@@ -144,7 +144,7 @@ TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   HANDLE held = CreateFileW(working.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   auto box = vyrel_->FindWarningBox(15s);
   ASSERT_TRUE(box.has_value()) << "no warning box";
   EXPECT_EQ(box->text, Wide(vyrel::warning::kWorkingFileHeld));
@@ -158,7 +158,7 @@ TEST_F(Output, SecondRunInTheFolderWaitsForTheFirst) {
   CloseHandle(held);
   EXPECT_FALSE(dir_.Exists("temp.txt"));
 
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   ASSERT_TRUE(vyrel_->WaitForExit(10s).has_value());
   EXPECT_EQ(dir_.Read("temp.txt"), ExpectedRecords({100, 2, DefaultSwitchesWith({7}), 0, 0, 2}));
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
@@ -172,7 +172,7 @@ TEST_F(Output, OutputBeyondTheFreeSpaceKeepsTheDialog) {
   VYREL_REQUIRE_STARTED(*vyrel_);
   vyrel_->Type(Text(1), L"0.000001");  // 10^15 copies
 
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   auto box = vyrel_->FindWarningBox(5s);
   ASSERT_TRUE(box.has_value()) << "no warning box";
   EXPECT_EQ(box->text.rfind(L"出力（最大 ", 0), 0u) << Narrow(box->text);
@@ -187,7 +187,7 @@ TEST_F(Output, OutputBeyondTheFreeSpaceKeepsTheDialog) {
   EXPECT_FALSE(dir_.Exists(kWorkingFile));
 
   vyrel_->Type(Text(1), L"5E8");  // two copies
-  vyrel_->PostClick(Command(1));
+  vyrel_->PostClick(kDrawCommand);
   ASSERT_TRUE(vyrel_->WaitForExit(10s).has_value());
   const std::string out = dir_.Read("temp.txt").value_or("");
   EXPECT_EQ(out.rfind("0 50 500000000 50\r\n", 0), 0u) << out.substr(0, 100);

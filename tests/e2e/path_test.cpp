@@ -13,6 +13,8 @@
 
 #include "app/control_ids.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/png.h"
 
 namespace e2e {
 namespace {
@@ -129,6 +131,36 @@ TEST(Path, EachLegIsDrawnAsItsLine) {
     const auto path = Draw(PathExchange(c), c.inputs, L"/path");
     ASSERT_TRUE(path.has_value()) << "the path: no temp.txt";
     EXPECT_EQ(*path, expected);
+  }
+}
+
+// The legend under the preview in the path run names its points, 始点 and
+// 次の点, each whole in its box at 96 and 144 dpi; a picture of the legend at
+// each goes to the artifacts (path-legend-96.png, path-legend-144.png).
+TEST(Path, TheLegendNamesThePathsPoints) {
+  const PathCase c{"a U", {}, Numbered({{20, 330}, {20, 30}, {420, 30}, {420, 330}})};
+  for (const DWORD dpi : {96u, 144u}) {
+    SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
+    LogPixels setting(dpi);
+    TempDir dir;
+    dir.Write("jwc_temp.txt", PathExchange(c));
+    Vyrel v(dir.path(), VyrelExe(), true, L"/path");
+    VYREL_REQUIRE_STARTED(v);
+    ASSERT_EQ(v.Dpi(), dpi);
+    EXPECT_EQ(v.Text(kBasePointLegend), L"始点");
+    EXPECT_EQ(v.Text(kDirectionPointLegend), L"次の点");
+    v.Settle();
+    // The strip under the preview, from the window's left edge past the
+    // second label, with a margin of a few pixels.
+    const RECT first = ClientRectOf(v.window(), v.Control(kBasePointLegend));
+    const RECT second = ClientRectOf(v.window(), v.Control(kDirectionPointLegend));
+    const LONG margin = static_cast<LONG>(MulDiv(6, static_cast<int>(dpi), 96));
+    const RECT strip{0, first.top - margin, second.right + margin, first.bottom + margin};
+    const Picture legend = Screenshot(v.window()).Region(strip);
+    ASSERT_GT(legend.width, 0);
+    const auto file = ArtifactDir() / ("path-legend-" + std::to_string(dpi) + ".png");
+    ASSERT_TRUE(WritePng(file, legend.width, legend.height, legend.pixels));
+    std::printf("screenshot: %s\n", Narrow(file.wstring()).c_str());
   }
 }
 

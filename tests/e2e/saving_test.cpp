@@ -128,7 +128,7 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   ASSERT_GE(saved->size(), patternLine.size());
   EXPECT_EQ(saved->substr(saved->size() - patternLine.size()), patternLine);
 
-  v.PostClick(Command(1));
+  v.PostClick(kDrawCommand);
   ASSERT_TRUE(v.WaitForExit(10s));
   const auto original = dir_.Read("temp.txt");
   ASSERT_TRUE(original.has_value() && !original->empty());
@@ -161,7 +161,7 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   EXPECT_EQ(NameOffered(nameBox->hwnd), L"タイル300角");
   PostMessageW(nameBox->hwnd, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(nameBox->hwnd); }, 5s));
-  launched->PostClick(Command(1));
+  launched->PostClick(kDrawCommand);
   EXPECT_EQ(WaitForSingleObject(cmd.hProcess, 20000), WAIT_OBJECT_0) << "the launcher did not end";
   CloseHandle(cmd.hThread);
   CloseHandle(cmd.hProcess);
@@ -312,16 +312,19 @@ TEST_F(Saving, ABadArgumentOpensTheStartStateWithAWarning) {
   }
 }
 
-// The size fields with texts longer than they show, at 96 and 144 DPI: once
-// they lose the focus each shows its text half-width and from its start.
-// The pictures go to the artifacts.
+// The number fields with texts longer than they show, at 96 and 144 DPI:
+// once they lose the focus each shows its text half-width and from its
+// start, the joint as the width and the height (it once showed 「２．５」 as
+// 「．５」 and 1.234567 as 「4567」). The pictures go to the artifacts.
 TEST_F(Saving, LongSizesShowTheirStartOnceLeft) {
   Install();
   const struct {
     const wchar_t* width;
     const wchar_t* height;
+    const wchar_t* joint;
     const char* picture;
-  } cases[] = {{L"1234.567", L"0.000001", "long-sizes"}, {L"１２．５", L"100", "full-width-size"}};
+  } cases[] = {{L"1234.567", L"0.000001", L"1.234567", "long-sizes"},
+               {L"１２．５", L"100", L"２．５", "full-width-size"}};
   for (const UINT dpi : {96u, 144u}) {
     LogPixels pixels(dpi);
     for (const auto& c : cases) {
@@ -330,12 +333,16 @@ TEST_F(Saving, LongSizesShowTheirStartOnceLeft) {
       Vyrel& v = *vyrel_;
       v.Type(Text(1), c.width);
       v.Type(Text(2), c.height);
-      ASSERT_TRUE(v.TabTo(Command(1)));
+      v.Type(Text(4), c.joint);
+      // Through every field, so that each loses the focus.
+      ASSERT_TRUE(v.TabTo(kJointField));
+      ASSERT_TRUE(v.TabTo(kDrawCommand));
       v.Settle();
       if (std::wstring(c.width) == L"１２．５") {
         EXPECT_EQ(v.Text(Text(1)), L"12.5") << "shown half-width";
+        EXPECT_EQ(v.Text(Text(4)), L"2.5") << "shown half-width";
       }
-      for (int id : {Text(1), Text(2)}) {
+      for (int id : {Text(1), Text(2), Text(4)}) {
         DWORD_PTR first = 0;
         SendMessageTimeoutW(v.Control(id), EM_POSFROMCHAR, 0, 0, SMTO_ABORTIFHUNG, 2000, &first);
         EXPECT_GE(static_cast<short>(LOWORD(first)), 0) << "field " << id << " does not show its first character";

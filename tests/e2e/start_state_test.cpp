@@ -51,8 +51,8 @@ TEST_F(Startup, PreviewShowsTheDefaultPattern) {
 
 // Tooltips only where they tell something the control does not show: the
 // hint of 直行方向 over its caption, what 線をまとめる does over its box and its
-// caption, and the width and height as read, which a text longer than its
-// field shows whole there. Read from this process, as the user sees them.
+// caption, and each number field's value as read, which a text longer than
+// its field shows whole there, with the joint's hint. Read from this process, as the user sees them.
 TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
   VYREL_REQUIRE_STARTED(*vyrel_);
   const auto away = [&] {
@@ -71,28 +71,32 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
     away();
     return tip;
   };
-  for (int id : {Label(5), Check(24), Command(1), Command(3), Check(1), Frame(4)}) {
+  for (int id : {kAlongCaption, Check(24), kDrawCommand, kSaveCommand, Check(1), Frame(4)}) {
     auto tip = hover(id, nullptr);
     EXPECT_FALSE(tip.has_value()) << "control " << id << " shows the tooltip " << Narrow(tip.value_or(L""));
   }
   const struct {
     int id;
     const wchar_t* tip;
-  } tips[] = {{Text(1), L"幅 100 mm"}, {Text(2), L"高さ 100 mm"}, {Label(6), L"直行方向単独では指定できません。"}};
+  } tips[] = {{Text(1), L"幅 100 mm"},
+              {Text(2), L"高さ 100 mm"},
+              {Text(4), L"目地 0 mm\n隣り合う図形の間の目地の幅 (mm)。0 で目地なし。"},
+              {kAcrossCaption, L"直行方向単独では指定できません。"}};
   for (const auto& t : tips) {
     auto tip = hover(t.id, t.tip);
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.id;
     EXPECT_EQ(*tip, t.tip) << "over control " << t.id;
   }
   // The controls of the column 割付 say what each does.
-  for (const vyrel::app::Tooltip& t : vyrel::app::kTooltips) {
-    if (t.control == Label(6)) continue;
-    auto tip = hover(t.control, t.text);
+  for (const vyrel::app::Tooltip& t : vyrel::app::FixedTooltips()) {
+    if (t.control == kAcrossCaption) continue;
+    auto tip = hover(t.control, t.text.c_str());
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.control;
     EXPECT_EQ(*tip, t.text) << "over control " << t.control;
   }
-  // And the program knows no other tools than those, on any control.
-  EXPECT_EQ(ToolCount(vyrel_->processId()), static_cast<int>(std::size(vyrel::app::kTooltips)) + 2);
+  // And the program knows no other tools than those and one on each number
+  // field, on any control.
+  EXPECT_EQ(ToolCount(vyrel_->processId()), static_cast<int>(vyrel::app::FixedTooltips().size()) + 4);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "run/entries.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "run/user_texts.h"
+#include "text/full_width.h"
+#include "text/number.h"
+
+namespace vyrel {
+namespace {
+
+// Whether the text holds a comma with a digit before and after it, blanks
+// aside, as in a digit group separator ("1,500", "1, 500").
+bool CommaBetweenDigits(std::string_view text) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+    std::size_t before = at;
+    while (before > 0 && isBlank(text[before - 1])) --before;
+    std::size_t after = at + 1;
+    while (after < text.size() && isBlank(text[after])) ++after;
+    if (before > 0 && isDigit(text[before - 1]) && after < text.size() && isDigit(text[after])) return true;
+  }
+  return false;
+}
+
+// Whether the reading lies in the row's range: above its least value, or at
+// it when it is included. NaN lies in no range.
+bool InRange(const EntryDef& row, double value) {
+  return row.range.leastIncluded ? value >= row.range.least : value > row.range.least;
+}
+
+}  // namespace
+
+std::string_view EndsWord(Ends ends) {
+  return entries_table::kEndsChoicesTable[static_cast<std::size_t>(static_cast<int>(ends) - static_cast<int>(Ends::Plain))].word;
+}
+
+NumberReading ReadNumberText(std::string_view typed) {
+  NumberReading reading;
+  reading.folded = FoldFullWidth(typed);
+  reading.value = TextToNumber(reading.folded);
+  reading.number = NumberPart(reading.folded);
+  reading.beginsWithNumber = BeginsWithNumber(reading.folded);
+  reading.commaBetweenDigits = CommaBetweenDigits(reading.folded);
+  return reading;
+}
+
+std::string NumberTip(const EntryDef& row, const NumberReading& reading) {
+  std::string tip = std::string(row.name) + " " + FormatNumber(reading.value);
+  if (!row.unit.empty()) tip += " " + std::string(row.unit);
+  if (!row.tip.empty()) tip += "\n" + std::string(row.tip);
+  return tip;
+}
+
+const NumberReading& EntryValues::Number(Entry entry) const {
+  const EntryDef& row = EntryRow(entry);
+  assert(row.reading);
+  return this->*row.reading;
+}
+
+EntryValues ValuesOf(const DialogEntries& entries) {
+  EntryValues values;
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind == EntryKind::Number) values.*row.reading = ReadNumberText(entries.*row.text);
+  }
+  values.switches = entries.switches;
+  values.basePointChoice = entries.basePointChoice;
+  values.ends = entries.ends;
+  values.joinLines = entries.joinLines;
+  return values;
+}
+
+std::optional<EntryFault> FirstFault(const EntryValues& values) {
+  const SwitchStates& switches = values.switches;
+  // The checks in this order; each sends the user back to the entry to
+  // correct: the width, or the height when only the height is wrong.
+  for (const Entry size : {Entry::Width, Entry::Height}) {
+    const EntryDef& row = EntryRow(size);
+    if (!InRange(row, values.Number(size).value) && !std::isnan(values.Number(size).value)) {
+      return EntryFault{row.fault, size};
+    }
+  }
+  for (const Entry size : {Entry::Width, Entry::Height}) {
+    if (!std::isfinite(values.Number(size).value)) return EntryFault{EntryRow(size).tooLargeFault, size};
+  }
+  bool anyOn = false;
+  for (std::size_t s = 1; s <= kCircleSlot; ++s) anyOn = anyOn || switches[s] != 0;
+  if (!anyOn) return EntryFault{warning::kNoLineSelected, Entry::None};
+  if (switches[kAcrossSlot] == 1 && switches[kAlongSlot] == 0 &&
+      switches[kCopySlot] == 0) {
+    return EntryFault{warning::kAcrossAlone, Entry::AcrossSwitch};
+  }
+  const EntryDef& count = EntryRow(Entry::CopyCount);
+  if (values.copyCount.value < count.range.least) return EntryFault{count.fault, Entry::CopyCount};
+  // The joint may be 0, so a text without a number, which reads as 0, is
+  // told apart from a typed zero.
+  const EntryDef& joint = EntryRow(Entry::Joint);
+  if (!values.joint.beginsWithNumber || !InRange(joint, values.joint.value) || !std::isfinite(values.joint.value)) {
+    return EntryFault{joint.fault, Entry::Joint};
+  }
+  return std::nullopt;
+}
+
+}  // namespace vyrel
