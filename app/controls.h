@@ -252,6 +252,12 @@ inline std::wstring EntryHint(const ControlDef& def) {
   return Utf16(row.tip);
 }
 
+// The width in twips at which the tooltips wrap: three and a half inches.
+// Each text carries its own line breaks, after 、 or 。 or between words,
+// and every line is narrower than this, so that no tooltip breaks a line
+// inside a word (tests/e2e/text_wrap_test.cpp).
+inline constexpr int kTooltipWidth = 5040;
+
 // The tooltips the mouse finds over a control: the control and its text.
 // The number fields have one of their own besides, which gives their value
 // as read (NumberTip).
@@ -265,6 +271,17 @@ inline std::vector<Tooltip> FixedTooltips() {
     if (def.kind == ControlKind::TextBox) continue;
     std::wstring hint = EntryHint(def);
     if (!hint.empty()) tips.push_back({def.id, std::move(hint)});
+  }
+  return tips;
+}
+
+// Every tooltip as the window starts: the fixed ones, then each number
+// field's with its start text.
+inline std::vector<Tooltip> StartTooltips() {
+  std::vector<Tooltip> tips = FixedTooltips();
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind != EntryKind::Number) continue;
+    tips.push_back({ids::IdOf(row.control), Utf16(NumberTip(row, ReadNumberText(row.start)))});
   }
   return tips;
 }

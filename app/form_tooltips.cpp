@@ -40,7 +40,7 @@ void UpdateNumberTip(const FormState& state, const EntryDef& row) {
 }
 
 // The fixed tooltips and those of the number fields, on one tooltip window.
-// Longer texts wrap at about three inches; the shorter ones stay on one line.
+// They wrap at kTooltipWidth; each text breaks its own lines, narrower than that.
 void CreateTooltips(FormState& state) {
   HWND hwnd = state.form;
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE));
@@ -48,7 +48,7 @@ void CreateTooltips(FormState& state) {
                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
                                   instance, nullptr);
-  SendMessageW(state.tooltip, TTM_SETMAXTIPWIDTH, 0, Px(4320, state.dpi));
+  SendMessageW(state.tooltip, TTM_SETMAXTIPWIDTH, 0, Px(kTooltipWidth, state.dpi));
   for (const Tooltip& tip : FixedTooltips()) {
     // The tooltip keeps a copy of the text.
     TTTOOLINFOW tool = ToolOf(state, Control(state, tip.control), tip.text.c_str());

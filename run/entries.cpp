@@ -49,9 +49,12 @@ NumberReading ReadNumberText(std::string_view typed) {
 }
 
 std::string NumberTip(const EntryDef& row, const NumberReading& reading) {
-  std::string tip = std::string(row.name) + " " + FormatNumber(reading.value);
-  if (!row.unit.empty()) tip += " " + std::string(row.unit);
-  if (!row.tip.empty()) tip += "\n" + std::string(row.tip);
+  // Appended piece by piece: GCC 12 warns of an overlap, wrongly, where
+  // std::string's operator+ makes the same text.
+  std::string tip(row.name);
+  tip.append(" ").append(FormatNumber(reading.value));
+  if (!row.unit.empty()) tip.append(" ").append(row.unit);
+  if (!row.tip.empty()) tip.append("\n").append(row.tip);
   return tip;
 }
 

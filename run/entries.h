@@ -128,9 +128,9 @@ inline constexpr std::size_t kSizeChars = 8;
 inline constexpr std::size_t kCountChars = 2;
 
 inline constexpr EntryChoice kEndsChoicesTable[] = {
-    {"通常", "基準点から方向点に届くまで並べます。最後の 1 個は方向点を越えることがあります。"},
-    {"切断", "基準点から並べ、方向点の位置で最後の 1 個を切断します。"},
-    {"振分", "二点の間の中央に並べ、両端に同じ長さの切り物を振り分けます。"},
+    {"通常", "基準点から方向点に届くまで並べます。\n最後の 1 個は方向点を越えることがあります。"},
+    {"切断", "基準点から並べ、\n方向点の位置で最後の 1 個を切断します。"},
+    {"振分", "二点の間の中央に並べ、\n両端に同じ長さの切り物を振り分けます。"},
 };
 static_assert(std::size(kEndsChoicesTable) == kEndsChoices);
 
@@ -154,10 +154,10 @@ inline constexpr EntryDef kEntries[] = {
     {Entry::Ends, Choice, Control{Option, 7}, "端部", "", 0, "", "ends", false,
      {}, "", "", "", kEndsChoicesTable, nullptr, nullptr},
     {Entry::Joint, Number, Control{Text, 4}, "目地", "mm", kSizeChars, "0", "joint", false,
-     {0, true, "0 以上"}, warning::kBadJoint, warning::kBadJoint, "隣り合う図形の間の目地の幅 (mm)。0 で目地なし。", {},
+     {0, true, "0 以上"}, warning::kBadJoint, warning::kBadJoint, "隣り合う図形の間の目地の幅 (mm)。\n0 で目地なし。", {},
      &DialogEntries::jointText, &EntryValues::joint},
     {Entry::JoinLines, Switch, Control{Check, 25}, "線をまとめる", "", 0, "0", "join", false,
-     {}, "", "", "隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。", {}, nullptr, nullptr},
+     {}, "", "", "隣り合うコピーの重なる辺を1本にし、\n作図方向に続く線をつなげて1本で出力します。", {}, nullptr, nullptr},
 };
 
 }  // namespace entries_table

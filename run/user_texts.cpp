@@ -27,41 +27,41 @@ std::string Grouped(std::int64_t count) {
 }  // namespace
 
 std::string NoRoomWarning(double outputBytes, std::uint64_t freeBytes) {
-  return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）がディスクの空き容量（" +
+  return "出力（最大 " + MegaOrGiga(outputBytes, true) + "）が\nディスクの空き容量（" +
          MegaOrGiga(static_cast<double>(freeBytes), false) +
-         "）に収まらないおそれがあります。幅とコピー回数を確かめるか、ディスクの空きを増やしてください。";
+         "）に\n収まらないおそれがあります。\n幅とコピー回数を確かめるか、\nディスクの空きを増やしてください。";
 }
 
 namespace saving {
 std::string OverwriteQuestion(std::string_view fileName) {
-  return "「" + std::string(fileName) + "」はすでにあります。上書きしますか？（［いいえ］で名前の入力に戻ります）";
+  return "「" + std::string(fileName) + "」は\nすでにあります。上書きしますか？\n（［いいえ］で名前の入力に戻ります）";
 }
 std::string CannotSaveWarning(std::string_view fileName, std::string_view folder) {
-  return "「" + std::string(fileName) + "」を保存できませんでした。vyrel.exe のあるフォルダ（" + std::string(folder) +
-         "）に書き込めません。";
+  return "「" + std::string(fileName) + "」を\n保存できませんでした。\nvyrel.exe のあるフォルダ\n（" + std::string(folder) +
+         "）に\n書き込めません。";
 }
 std::string SavedNotice(std::string_view fileName, std::string_view folder) {
-  return "「" + std::string(fileName) + "」を vyrel.exe のあるフォルダ（" + std::string(folder) +
-         "）に保存しました。jww の外部変形でこのファイルを選ぶと、いまの設定でダイアログが開きます。";
+  return "「" + std::string(fileName) + "」を\nvyrel.exe のあるフォルダ\n（" + std::string(folder) +
+         "）に\n保存しました。\njww の外部変形でこのファイルを選ぶと、\nいまの設定でダイアログが開きます。";
 }
 }  // namespace saving
 
 std::string PatternWarning(std::string_view fault) {
-  return "起動したバッチファイルの /pattern: の指定を読めないため、初期状態で開きます。\n\n" + std::string(fault);
+  return "起動したバッチファイルの\n/pattern: の指定を読めないため、\n初期状態で開きます。\n\n" + std::string(fault);
 }
 
 std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,
                           bool millimetres) {
   const std::string value = std::string(read) + (millimetres ? " mm" : "");
-  return std::string(field) + "の「" + std::string(typed) + "」は、コンマ（,）の前の " + std::string(read) +
-         " と読みます（小数点は「.」です）。\n\n" + std::string(field) + "は " + value +
-         " でよろしいですか？（［いいえ］で入力に戻ります）";
+  return std::string(field) + "の「" + std::string(typed) + "」は、\nコンマ（,）の前の " + std::string(read) +
+         " と読みます\n（小数点は「.」です）。\n\n" + std::string(field) + "は " + value +
+         " でよろしいですか？\n（［いいえ］で入力に戻ります）";
 }
 
 std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes) {
   return "コピー " + Grouped(copies) + " 個、線・円 " + Grouped(records) + " 個、\n約 " +
          MegaOrGiga(outputBytes, true) +
-         " を出力します。\njww はそのすべてを図面に読み込むことになります。\n\n"
+         " を出力します。\njww はそのすべてを\n図面に読み込むことになります。\n\n"
          "作図しますか？（［いいえ］で設定に戻ります）";
 }
 

@@ -22,7 +22,7 @@ inline constexpr std::string_view kNoLineSelected = "線が選択されていま
 inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択できません。";
 inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
 // A joint below 0, beyond a double's range or not a number at all.
-inline constexpr std::string_view kBadJoint = "目地の値が不正です。0 以上の数値を入力してください。";
+inline constexpr std::string_view kBadJoint = "目地の値が不正です。\n0 以上の数値を入力してください。";
 // A width or height beyond the range of a double ("1E999").
 inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
 // jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
@@ -30,24 +30,24 @@ inline constexpr std::string_view kCannotReadExchange = "jwc_temp.txt を読み�
 inline constexpr std::string_view kNoBasePoint = "jwc_temp.txt に基準点（hp1）がありません。";
 inline constexpr std::string_view kNoDirectionPoint = "jwc_temp.txt に方向点（hp2）がありません。";
 inline constexpr std::string_view kShortBasePoint =
-    "jwc_temp.txt の基準点（hp1）の行の項目が足りません。";
+    "jwc_temp.txt の基準点（hp1）の行の\n項目が足りません。";
 inline constexpr std::string_view kShortDirectionPoint =
-    "jwc_temp.txt の方向点（hp2）の行の項目が足りません。";
+    "jwc_temp.txt の方向点（hp2）の行の\n項目が足りません。";
 // A second program started in a folder where one is open (exit code 2).
 inline constexpr std::string_view kFolderTaken =
-    "このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。";
+    "このフォルダでは別の Vyrel がすでに\n開いています。そちらを閉じてから、\nもう一度実行してください。";
 // temp.txt could not be created, written or closed; nothing is drawn.
-inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。作図は出力されませんでした。";
+inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。\n作図は出力されませんでした。";
 // The box with 再試行 and キャンセル while another program (a virus scanner,
 // an indexer, a sync client) keeps temp.txt open beyond the retries: the
 // whole output waits for a retry.
 inline constexpr std::string_view kOutputHeld =
-    "temp.txt が別のプログラムで使用中のため、作図を出力できません。そのプログラムが temp.txt を閉じてから［再試行］を押してください。［キャンセル］を押すと、作図は出力されません。";
+    "temp.txt が別のプログラムで\n使用中のため、作図を出力できません。\nそのプログラムが temp.txt を閉じてから\n［再試行］を押してください。\n［キャンセル］を押すと、\n作図は出力されません。";
 // Another program keeps the working file beside temp.txt open beyond the
 // retries (with the folder held, a scanner or a sync client on one left
 // behind, or a Vyrel of a version that took no lock); nothing was changed.
 inline constexpr std::string_view kWorkingFileHeld =
-    "temp.txt.tmp が別のプログラムで使用中のため、作図を始められません。そのプログラムが temp.txt.tmp を閉じてから、もう一度［作図］を押してください。";
+    "temp.txt.tmp が別のプログラムで\n使用中のため、作図を始められません。\nそのプログラムが temp.txt.tmp を閉じてから、\nもう一度［作図］を押してください。";
 }  // namespace warning
 
 // The save command (登録…): the pattern as a launcher of its own.

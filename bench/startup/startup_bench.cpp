@@ -1,6 +1,7 @@
 // Start-up time of vyrel.exe against two yardsticks under the same wine: a
-// bare window program, and a conventional dialog with the same 45 controls
-// (a DIALOGEX template shown by DialogBoxParamW). Each is timed from
+// bare window program, and a conventional dialog with the form's controls
+// (a dialog template made from the form's control table, shown by
+// DialogBoxIndirectParamW). Each is timed from
 // CreateProcess until its window is visible and the program waits for input.
 // The three start in turn, so that a slow phase of the machine hits all
 // alike, and with them an older vyrel.exe when one is given, to hold a change

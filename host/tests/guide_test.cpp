@@ -37,8 +37,11 @@ TEST(Guide, ExplainsEveryWarningAndTheHostMessage) {
   std::vector<std::string> texts = Warnings(header);
   ASSERT_GE(texts.size(), 4u) << "the warnings moved out of run/user_texts.h";
   texts.push_back("▲▲基準点と方向点が同じです。やり直してください。▲▲");
-  for (const std::string& text : texts)
+  for (std::string text : texts) {
+    // The guide gives a text on one line; its box breaks it at its "\n".
+    for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.erase(at, 2);
     EXPECT_NE(guide.find("<td class=\"msg\">" + text + "</td>"), std::string::npos) << text;
+  }
   EXPECT_NE(guide.find("<meta charset=\"UTF-8\">"), std::string::npos);
   EXPECT_NE(guide.find("src=\"@SCREENSHOT@\""), std::string::npos);  // filled in by scripts/package
   EXPECT_NE(guide.find("src=\"@PATHPICTURE@\""), std::string::npos);

@@ -575,7 +575,7 @@ TEST_F(RoundTrip, TwoHostWindowsOnOneFolder) {
     ASSERT_TRUE(second.WaitFor("\nbox: ")) << "no message";
     if (answeredAtOnce) {
       EXPECT_EQ(second.Finish(),
-                "ready\nbox: このフォルダでは別の Vyrel がすでに開いています。そちらを閉じてから、もう一度実行してください。\n"
+                "ready\nbox: このフォルダでは別の Vyrel がすでに\n開いています。そちらを閉じてから、\nもう一度実行してください。\n"
                 "exit 2\n");
       host2.join();
     }

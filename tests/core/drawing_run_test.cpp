@@ -322,11 +322,11 @@ TEST_F(DrawingRunTest, ACommaBetweenDigitsIsAskedAbout) {
     std::vector<Entry> entries;
     float copies;                    // along 205 with the width read, after yes
   } cases[] = {
-      {"1,500", "50", {"幅の「1,500」は、コンマ（,）の前の 1 と読みます"}, {Width}, 205},
-      {"100", "2,5", {"高さの「2,5」は、コンマ（,）の前の 2 と読みます"}, {Height}, 2},
+      {"1,500", "50", {"幅の「1,500」は、\nコンマ（,）の前の 1 と読みます"}, {Width}, 205},
+      {"100", "2,5", {"高さの「2,5」は、\nコンマ（,）の前の 2 と読みます"}, {Height}, 2},
       {"1, 500", "50", {"幅の「1, 500」"}, {Width}, 205},
-      {"１，５００", "50", {"幅の「１，５００」は、コンマ（,）の前の 1 と読みます"}, {Width}, 205},
-      {"102.5,5", "1,0", {"幅の「102.5,5」は、コンマ（,）の前の 102.5 と", "高さの「1,0」"}, {Width, Height}, 2},
+      {"１，５００", "50", {"幅の「１，５００」は、\nコンマ（,）の前の 1 と読みます"}, {Width}, 205},
+      {"102.5,5", "1,0", {"幅の「102.5,5」は、\nコンマ（,）の前の 102.5 と", "高さの「1,0」"}, {Width, Height}, 2},
       {"100,", "50", {}, {}, 2},
       {"100mm,5", "50", {}, {}, 2},
       {"1.5", "50", {}, {}, 137},
@@ -365,11 +365,11 @@ TEST_F(DrawingRunTest, ACommaBetweenDigitsIsAskedAbout) {
 // The whole question, as the box shows it; the copy count has no unit.
 TEST(CommaQuestion, NamesTheFieldTheTextAndTheValue) {
   EXPECT_EQ(CommaQuestion(EntryRow(Entry::Width).name, "1,500", "1", true),
-            "幅の「1,500」は、コンマ（,）の前の 1 と読みます（小数点は「.」です）。\n\n"
-            "幅は 1 mm でよろしいですか？（［いいえ］で入力に戻ります）");
+            "幅の「1,500」は、\nコンマ（,）の前の 1 と読みます\n（小数点は「.」です）。\n\n"
+            "幅は 1 mm でよろしいですか？\n（［いいえ］で入力に戻ります）");
   EXPECT_EQ(CommaQuestion(EntryRow(Entry::CopyCount).name, "2,5", "2", false),
-            "コピー回数の「2,5」は、コンマ（,）の前の 2 と読みます（小数点は「.」です）。\n\n"
-            "コピー回数は 2 でよろしいですか？（［いいえ］で入力に戻ります）");
+            "コピー回数の「2,5」は、\nコンマ（,）の前の 2 と読みます\n（小数点は「.」です）。\n\n"
+            "コピー回数は 2 でよろしいですか？\n（［いいえ］で入力に戻ります）");
 }
 
 // Entries typed full-width draw exactly what the same entries in ASCII draw;
@@ -797,7 +797,7 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
   const std::string pattern = "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n";
   const std::string message = std::string(MessageRecord) + "\r\n";
   const std::string sentinel(kSentinel);
-  const char* const kFull = "出力（最大 0.1 MB）がディスクの空き容量（0.0 MB）";
+  const char* const kFull = "出力（最大 0.1 MB）が\nディスクの空き容量（0.0 MB）";
   const struct {
     const char* what;
     const char* x2;  // "0": the coincidence message

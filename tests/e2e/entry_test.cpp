@@ -299,7 +299,7 @@ TEST_F(Entry, TheAcrossSwitchIsDescribedByItsHint) {
   Apartment com;
   EXPECT_EQ(Description(vyrel_->Control(Check(24))), L"直行方向単独では指定できません。");
   EXPECT_EQ(Description(vyrel_->Control(kJoinLinesBox)),
-            L"隣り合うコピーの重なる辺を1本にし、作図方向に続く線をつなげて1本で出力します。");
+            L"隣り合うコピーの重なる辺を1本にし、\n作図方向に続く線をつなげて1本で出力します。");
   const auto along = Description(vyrel_->Control(Check(23)));
   ASSERT_TRUE(along.has_value());
   EXPECT_EQ(along->find(L"直行方向"), std::wstring::npos) << Narrow(*along);

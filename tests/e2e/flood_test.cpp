@@ -154,7 +154,7 @@ TEST_F(Flood, AQuestionFirstNoKeepsTheDialogYesDraws) {
   const double written = static_cast<double>(UnitCopies(kCopies).size()) / (1024 * 1024);
   EXPECT_GE(mb, written) << Narrow(question->text);
   EXPECT_LE(mb, written * 1.02 + 0.1) << Narrow(question->text);
-  EXPECT_NE(question->text.find(L"jww はそのすべてを図面に読み込む"), std::wstring::npos);
+  EXPECT_NE(question->text.find(L"jww はそのすべてを\n図面に読み込む"), std::wstring::npos);
   EXPECT_TRUE(question->yes && question->no) << "not a box of はい and いいえ";
   EXPECT_TRUE(question->noIsDefault);
   EXPECT_TRUE(question->hasIcon);

@@ -176,7 +176,7 @@ TEST_F(Output, OutputBeyondTheFreeSpaceKeepsTheDialog) {
   auto box = vyrel_->FindWarningBox(5s);
   ASSERT_TRUE(box.has_value()) << "no warning box";
   EXPECT_EQ(box->text.rfind(L"出力（最大 ", 0), 0u) << Narrow(box->text);
-  EXPECT_NE(box->text.find(L"）に収まらないおそれがあります。"), std::wstring::npos) << Narrow(box->text);
+  EXPECT_NE(box->text.find(L"）に\n収まらないおそれがあります。"), std::wstring::npos) << Narrow(box->text);
   ASSERT_TRUE(vyrel_->CloseWarningBox(*box));
   vyrel_->Settle();
   ASSERT_TRUE(vyrel_->Running());

@@ -112,7 +112,7 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   HWND dialog = nullptr;
   auto notice = SaveAs(L"タイル300角", &dialog);
   ASSERT_TRUE(notice.has_value()) << "no notice of the saved file";
-  EXPECT_NE(notice->text.find(L"「タイル300角.BAT」を vyrel.exe のあるフォルダ"), std::wstring::npos)
+  EXPECT_NE(notice->text.find(L"「タイル300角.BAT」を\nvyrel.exe のあるフォルダ"), std::wstring::npos)
       << Narrow(notice->text);
   PostMessageW(notice->hwnd, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return TopWindows(v.processId(), L"#32770", true).empty(); }, 5s));
@@ -222,8 +222,8 @@ TEST_F(Saving, NamesAreWrittenRefusedOrAskedAbout) {
       {L"タイル 300角", L"「タイル 300角.BAT」を", 0, true},
       {L"300*300", L"名前に「*」は使えません", 0, false},
       {L"NUL", L"「NUL」は Windows の装置名", 0, false},
-      {L"exists", L"「exists.BAT」はすでにあります。上書きしますか？", IDNO, false},
-      {L"exists", L"「exists.BAT」はすでにあります。上書きしますか？", IDYES, true},
+      {L"exists", L"「exists.BAT」は\nすでにあります。上書きしますか？", IDNO, false},
+      {L"exists", L"「exists.BAT」は\nすでにあります。上書きしますか？", IDYES, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.name) + (c.answer == IDYES ? ", yes" : ""));
@@ -301,7 +301,7 @@ TEST_F(Saving, ABadArgumentOpensTheStartStateWithAWarning) {
     Vyrel& v = *vyrel_;
     auto box = v.FindWarningBox(5s);
     ASSERT_TRUE(box.has_value()) << "no warning";
-    EXPECT_EQ(box->text.rfind(L"起動したバッチファイルの /pattern: の指定を読めないため、初期状態で開きます。", 0), 0u)
+    EXPECT_EQ(box->text.rfind(L"起動したバッチファイルの\n/pattern: の指定を読めないため、\n初期状態で開きます。", 0), 0u)
         << Narrow(box->text);
     EXPECT_NE(box->text.find(c.fault), std::wstring::npos) << Narrow(box->text);
     ExpectControls(v, StartState(), "behind the warning");
