@@ -142,7 +142,7 @@ std::string LauncherNameOfPath(std::string_view path) {
 }
 
 std::string LauncherWithoutPattern(std::string_view path) {
-  return "「" + std::string(FileNameOf(path)) + "」を読めないか、その最後の「rem /pattern:…」の行がありません。";
+  return "「" + std::string(FileNameOf(path)) + "」を\n読めないか、その最後の\n「rem /pattern:…」の行がありません。";
 }
 
 std::string SuggestedLauncherName(const EntryValues& values) {
