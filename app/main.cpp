@@ -7,13 +7,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/save_command.h"
 #include "app/unicode.h"
 #include "app/vyrel_form.h"
 #include "platform/files.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
 #include "run/pattern_argument.h"
+#include "run/saved_launcher.h"
 #include "run/user_texts.h"
 
 namespace {
@@ -21,9 +24,15 @@ namespace {
 // What the start arguments say of the dialog's entries: those of a pattern
 // argument, or the fault that keeps the dialog in its start state.
 vyrel::PatternReading StartPattern(const vyrel::StartArguments& arguments) {
-  if (arguments.patterns.empty()) return {};
-  if (arguments.patterns.size() > 1) return {std::nullopt, std::string(vyrel::kTwoPatterns)};
-  return vyrel::ReadPattern(arguments.patterns.front());
+  std::vector<std::string> patterns = arguments.patterns;
+  if (!arguments.launcher.empty()) {
+    const std::optional<std::string> pattern = vyrel::app::PatternOfLauncherFile(arguments.launcher);
+    if (!pattern) return {std::nullopt, vyrel::LauncherWithoutPattern(arguments.launcher)};
+    patterns.push_back(*pattern);
+  }
+  if (patterns.empty()) return {};
+  if (patterns.size() > 1) return {std::nullopt, std::string(vyrel::kTwoPatterns)};
+  return vyrel::ReadPattern(patterns.front());
 }
 
 }  // namespace
@@ -39,9 +48,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // take the output either; the run will say so.
   // "/path", given by VYRELPATH.BAT: draw along the path of every point
   // picked, not along the line from the base point to the direction point.
-  // "/pattern:...", given by a launcher the user saved: the dialog's entries.
+  // "/launcher:PATH", given by a launcher the user saved: the file whose
+  // last line holds the dialog's entries and whose name the save box offers;
+  // "/pattern:...", given by one saved by release 1.2.0: the entries.
   const vyrel::StartArguments arguments =
       vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
+  if (!arguments.launcher.empty()) vyrel::app::StartedFromLauncher(arguments.launcher);
   const bool alongPath = arguments.alongPath;
   vyrel::FolderLock lock;
   if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {

@@ -10,6 +10,9 @@
 namespace vyrel::app {
 namespace {
 
+// The name of the launcher that started the run, empty when none did.
+std::string startLauncherName;
+
 struct SaveContext {
   const wchar_t* caption;
   const EntryValues* entries;
@@ -103,7 +106,13 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       SetDlgItemTextW(dialog, VYREL_NAME_PROMPT, Utf16(saving::kNamePrompt).c_str());
       // The longest name a file in a deep folder still takes.
       SendDlgItemMessageW(dialog, VYREL_NAME_FIELD, EM_LIMITTEXT, 120, 0);
-      SetFocus(GetDlgItem(dialog, VYREL_NAME_FIELD));
+      // A name to start from, selected so that typing replaces it: the
+      // launcher's that started the run, saved over with the new entries,
+      // or one made from the entries.
+      const std::string name =
+          startLauncherName.empty() ? SuggestedLauncherName(*context.entries) : startLauncherName;
+      SetDlgItemTextW(dialog, VYREL_NAME_FIELD, Utf16(name).c_str());
+      BackToName(dialog);
       return FALSE;  // the focus is set
     }
     case WM_COMMAND: {
@@ -121,6 +130,38 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }
 
 }  // namespace
+
+void StartedFromLauncher(const std::string& path) {
+  // The name as the user gave it, also when cmd was given the file's short
+  // name (TAIRU3~1.BAT), which "%~f0" keeps.
+  const std::wstring wide = Utf16(path);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
+  }
+  full.resize(length > 0 && length < full.size() ? length : 0);
+  startLauncherName = LauncherNameOfPath(full.empty() ? path : Utf8(full));
+}
+
+std::optional<std::string> PatternOfLauncherFile(const std::string& path) {
+  HANDLE file = CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  // A launcher is a few kilobytes; a file much larger is none.
+  std::string bytes(1 << 20, '\0');
+  DWORD read = 0;
+  const bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != FALSE;
+  CloseHandle(file);
+  if (!ok || read == 0) return std::nullopt;
+  bytes.resize(read);
+  std::wstring wide(bytes.size(), L'\0');
+  const int length = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                                         static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length));
+  return PatternOfLauncher(Utf8(wide));
+}
 
 bool FitsCodePage932(std::string_view utf8) {
   const std::wstring wide = Utf16(utf8);

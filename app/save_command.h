@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "run/drawing_run.h"
@@ -17,6 +19,15 @@ namespace vyrel::app {
 // and the dialog stays open with it; an existing file is overwritten only
 // after yes. The boxes bear `caption`.
 void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath);
+
+// The path (UTF-8) of the saved launcher that started the run, whose name
+// the name dialog then starts with in place of one made from the entries.
+void StartedFromLauncher(const std::string& path);
+
+// The pattern argument (after "/pattern:") in the last line of the saved
+// launcher at `path` (UTF-8), read in code page 932; nullopt when the file
+// cannot be read or holds none.
+std::optional<std::string> PatternOfLauncherFile(const std::string& path);
 
 // Whether code page 932 carries every character of the UTF-8 text, and the
 // text in it.

@@ -5,47 +5,32 @@ REM #cd
 REM #1基準点を指示してください
 REM #2-方向点を指示してください
 REM #e
-rem "#1" asks for the base point, "#2-" for the direction point with a
-rem temporary line from it. jww writes them into JWC_TEMP.TXT as
-rem "hp1   x y" and "hp2-  x y", the numbers lined up after the tags;
-rem vyrel.exe reads x and y of both.
-rem The host has written JWC_TEMP.TXT into this folder (#cd), its first line
-rem "hq", and reads it back once this file ends: still beginning with "hq",
-rem it tells the host that nothing changed; the drawing of vyrel.exe copied
-rem over it is what the host draws. vyrel.exe removes a temp.txt of an
-rem earlier run as it starts and writes temp.txt only on the draw command,
-rem first as temp.txt.tmp, which it leaves behind only when it was killed;
-rem jwc_temp.new is the copy below, left behind only when this file was
-rem ended during it.
-rem "start /w" waits for the window to close; the empty title keeps a quoted
-rem path from being taken as the title.
+rem 「#1」で基準点を、「#2-」で方向点を（基準点から仮線を引いて）指示させる。
+rem jww は両点を JWC_TEMP.TXT に hp1、hp2- の行で書き、vyrel.exe が読む。
+rem jww はこのフォルダに JWC_TEMP.TXT（1 行目 hq）を書き、このファイルが
+rem 終わると読み戻す。hq のままなら変更なし、vyrel.exe の作図が写されていれば
+rem それを描く。temp.txt.tmp は強制終了した vyrel.exe の、jwc_temp.new は
+rem 中断した写しの残り。
 setlocal
 if exist "temp.txt.tmp" del "temp.txt.tmp"
 if exist "jwc_temp.new" del "jwc_temp.new"
+rem ウィンドウが閉じるまで待つ（"" は題名。引用符つきのパスを題名にしない）。
 start "" /w "%~dp0vyrel.exe"
-rem The exit code of vyrel.exe: 0, temp.txt is its drawing or holds none;
-rem 2, another host window's Vyrel is open in this folder, whose files are
-rem its own and whose launcher may have copied its drawing over the folder's
-rem one JWC_TEMP.TXT meanwhile; 3, temp.txt still holds an earlier drawing
-rem that vyrel.exe could neither remove nor empty. On 2, 3 and every other
-rem code (vyrel.exe killed or crashed, below 0 for a crash) this host is
-rem told that nothing changed. "if errorlevel N" holds for N and above.
+rem 終了コード 0：temp.txt が作図（なければ作図なし）。2：別の jww の Vyrel が
+rem このフォルダを使用中（そのファイルには触れない）。3：前の temp.txt を消せ
+rem ない。0 以外（強制終了も）は jww に変更なしと伝える。
 if errorlevel 2 if not errorlevel 3 goto taken
 if errorlevel 1 goto nothing
 if not errorlevel 0 goto nothing
 if not exist "temp.txt" goto done
-rem An empty temp.txt holds no drawing (an earlier one that vyrel.exe
-rem emptied, or no copy placed): the host keeps its own file.
-for %%f in ("temp.txt") do if %%~zf==0 goto copied
-rem The drawing reaches JWC_TEMP.TXT whole or not at all: it is copied
-rem beside it, then put in its place in one step, so that a console closed
-rem during the copy of a large drawing leaves the host its own file. A virus
-rem scanner or a sync client may hold either file for a moment: both steps
-rem are tried again after a pause of about a second (ping waits, in every
-rem cmd), and temp.txt goes only once its drawing is in place. When every
-rem try fails the user is told and the drawing stays in temp.txt until a key
-rem is pressed. After copy only "if errorlevel" tells a failure in every
-rem cmd; after move, a copy still there does.
+rem 記録のない temp.txt（空、空行だけ）は作図なし：jww のファイルはそのまま。
+for %%f in ("temp.txt") do if %%~zf geq 4096 goto drawn
+for /f "usebackq" %%l in ("temp.txt") do goto drawn
+goto copied
+:drawn
+rem 作図は隣に写してから一度に JWC_TEMP.TXT と置き換える（途中で閉じても
+rem jww のファイルが残る）。使用中なら約 1 秒おきに 5 回まで試し、だめなら
+rem 知らせてキーを待つ。temp.txt は置き換えが済んでから消す。
 set vyrel_tries=0
 :copy
 copy /y /b "temp.txt" "jwc_temp.new" >nul
@@ -70,7 +55,22 @@ if exist "temp.txt.tmp" del "temp.txt.tmp"
 if exist "jwc_temp.new" del "jwc_temp.new"
 goto :eof
 :nothing
-echo hq>"JWC_TEMP.TXT"
-goto done
+set vyrel_then=done
+goto hq
 :taken
+set vyrel_then=:eof
+rem hq だけの JWC_TEMP.TXT（4 バイト）を書く。使用中なら写しと同じく試す。
+:hq
+set vyrel_tries=0
+:hq_again
 echo hq>"JWC_TEMP.TXT"
+for %%f in ("JWC_TEMP.TXT") do if %%~zf==4 goto %vyrel_then%
+set /a vyrel_tries+=1
+if %vyrel_tries% lss 5 goto hq_wait
+echo jww に「変更なし」を伝えられませんでした。別のプログラムが JWC_TEMP.TXT を使用中です。
+echo そのプログラムを閉じてから何かキーを押すと、もう一度書き込みます。
+pause
+goto hq
+:hq_wait
+ping -n 2 127.0.0.1 >nul
+goto hq_again

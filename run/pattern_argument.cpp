@@ -335,6 +335,11 @@ StartArguments ReadStartArguments(std::string_view commandLine) {
         argument += commandLine[at];
       }
     }
+    // A saved launcher's own path ("/launcher:%~f0"), which holds its pattern.
+    if (argument.size() >= kLauncherPrefix.size() && SameLetters(argument.substr(0, kLauncherPrefix.size()), kLauncherPrefix)) {
+      arguments.launcher = argument.substr(kLauncherPrefix.size());
+      continue;
+    }
     if (argument.size() >= kPatternPrefix.size() && SameLetters(argument.substr(0, kPatternPrefix.size()), kPatternPrefix)) {
       arguments.patterns.push_back(argument.substr(kPatternPrefix.size()));
     } else {

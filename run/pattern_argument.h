@@ -95,6 +95,10 @@ void ApplyPattern(const DialogEntries& entries, PatternControls& controls);
 // (without "rem "), none wider than `columns` as code page 932 shows them.
 std::vector<std::string> PatternHelpLines(std::size_t columns);
 
+// The argument a saved launcher starts the program with, before its own path
+// (run/saved_launcher.h).
+inline constexpr std::string_view kLauncherPrefix = "/launcher:";
+
 // What the program's command line (UTF-8, after the program's name) asks
 // for: along a path ("/path", as ever: the whole line but the pattern, in any
 // case, blanks around it), and the text of each pattern argument. Arguments
@@ -102,6 +106,7 @@ std::vector<std::string> PatternHelpLines(std::size_t columns);
 struct StartArguments {
   bool alongPath = false;
   std::vector<std::string> patterns;
+  std::string launcher;  // "/launcher:PATH" of a saved launcher: PATH, the launcher's own file
 };
 StartArguments ReadStartArguments(std::string_view commandLine);
 

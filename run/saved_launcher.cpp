@@ -35,6 +35,26 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 constexpr std::string_view kArgumentMark = "@ARGUMENT@";
 
+// Whether two ASCII texts are the same letters in any case.
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+bool StartsWithLetters(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && SameLetters(text.substr(0, start.size()), start);
+}
+
+// The last part of a path, after its last slash of either kind.
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The first line after the commands of a saved launcher.
+constexpr std::string_view kPatternTailNote =
+    "以下は vyrel.exe が読むパターン。登録し直すと、ここから下だけが変わる。";
+
 }  // namespace
 
 std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsCodePage932)(std::string_view utf8)) {
@@ -61,34 +81,83 @@ std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsC
 
 std::string LauncherFileName(std::string_view name) { return std::string(name) + ".BAT"; }
 
-std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values) {
+std::string AssembleLauncher(bool alongPath, std::string_view memo, std::string_view arguments,
+                             const std::vector<std::string>& tail) {
   const std::string_view head = alongPath ? launcher_sources::kPathHead : launcher_sources::kTwoPointHead;
-  const std::string ownArgument = alongPath ? " /path" : "";
   std::string text;
   const auto line = [&](std::string_view words) {
     text += words;
     text += "\r\n";
   };
-  bool memo = true;
-  for (const std::string_view l : Lines(head)) {
-    if (memo) {
-      line("REM " + std::string(name) + "（Vyrel）");
-      memo = false;
-    } else {
-      line(l);
-    }
-  }
+  const std::vector<std::string_view> headLines = Lines(head);
+  for (std::size_t i = 0; i < headLines.size(); ++i) line(i == 0 && !memo.empty() ? memo : headLines[i]);
   for (const std::string_view l : Lines(launcher_sources::kCommonBody)) {
     const std::size_t mark = l.find(kArgumentMark);
     if (mark == std::string_view::npos) {
       line(l);
-      continue;
+    } else {
+      line(std::string(l.substr(0, mark)) + std::string(arguments) +
+           std::string(l.substr(mark + kArgumentMark.size())));
     }
-    for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) line("rem " + help);
-    line(std::string(l.substr(0, mark)) + ownArgument + " \"" + PatternArgument(values) + "\"" +
-         std::string(l.substr(mark + kArgumentMark.size())));
   }
+  for (const std::string& l : tail) line(l);
   return text;
+}
+
+std::string ShippedLauncherText(bool alongPath) {
+  return AssembleLauncher(alongPath, {}, alongPath ? " /path" : "", {});
+}
+
+std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values) {
+  std::vector<std::string> tail{"rem " + std::string(kPatternTailNote)};
+  for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) tail.push_back("rem " + help);
+  tail.push_back("rem " + PatternArgument(values));
+  const std::string arguments =
+      std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
+  return AssembleLauncher(alongPath, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
+}
+
+std::optional<std::string> PatternOfLauncher(std::string_view text) {
+  std::optional<std::string> pattern;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    std::string_view l = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!StartsWithLetters(l, "rem ")) continue;
+    l.remove_prefix(4);
+    while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
+    // Not the help line "/pattern: の項目…", whose colon a blank follows.
+    if (StartsWithLetters(l, kPatternPrefix) && l.find(' ') != kPatternPrefix.size()) {
+      pattern = std::string(l.substr(kPatternPrefix.size()));
+    }
+  }
+  return pattern;
+}
+
+std::string LauncherNameOfPath(std::string_view path) {
+  std::string_view name = FileNameOf(path);
+  const std::string_view extension = name.size() > 4 ? name.substr(name.size() - 4) : std::string_view();
+  if (SameLetters(extension, ".bat") || SameLetters(extension, ".cmd")) name.remove_suffix(4);
+  return std::string(name);
+}
+
+std::string LauncherWithoutPattern(std::string_view path) {
+  return "「" + std::string(FileNameOf(path)) + "」を\n読めないか、その最後の\n「rem /pattern:…」の行がありません。";
+}
+
+std::string SuggestedLauncherName(const EntryValues& values) {
+  std::string name = values.width.number;
+  name += "×";
+  name += values.height.number;
+  if (values.ends != Ends::Plain) {
+    name += ' ';
+    name += EndsWord(values.ends);
+  }
+  if (values.joint.value != 0) {
+    name += " 目地";
+    name += values.joint.number;
+  }
+  return name;
 }
 
 }  // namespace vyrel

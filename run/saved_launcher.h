@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/entries.h"
 
@@ -26,12 +27,47 @@ std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsC
 // The file's name for a launcher's name.
 std::string LauncherFileName(std::string_view name);
 
-// The launcher's text, UTF-8 with CR LF line ends: the shipped launcher of
-// the run (VYREL.BAT, or VYRELPATH.BAT along a path) with the memo line
-// "REM NAME（Vyrel）", and the program started with the pattern argument of
-// the entries after the launcher's own, the argument's items explained in
-// rem lines above it. The entries are as the checks read them (CheckEntries).
+// The one assembler of every launcher, shipped or saved, UTF-8 with CR LF
+// line ends: the head of the run's launcher (VYREL.BAT, or VYRELPATH.BAT
+// along a path) with `memo` in place of its memo line when given, the body
+// both share with `arguments` after the program on its start line, and
+// `tail` after the last command, never run.
+std::string AssembleLauncher(bool alongPath, std::string_view memo, std::string_view arguments,
+                             const std::vector<std::string>& tail);
+
+// A shipped launcher: VYREL.BAT, or VYRELPATH.BAT along a path (which starts
+// the program with "/path").
+std::string ShippedLauncherText(bool alongPath);
+
+// A saved launcher: the shipped one with the memo line "REM NAME（Vyrel）",
+// the program started with the launcher's own path ("/launcher:%~f0"), and
+// after the last command the pattern argument of the entries as a rem line,
+// "rem /pattern:...", explained by the lines above it, which the program
+// reads from the file. Saved again with other entries, only the lines after
+// the last command change, so that cmd, which reads on in the replaced file
+// at its old place once the program has ended, runs the same commands. The
+// entries are as the checks read them (CheckEntries).
 std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values);
+
+// The pattern argument's text after "/pattern:" in a saved launcher's text
+// (UTF-8; CR LF, LF or CR line ends): its last line "rem /pattern:..."
+// (either word in any case); nullopt without one.
+std::optional<std::string> PatternOfLauncher(std::string_view text);
+
+// The launcher's name for its path (UTF-8, either slash): the file's name
+// without ".BAT" or ".CMD" in any case.
+std::string LauncherNameOfPath(std::string_view path);
+
+// The fault of a saved launcher at `path` without a pattern line, or one
+// that cannot be read, naming its file.
+std::string LauncherWithoutPattern(std::string_view path);
+
+// The name the save box starts with for the entries (as the checks read
+// them) when no saved launcher
+// started the run: the width × the height, then the ends and the joint
+// where they are not their start state, such as 「300×300」 or
+// 「300×300 切断 目地3」.
+std::string SuggestedLauncherName(const EntryValues& values);
 
 // The widest a rem line of the saved launcher is, in columns of code page 932.
 inline constexpr std::size_t kLauncherLineColumns = 78;

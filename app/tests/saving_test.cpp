@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,9 +141,11 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 }
 
 // The saved launcher is the shipped one, byte for byte in code page 932,
-// but for its memo line and the start line, which takes the pattern after
-// the launcher's own argument, its items explained in rem lines above it.
-TEST(SavedLauncher, TheShippedLauncherButForTheMemoAndThePattern) {
+// but for its memo line and the start line, which takes the launcher's own
+// path, and for the rem lines after the last command: the pattern, last,
+// and the lines that explain it. The program reads the pattern back from
+// the file's bytes as Windows decodes them.
+TEST(SavedLauncher, TheShippedLauncherButForTheMemoThePathAndThePattern) {
   DialogEntries entries;
   entries.widthText = "300";
   entries.heightText = "300";
@@ -158,21 +161,31 @@ TEST(SavedLauncher, TheShippedLauncherButForTheMemoAndThePattern) {
     std::vector<std::string> b = CrLfLines(saved);
     EXPECT_EQ(b.front(), CodePage932("REM タイル300角（Vyrel）"));
     const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + (path ? " /path" : "");
-    const auto startLine = std::find(b.begin(), b.end(), CodePage932(start + " \"" + pattern + "\""));
+    const auto startLine = std::find(b.begin(), b.end(), start + " \"/launcher:%~f0\"");
     ASSERT_NE(startLine, b.end()) << saved;
-    // The rem lines of the argument, right above it.
-    auto help = startLine;
-    while (help != b.begin() && (help - 1)->rfind("rem ", 0) == 0 &&
-           std::find(a.begin(), a.end(), *(help - 1)) == a.end()) {
-      --help;
-    }
-    EXPECT_EQ(*help, CodePage932("rem " + PatternHelpLines(kLauncherLineColumns - 4).front()));
     *startLine = start;
-    b.erase(help, startLine);
     a.front() = b.front();
+    // The lines after the shipped ones: rem lines, the help first and the
+    // pattern last.
+    ASSERT_GT(b.size(), a.size());
+    const std::vector<std::string> tail(b.begin() + static_cast<std::ptrdiff_t>(a.size()), b.end());
+    b.resize(a.size());
     EXPECT_EQ(b, a);
+    for (const std::string& line : tail) EXPECT_EQ(line.rfind("rem ", 0), 0u) << line;
+    EXPECT_NE(std::find(tail.begin(), tail.end(), CodePage932("rem " + PatternHelpLines(kLauncherLineColumns - 4).front())),
+              tail.end());
+    EXPECT_EQ(tail.back(), CodePage932("rem " + pattern));
     EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+    // Read back as the program reads the file that started it.
+    const std::wstring file = std::filesystem::temp_directory_path().wstring() + L"vyrel-saved-タイル300角.BAT";
+    {
+      std::ofstream out(std::filesystem::path(file), std::ios::binary);
+      out << saved;
+    }
+    EXPECT_EQ(PatternOfLauncherFile(Utf8(file)), pattern.substr(kPatternPrefix.size()));
+    std::filesystem::remove(std::filesystem::path(file));
   }
+  EXPECT_EQ(PatternOfLauncherFile("Z:\\no such folder\\x.BAT"), std::nullopt);
 }
 
 TEST(CodePage932, WhatANameMayHold) {

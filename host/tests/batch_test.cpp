@@ -66,21 +66,38 @@ TEST(Launcher, HostReadsItsDirectives) {
   }
 }
 
-// The committed launchers are what make-bat makes of their UTF-8 sources
-// (code page 932, CR LF): a source edited without make-bat shows here.
-TEST(Launcher, IsWhatMakeBatMakesOfItsSources) {
+// The committed launchers are what make-launchers, the program's own
+// assembler of every launcher, makes of their UTF-8 sources (code page 932,
+// CR LF): a source edited without running it shows here.
+TEST(Launcher, IsWhatMakeLaunchersMakesOfItsSources) {
   const std::filesystem::path made =
-      std::filesystem::temp_directory_path() / ("vyrel-make-bat-" + std::to_string(getpid()));
-  const std::string command = "sh '" + std::string(VYREL_SOURCE_DIR) + "/launcher/make-bat' '" + made.string() + "'";
+      std::filesystem::temp_directory_path() / ("vyrel-make-launchers-" + std::to_string(getpid()));
+  const std::string command = "'" + std::string(VYREL_MAKE_LAUNCHERS) + "' '" + made.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const LauncherCase& c : kLaunchers) {
     SCOPED_TRACE(c.file);
     std::string bat, fresh;
     ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
     ASSERT_TRUE(ReadFile((made / c.file).string(), fresh));
-    EXPECT_TRUE(bat == fresh) << "run launcher/make-bat after editing its sources";
+    EXPECT_TRUE(bat == fresh) << "run make-launchers launcher/ after editing the sources";
   }
   std::filesystem::remove_all(made);
+}
+
+// The rem lines that explain each part fit a Notepad window of 80 columns
+// (a byte of code page 932 is a column), as the saved launcher's do.
+TEST(Launcher, RemLinesFitTheWidth) {
+  for (const LauncherCase& c : kLaunchers) {
+    SCOPED_TRACE(c.file);
+    std::string bat;
+    ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
+    for (std::size_t at = 0; at < bat.size(); at = bat.find("\r\n", at) + 2) {
+      const std::string line = bat.substr(at, bat.find("\r\n", at) - at);
+      if (line.rfind("rem ", 0) == 0) {
+        EXPECT_LE(line.size(), 78u) << line;
+      }
+    }
+  }
 }
 
 TEST(Launcher, WaitsForTheProgramAndHandsBackOnlyItsDrawing) {
@@ -90,20 +107,24 @@ TEST(Launcher, WaitsForTheProgramAndHandsBackOnlyItsDrawing) {
     ASSERT_TRUE(ReadFile(LauncherPath(c), bat));
     // The commands, in the order they must run: every exit code but 0 tells
     // the host that nothing changed, 2 without touching another Vyrel's
-    // files; the drawing goes to a copy first, which takes the place of
-    // JWC_TEMP.TXT in one step, and temp.txt goes only then.
+    // files, by a bare "hq" (4 bytes) written until it is in place; a
+    // temp.txt without a record is no drawing; the drawing goes to a copy
+    // first, which takes the place of JWC_TEMP.TXT in one step, and temp.txt
+    // goes only then.
     const char* steps[] = {
         "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\n",
         c.start,
         "if errorlevel 2 if not errorlevel 3 goto taken\r\nif errorlevel 1 goto nothing\r\n"
         "if not errorlevel 0 goto nothing\r\nif not exist \"temp.txt\" goto done\r\n",
-        "for %%f in (\"temp.txt\") do if %%~zf==0 goto copied\r\n",
+        "for %%f in (\"temp.txt\") do if %%~zf geq 4096 goto drawn\r\n"
+        "for /f \"usebackq\" %%l in (\"temp.txt\") do goto drawn\r\ngoto copied\r\n:drawn\r\n",
         "copy /y /b \"temp.txt\" \"jwc_temp.new\" >nul\r\nif errorlevel 1 goto again\r\n"
         "move /y \"jwc_temp.new\" \"JWC_TEMP.TXT\" >nul\r\nif not exist \"jwc_temp.new\" goto copied\r\n",
         "\r\n:copied\r\ndel \"temp.txt\"\r\n",
         "if exist \"temp.txt.tmp\" del \"temp.txt.tmp\"\r\nif exist \"jwc_temp.new\" del \"jwc_temp.new\"\r\ngoto :eof\r\n",
-        "\r\n:nothing\r\necho hq>\"JWC_TEMP.TXT\"\r\ngoto done\r\n",
-        "\r\n:taken\r\necho hq>\"JWC_TEMP.TXT\"\r\n",
+        "\r\n:nothing\r\nset vyrel_then=done\r\ngoto hq\r\n:taken\r\nset vyrel_then=:eof\r\n",
+        "\r\n:hq\r\nset vyrel_tries=0\r\n:hq_again\r\necho hq>\"JWC_TEMP.TXT\"\r\n"
+        "for %%f in (\"JWC_TEMP.TXT\") do if %%~zf==4 goto %vyrel_then%\r\n",
     };
     size_t at = bat.find("REM #e\r\n");
     ASSERT_NE(at, std::string::npos);

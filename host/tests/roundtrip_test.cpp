@@ -13,12 +13,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/host.h"
+#include "run/pattern_argument.h"
 #include "run/saved_launcher.h"
 
 namespace vyrel::host {
@@ -263,40 +265,149 @@ TEST_F(RoundTrip, DrawCommandDrawsTheDefaultPatternAlongTheLine) {
   }
 }
 
-// A pattern the user saved (タイル300角: W 300 x H 300, the outline only),
-// picked next time like any launcher: the host runs it and the dialog,
-// opened with the saved entries, draws them with no click but 作　　図.
-TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
-  const fs::path dir = Install("保存した 図面/外部変形 saved");
+// タイル300角: W 300 x H 300, the outline only.
+DialogEntries Tiles300() {
   DialogEntries entries;
   entries.widthText = "300";
   entries.heightText = "300";
   entries.copyCountText = "1";
   for (std::size_t s : {1, 2, 3, 4}) entries.switches[s] = 1;
-  std::string bytes;
-  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(entries)), bytes));
-  ASSERT_TRUE(WriteFile((dir / "タイル300角.BAT").string(), bytes));
+  return entries;
+}
 
-  Helper clicker("clicker", {"draw", "60"});
-  ASSERT_TRUE(clicker.Ready());
-  HostOptions options = Options(dir, {0, 0}, {900, 0});
-  options.batchPath = (dir / "タイル300角.BAT").string();
-  HostRun run = RunHost(options);
-  ASSERT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
-  EXPECT_EQ(clicker.Finish(), "ready\nexit 0\n");
-  EXPECT_EQ(run.batch.memo, "タイル300角（Vyrel）");
+// A launcher saved by release 1.2.0: the pattern argument on the start line.
+std::string SavedBy120(const std::string& name, const DialogEntries& entries) {
+  const std::string argument = " \"" + PatternArgument(ValuesOf(entries)) + "\"";
+  return AssembleLauncher(false, "REM " + name + "（Vyrel）", argument, {});
+}
+
+// Three squares of 300 side by side along (0, 0) to (900, 0), the middle of
+// each left side on the line.
+void ExpectThreeSquares(const HostRun& run) {
   ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
   const Drawing& d = run.reading.drawing;
   EXPECT_EQ(d.blocks, 3);
   EXPECT_TRUE(d.circles.empty());
   ASSERT_EQ(d.segments.size(), 12u);
-  // Three squares side by side, the middle of each left side on the line.
   for (const Segment& s : d.segments) {
     for (const Pt& p : {s.from, s.to}) {
       EXPECT_EQ(std::fmod(p.x, 300.0), 0) << p.x;
       EXPECT_EQ(std::abs(p.y), 150) << p.y;
     }
   }
+}
+
+// A pattern the user saved, picked next time like any launcher: the host
+// runs it and the dialog, opened with the saved entries, draws them with no
+// click but 作　　図. So do one saved along a path (of the same two points)
+// and one saved by release 1.2.0.
+TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
+  const fs::path dir = Install("保存した 図面/外部変形 saved");
+  const struct {
+    const char* what;
+    std::string text;
+    bool alongPath;
+  } cases[] = {
+      {"saved now", SavedLauncherText("タイル300角", false, ValuesOf(Tiles300())), false},
+      {"saved along a path", SavedLauncherText("タイル300角", true, ValuesOf(Tiles300())), true},
+      {"saved by 1.2.0", SavedBy120("タイル300角", Tiles300()), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes;
+    ASSERT_TRUE(Utf8ToCp932(c.text, bytes));
+    ASSERT_TRUE(WriteFile((dir / "タイル300角.BAT").string(), bytes));
+    Helper clicker("clicker", {"draw", "60"});
+    ASSERT_TRUE(clicker.Ready());
+    HostOptions options = Options(dir, {0, 0}, {900, 0});
+    if (c.alongPath) options.path = {{0, 0}, {900, 0}};
+    options.batchPath = (dir / "タイル300角.BAT").string();
+    HostRun run = RunHost(options);
+    ASSERT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
+    EXPECT_EQ(clicker.Finish(), "ready\nexit 0\n");
+    EXPECT_EQ(run.batch.memo, "タイル300角（Vyrel）");
+    ExpectThreeSquares(run);
+  }
+}
+
+// The launcher that opened the dialog saved again while it runs, as 登録…
+// over its own name does: wine's cmd, like Windows' cmd, reads the batch
+// file on at its old byte offset once the program has ended, here from the
+// same file written anew in place (Windows' cmd opens the file again by its
+// name for each line). Whatever the new entries, the launcher runs its own
+// commands to their end: the host gets the drawing of the entries it was
+// started with, and cmd says nothing.
+TEST_F(RoundTrip, ALauncherSavedAgainWhileItRunsEndsAsItBegan) {
+  const fs::path dir = Install("上書き 保存");
+  DialogEntries longer = Tiles300();
+  longer.widthText = "12345.67";
+  longer.ends = Ends::Centred;
+  longer.jointText = "3";
+  longer.joinLines = true;
+  DialogEntries shorter = Tiles300();
+  shorter.switches = {};
+  shorter.switches[1] = 1;
+  shorter.widthText = "1";
+  for (const DialogEntries* again : {&longer, &shorter}) {
+    SCOPED_TRACE(again == &longer ? "a longer pattern" : "a shorter pattern");
+    const fs::path file = dir / "タイル300角.BAT";
+    std::string bytes, newBytes;
+    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(Tiles300())), bytes));
+    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(*again)), newBytes));
+    ASSERT_TRUE(WriteFile(file.string(), bytes));
+    Helper clicker("clicker", {"draw-later", "60"});
+    ASSERT_TRUE(clicker.Ready());
+    HostOptions options = Options(dir, {0, 0}, {900, 0});
+    options.batchPath = file.string();
+    HostRun run;
+    std::jthread host([&] { run = RunHost(options); });
+    ASSERT_TRUE(clicker.WaitFor("shown\n"));
+    // In place, as Windows writes a file that cmd reads again by its name.
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(newBytes.data(), static_cast<std::streamsize>(newBytes.size()));
+    }
+    clicker.Send("go\n");
+    EXPECT_EQ(clicker.Finish(), "ready\nshown\nexit 0\n");
+    host.join();
+    ASSERT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
+    // Nothing but the memo line, which cmd echoes before "@echo off".
+    std::string console;
+    EXPECT_TRUE(Cp932ToUtf8(run.batchOutput, console));
+    const std::size_t memo = console.find(">REM タイル300角（Vyrel）");
+    ASSERT_NE(memo, std::string::npos) << console;
+    console.erase(console.rfind('\n', memo) + 1, console.find('\n', memo) - console.rfind('\n', memo));
+    EXPECT_EQ(console.find_first_not_of(" \r\n"), std::string::npos) << console;
+    EXPECT_EQ(run.batchExitCode, 0);
+    ExpectThreeSquares(run);
+    EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
+}
+
+// A run that keeps nothing (segment 2 alone, cut at both ends, on a line
+// shorter than a tile) may leave a temp.txt of blank lines: the launcher
+// takes it for no drawing, as an empty one, and the host keeps its own file.
+TEST_F(RoundTrip, ATempTxtWithoutARecordIsNoDrawing) {
+  const fs::path dir = Install("記録 なし");
+  DialogEntries nothing = Tiles300();
+  nothing.switches = {};
+  nothing.switches[2] = 1;
+  nothing.basePointChoice = 5;
+  nothing.heightText = "200";
+  nothing.ends = Ends::Cut;
+  std::string bytes;
+  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("何もない", false, ValuesOf(nothing)), bytes));
+  ASSERT_TRUE(WriteFile((dir / "何もない.BAT").string(), bytes));
+  Helper clicker("clicker", {"draw", "60"});
+  ASSERT_TRUE(clicker.Ready());
+  HostOptions options = Options(dir, {0, 0}, {100, 0});
+  options.batchPath = (dir / "何もない.BAT").string();
+  const HostRun run = RunHost(options);
+  ASSERT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
+  EXPECT_EQ(clicker.Finish(), "ready\nexit 0\n");
+  EXPECT_EQ(run.reading.outcome, Outcome::NothingDrawn) << Report(run.reading) << "\n" << run.exchangeText;
+  EXPECT_EQ(run.exchangeText, run.writtenText);
+  EXPECT_FALSE(fs::exists(dir / "temp.txt"));
 }
 
 // The wall of 2,150 with tiles of 300 x 300 (the four sides and the circle)
@@ -480,6 +591,54 @@ TEST_F(RoundTrip, TwoHostWindowsOnOneFolder) {
     ASSERT_TRUE(run1.ran) << run1.error << "\n" << run1.batchOutput;
     ExpectThreeCopies(run1, base1, direction1);
     EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
+}
+
+// The second host window's launcher tells its host that nothing changed
+// while a scanner holds JWC_TEMP.TXT, into which the first window's
+// launcher has just copied the first drawing: "hq" is written again about
+// once a second until it is in place, and when a round of tries fails the
+// console says so first; the second host never gets the first one's drawing.
+TEST_F(RoundTrip, NothingChangedReachesTheHostWhileJwcTempIsHeld) {
+  const std::string told = "jww に「変更なし」を伝えられませんでした。別のプログラムが JWC_TEMP.TXT を使用中です。";
+  const struct {
+    const char* what;
+    int heldSeconds;  // after the second program has ended
+    bool told;
+  } cases[] = {
+      {"held for a moment", 2, false},
+      {"held through a round of tries", 8, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = Install(std::string("hq held ") + std::to_string(c.heldSeconds));
+    HostRun run1, run2;
+    Helper first("clicker", {"draw-later", "90"});
+    ASSERT_TRUE(first.Ready());
+    std::jthread host1([&] { run1 = RunHost(Options(dir, {0, 0}, {300, 0})); });
+    ASSERT_TRUE(first.WaitFor("shown\n"));
+    Helper second("clicker", {"answer", "60"});
+    ASSERT_TRUE(second.Ready());
+    std::jthread host2([&] { run2 = RunHost(Options(dir, {1000, 500}, {1000, 800})); });
+    ASSERT_TRUE(second.WaitFor("\nbox: ")) << "no message";
+    first.Send("go\n");
+    EXPECT_EQ(first.Finish(), "ready\nshown\nexit 0\n");
+    host1.join();
+    ExpectThreeCopies(run1, {0, 0}, {300, 0});
+    // The folder's JWC_TEMP.TXT holds the first drawing now; a scanner opens it.
+    Helper holder("holder", {WindowsPath(dir), "JWC_TEMP.TXT", "120000", "share=r", "now", "while-input"});
+    ASSERT_TRUE(holder.Ready());
+    ASSERT_TRUE(holder.WaitFor("held\n"));
+    second.Send("\n");
+    EXPECT_NE(second.Finish().find("\nexit 2\n"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::seconds(c.heldSeconds));
+    EXPECT_EQ(holder.Finish(), "ready\nheld\nreleased\n");
+    host2.join();
+    ASSERT_TRUE(run2.ran) << run2.error << "\n" << run2.batchOutput;
+    EXPECT_EQ(run2.exchangeText, "hq\r\n") << Report(run2.reading);
+    std::string console;
+    EXPECT_TRUE(Cp932ToUtf8(run2.batchOutput, console));
+    EXPECT_EQ(console.find(told) != std::string::npos, c.told) << console;
   }
 }
 

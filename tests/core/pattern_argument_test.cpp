@@ -273,17 +273,34 @@ TEST(LauncherNameFault, RefusesWhatWindowsOrTheBatchFileCannotTake) {
   EXPECT_EQ(LauncherNameFault("タイル", NoneFit).value_or("").rfind("名前に jww のファイル選択で表示できない文字", 0), 0u);
 }
 
-// The shipped launcher's lines, the memo line changed, and the rem lines and
-// the pattern argument added to the start line.
-TEST(SavedLauncherText, TheShippedLauncherWithItsNameAndTheEntries) {
+// The shipped launcher's lines, the memo line changed and the program given
+// the launcher's own path, then after the last command the pattern as the
+// last rem line, which is what the program reads back.
+TEST(SavedLauncherText, TheShippedLauncherWithItsNameAndThePatternAfterTheCommands) {
   for (bool path : {false, true}) {
+    SCOPED_TRACE(path ? "VYRELPATH.BAT" : "VYREL.BAT");
     const std::string text = SavedLauncherText("タイル300角", path, ValuesOf(Start()));
+    const std::string shipped = ShippedLauncherText(path);
     EXPECT_EQ(text.rfind("REM タイル300角（Vyrel）\r\n@echo off\r\nREM #jww\r\n", 0), 0u) << text;
     const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + (path ? " /path" : "") +
-                              " \"/pattern:" + std::string(kStartPattern) + "\"\r\n";
-    const std::size_t at = text.find(start);
-    ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(text.substr(0, at).rfind("\r\nrem /pattern: の項目"), text.substr(0, at).rfind("\r\nrem /") ) << text;
+                              " \"/launcher:%~f0\"\r\n";
+    EXPECT_NE(text.find(start), std::string::npos) << text;
+    // Past the memo line and the start line, the shipped text to its end.
+    const std::size_t memoEnd = text.find("\r\n") + 2, shippedMemoEnd = shipped.find("\r\n") + 2;
+    const std::size_t shippedStart = shipped.find("start \"\"");
+    const std::size_t shippedStartEnd = shipped.find("\r\n", shippedStart) + 2;
+    EXPECT_EQ(text.substr(memoEnd, shippedStart - shippedMemoEnd), shipped.substr(shippedMemoEnd, shippedStart - shippedMemoEnd));
+    const std::size_t after = text.find(start) + start.size();
+    const std::string body = shipped.substr(shippedStartEnd);
+    EXPECT_EQ(text.substr(after, body.size()), body);
+    // After the commands only rem lines, the last the pattern.
+    const std::string tail = text.substr(after + body.size());
+    for (std::size_t at = 0; at < tail.size(); at = tail.find("\r\n", at) + 2) {
+      EXPECT_EQ(tail.compare(at, 4, "rem "), 0) << tail.substr(at);
+    }
+    EXPECT_NE(tail.find("\r\nrem /pattern: の項目"), std::string::npos) << tail;
+    EXPECT_EQ(tail.substr(tail.rfind("\r\nrem ", tail.size() - 3)), "\r\nrem /pattern:" + std::string(kStartPattern) + "\r\n");
+    EXPECT_EQ(PatternOfLauncher(text), std::string(kStartPattern));
     EXPECT_EQ(text.find("@ARGUMENT@"), std::string::npos);
     // CR LF throughout, no bare LF.
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -291,8 +308,96 @@ TEST(SavedLauncherText, TheShippedLauncherWithItsNameAndTheEntries) {
         EXPECT_EQ(text[i - 1], '\r') << i;
       }
     }
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   }
+}
+
+// Saved again over itself with other entries, a launcher keeps every byte up
+// to the end of its last command: cmd, reading on in the new file where it
+// stood in the old one, runs the same commands.
+TEST(SavedLauncherText, SavedAgainChangesNothingBeforeTheEndOfItsCommands) {
+  DialogEntries other = Start();
+  other.widthText = "３００．５";
+  other.heightText = "12345678";
+  other.switches = {};
+  other.switches[kCopySlot] = 1;
+  other.copyCountText = "99";
+  other.ends = Ends::Centred;
+  other.jointText = "3";
+  other.joinLines = true;
+  for (bool path : {false, true}) {
+    const std::string before = SavedLauncherText("タイル300角", path, ValuesOf(Start()));
+    const std::string after = SavedLauncherText("タイル300角", path, ValuesOf(other));
+    // The shipped launcher's last line is the saved one's last command.
+    const std::string shipped = ShippedLauncherText(path);
+    const std::string lastCommand = shipped.substr(shipped.rfind("\r\n", shipped.size() - 3) + 2);
+    const std::size_t commandsEnd = before.find(lastCommand) + lastCommand.size();
+    ASSERT_NE(before.find(lastCommand), std::string::npos);
+    std::size_t same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+    EXPECT_GE(same, commandsEnd);
+    EXPECT_NE(before, after);
+  }
+}
+
+// The pattern a saved launcher's file gives: its last line "rem /pattern:"
+// in any case and line end; the help line that begins alike is none.
+TEST(PatternOfLauncher, TheLastPatternLine) {
+  const struct {
+    const char* text;
+    std::optional<std::string> pattern;
+  } cases[] = {
+      {"", std::nullopt},
+      {"rem /pattern: の項目（項目=値を空白で区切る）:\r\n", std::nullopt},
+      {"@echo off\r\nrem /pattern:w=1 h=2\r\n", "w=1 h=2"},
+      {"REM /PATTERN:w=1\nrem /pattern:w=2", "w=2"},
+      {"rem  /pattern:w=3\r", "w=3"},
+      {"start \"\" /w \"vyrel.exe\" \"/pattern:w=4\"\r\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PatternOfLauncher(c.text), c.pattern) << c.text;
+}
+
+TEST(LauncherNameOfPath, TheFilesNameWithoutItsExtension) {
+  EXPECT_EQ(LauncherNameOfPath("C:\\jww\\外部 変形\\タイル300角.BAT"), "タイル300角");
+  EXPECT_EQ(LauncherNameOfPath("Z:/a.b/x.y.bat"), "x.y");
+  EXPECT_EQ(LauncherNameOfPath("tiles.cmd"), "tiles");
+  EXPECT_EQ(LauncherNameOfPath("tiles"), "tiles");
+}
+
+// The name the save box offers: the size as the argument writes it, then the
+// ends and the joint where they are set; a name a launcher may take.
+TEST(SuggestedLauncherName, TheSizeThenTheEndsAndTheJoint) {
+  const struct {
+    const char* width;
+    const char* height;
+    Ends ends;
+    const char* joint;
+    const char* name;
+  } cases[] = {
+      {"300", "300", Ends::Plain, "0", "300×300"},
+      {"３００", "150.5", Ends::Plain, "3", "300×150.5 目地3"},
+      {"300", "300", Ends::Cut, "0", "300×300 切断"},
+      {"455", "910", Ends::Centred, "2.5", "455×910 振分 目地2.5"},
+  };
+  for (const auto& c : cases) {
+    DialogEntries entries = Start();
+    entries.widthText = c.width;
+    entries.heightText = c.height;
+    entries.ends = c.ends;
+    entries.jointText = c.joint;
+    const std::string name = SuggestedLauncherName(ValuesOf(entries));
+    EXPECT_EQ(name, c.name);
+    EXPECT_FALSE(LauncherNameFault(name, [](std::string_view) { return true; })) << name;
+  }
+}
+
+// A saved launcher starts the program with its own path, beside "/path" and
+// apart from any pattern argument.
+TEST(ReadStartArguments, TheSavedLaunchersOwnPath) {
+  const StartArguments read = ReadStartArguments("/path \"/launcher:C:\\jww\\外部 変形\\タイル.BAT\"");
+  EXPECT_TRUE(read.alongPath);
+  EXPECT_TRUE(read.patterns.empty());
+  EXPECT_EQ(read.launcher, "C:\\jww\\外部 変形\\タイル.BAT");
+  EXPECT_EQ(ReadStartArguments("/LAUNCHER:x.bat").launcher, "x.bat");
 }
 
 }  // namespace

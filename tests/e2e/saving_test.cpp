@@ -40,6 +40,18 @@ std::optional<std::string> ReadNamed(const fs::path& dir, const std::wstring& na
   return bytes.str();
 }
 
+// The text of the name dialog's field, once the whole of it is selected, so
+// that typing replaces it; "(not selected)" after it otherwise.
+std::wstring NameOffered(HWND dialog) {
+  wchar_t text[128] = {};
+  GetDlgItemTextW(dialog, VYREL_NAME_FIELD, text, 128);
+  // The other process's selection from the result, not through pointers.
+  const auto selection = static_cast<DWORD>(SendDlgItemMessageW(dialog, VYREL_NAME_FIELD, EM_GETSEL, 0, 0));
+  const DWORD from = LOWORD(selection), to = HIWORD(selection);
+  const std::wstring name = text;
+  return from == 0 && to == name.size() ? name : name + L" (not selected)";
+}
+
 // vyrel.exe installed in a folder of its own, as the user keeps it beside
 // the launchers, on the line (0, 0) to (900, 0).
 class Saving : public VyrelTest {
@@ -108,9 +120,13 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   const auto saved = ReadNamed(dir_.path(), L"タイル300角.BAT");
   ASSERT_TRUE(saved.has_value()) << "no launcher beside vyrel.exe";
   EXPECT_EQ(saved->rfind(Cp932(L"REM タイル300角（Vyrel）\r\n@echo off\r\n"), 0), 0u);
-  EXPECT_NE(saved->find(Cp932(L"\"%~dp0vyrel.exe\" \"/pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=3 copy=0 "
-                              L"count=1 along=0 across=0 ends=通常 joint=0 join=0\"\r\n")),
-            std::string::npos);
+  // The program started with the launcher's own path, which reads its
+  // pattern from the file's last line.
+  EXPECT_NE(saved->find("start \"\" /w \"%~dp0vyrel.exe\" \"/launcher:%~f0\"\r\n"), std::string::npos);
+  const std::string patternLine = Cp932(L"\r\nrem /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=3 copy=0 "
+                                        L"count=1 along=0 across=0 ends=通常 joint=0 join=0\r\n");
+  ASSERT_GE(saved->size(), patternLine.size());
+  EXPECT_EQ(saved->substr(saved->size() - patternLine.size()), patternLine);
 
   v.PostClick(kDrawCommand);
   ASSERT_TRUE(v.WaitForExit(10s));
@@ -138,6 +154,13 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   e.option = 3;
   ExpectControls(*launched, e, "opened by the saved launcher");
   EXPECT_TRUE(TopWindows(launched->processId(), L"#32770", true).empty()) << "a warning on a good argument";
+  // 登録… offers the launcher's own name, selected, to be saved over.
+  launched->PostClick(kSaveCommand);
+  auto nameBox = launched->FindWarningBox(5s);
+  ASSERT_TRUE(nameBox.has_value()) << "no name dialog";
+  EXPECT_EQ(NameOffered(nameBox->hwnd), L"タイル300角");
+  PostMessageW(nameBox->hwnd, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(nameBox->hwnd); }, 5s));
   launched->PostClick(kDrawCommand);
   EXPECT_EQ(WaitForSingleObject(cmd.hProcess, 20000), WAIT_OBJECT_0) << "the launcher did not end";
   CloseHandle(cmd.hThread);
@@ -146,7 +169,8 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
 }
 
 // The name dialog opens over the window with its caption, the name field
-// focused; キャンセル writes nothing and leaves the window as it was.
+// focused and a name made from the entries in it, selected; キャンセル
+// writes nothing and leaves the window as it was.
 TEST_F(Saving, TheNameDialogAtEachDpi) {
   Install();
   for (const UINT dpi : {96u, 144u}) {
@@ -154,6 +178,9 @@ TEST_F(Saving, TheNameDialogAtEachDpi) {
     LogPixels pixels(dpi);
     Start();
     Vyrel& v = *vyrel_;
+    v.Type(Text(1), L"300");
+    v.Type(Text(2), L"300");
+    v.Type(Text(4), L"3");
     v.PostClick(kSaveCommand);
     auto box = v.FindWarningBox(5s);
     ASSERT_TRUE(box.has_value()) << "no name dialog";
@@ -162,12 +189,16 @@ TEST_F(Saving, TheNameDialogAtEachDpi) {
     EXPECT_EQ(box->caption, caption);
     ASSERT_TRUE(WaitUntil([&] { return v.Focus() == GetDlgItem(box->hwnd, VYREL_NAME_FIELD); }, 2s))
         << "the name field has no focus";
+    EXPECT_EQ(NameOffered(box->hwnd), L"300×300 目地3");
     Sleep(200);
     Screenshot(box->hwnd).SavePng(ArtifactDir() / ("name-dialog-" + std::to_string(dpi) + ".png"));
     PostMessageW(box->hwnd, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->hwnd); }, 5s));
     EXPECT_TRUE(v.Running());
-    ExpectControls(v, StartState(), "after キャンセル");
+    Expected typed = StartState();
+    typed.text1 = L"300";
+    typed.text2 = L"300";
+    ExpectControls(v, typed, "after キャンセル");
     for (const auto& entry : fs::directory_iterator(dir_.path())) {
       EXPECT_NE(entry.path().extension(), ".BAT") << Narrow(entry.path().wstring());
     }

@@ -30,6 +30,7 @@
 
 #include "app/control_ids.h"
 #include "app/controls.h"
+#include "run/saved_launcher.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/state.h"
 #include "tests/e2e/texts.h"
@@ -205,6 +206,7 @@ std::vector<BoxText> BoxTexts() {
       {"CannotSaveWarning", saving::CannotSaveWarning("タイル300x300目地3.BAT", "C:\\jww\\外部変形")},
       {"SavedNotice", saving::SavedNotice("タイル300x300目地3.BAT", "C:\\jww\\外部変形")},
       {"PatternWarning", PatternWarning("")},
+      {"LauncherWithoutPattern", PatternWarning(LauncherWithoutPattern("C:\\jww\\外部変形\\タイル300x300目地3.BAT"))},
       {"FloodQuestion", FloodQuestion(10000000, 40000000, 906.0 * 1024 * 1024)},
       {"NoRoomWarning", NoRoomWarning(1.5 * 1024 * 1024 * 1024, 906ull * 1024 * 1024)},
   };
