@@ -16,18 +16,6 @@
 #include "run/pattern_argument.h"
 #include "run/user_texts.h"
 
-namespace {
-
-// What the start arguments say of the dialog's entries: those of a pattern
-// argument, or the fault that keeps the dialog in its start state.
-vyrel::PatternReading StartPattern(const vyrel::StartArguments& arguments) {
-  if (arguments.patterns.empty()) return {};
-  if (arguments.patterns.size() > 1) return {std::nullopt, std::string(vyrel::kTwoPatterns)};
-  return vyrel::ReadPattern(arguments.patterns.front());
-}
-
-}  // namespace
-
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
   // The draw command keeps the thread until it is done and pumps no messages;
   // without this, the system would swap the window for a "not responding"
@@ -37,9 +25,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // One program per folder, until the message loop has ended and the lock
   // goes with this function. A folder that takes no lock file at all cannot
   // take the output either; the run will say so.
-  // "/path", given by VYRELPATH.BAT: draw along the path of every point
-  // picked, not along the line from the base point to the direction point.
-  // "/pattern:...", given by a launcher the user saved: the dialog's entries.
+  // The start arguments, each read by a row of their table: "/path" from
+  // VYRELPATH.BAT, "/pattern:..." from a launcher the user saved; any other
+  // is named in the box below.
   const vyrel::StartArguments arguments =
       vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
   const bool alongPath = arguments.alongPath;
@@ -66,11 +54,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
 
   HWND form = vyrel::app::CreateVyrelForm(instance, picked, path);
   if (!form) return 1;
-  const vyrel::PatternReading pattern = StartPattern(arguments);
+  const vyrel::PatternReading pattern = vyrel::ReadStartPattern(arguments);
   if (pattern.entries) vyrel::app::ApplyStartPattern(*pattern.entries);
   vyrel::app::ShowVyrelForm(form, showCommand);
   if (!pattern.fault.empty()) {
-    MessageBoxW(form, vyrel::app::Utf16(vyrel::PatternWarning(pattern.fault)).c_str(), vyrel::app::FormCaption(),
+    MessageBoxW(form, vyrel::app::Utf16(pattern.fault).c_str(), vyrel::app::FormCaption(),
                 MB_OK | MB_ICONEXCLAMATION);
   }
   return vyrel::app::RunMessageLoop(form);
