@@ -351,6 +351,11 @@ bool IsPatternPiece(std::string_view argument) {
   return argument.find('=') != std::string_view::npos && !argument.starts_with('/');
 }
 
+// A blank or a control character (a line break, which only a program that
+// starts this one can put on its command line): between arguments, a blank;
+// within quotes, a blank too, so that no echo of it breaks the box's lines.
+bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 }  // namespace
 
 std::span<const StartArgument> StartArgumentTable() { return kStartArguments; }
@@ -359,17 +364,17 @@ StartArguments ReadStartArguments(std::string_view commandLine) {
   StartArguments arguments;
   std::size_t at = 0;
   while (at < commandLine.size()) {
-    if (IsBlank(commandLine[at])) {
+    if (IsSpace(commandLine[at])) {
       ++at;
       continue;
     }
     std::string argument;
     bool quoted = false;
-    for (; at < commandLine.size() && (quoted || !IsBlank(commandLine[at])); ++at) {
+    for (; at < commandLine.size() && (quoted || !IsSpace(commandLine[at])); ++at) {
       if (commandLine[at] == '"') {
         quoted = !quoted;
       } else {
-        argument += commandLine[at];
+        argument += IsSpace(commandLine[at]) ? ' ' : commandLine[at];
       }
     }
     std::string_view text = argument;

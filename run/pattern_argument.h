@@ -119,8 +119,9 @@ struct StartArgument {
 std::span<const StartArgument> StartArgumentTable();
 
 // The command line (UTF-8, after the program's name) read argument by
-// argument. Arguments are separated by blanks (spaces, tabs) outside double
-// quotes, which group and are dropped; a U+FEFF before an argument, which no
+// argument. Arguments are separated by blanks (spaces, tabs, and any other
+// control character, which reads as a blank within quotes too) outside
+// double quotes, which group and are dropped; a U+FEFF before an argument, which no
 // editor shows, is dropped with them, and an argument left empty is none.
 StartArguments ReadStartArguments(std::string_view commandLine);
 

@@ -203,6 +203,8 @@ TEST(ReadStartArguments, EveryArgumentReadOrNamed) {
       {"  /PATH ", true, {}, false, {}},
       {"\"/path\"", true, {}, false, {}},
       {"/Path\t", true, {}, false, {}},
+      {"\r\n/path\n", true, {}, false, {}},
+      {"\"/area\nx\"", false, {}, false, {"/area x"}},
       {"/path /path", true, {}, false, {}},
       {"\xEF\xBB\xBF/path", true, {}, false, {}},
       {"\"\" /path \"\"", true, {}, false, {}},
