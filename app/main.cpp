@@ -22,17 +22,15 @@
 namespace {
 
 // What the start arguments say of the dialog's entries: those of a pattern
-// argument, or the fault that keeps the dialog in its start state.
-vyrel::PatternReading StartPattern(const vyrel::StartArguments& arguments) {
-  std::vector<std::string> patterns = arguments.patterns;
+// argument or of the saved launcher's pattern line, read from its file, or
+// the box that keeps the dialog in its start state.
+vyrel::PatternReading StartPattern(vyrel::StartArguments arguments) {
   if (!arguments.launcher.empty()) {
     const std::optional<std::string> pattern = vyrel::app::PatternOfLauncherFile(arguments.launcher);
-    if (!pattern) return {std::nullopt, vyrel::LauncherWithoutPattern(arguments.launcher)};
-    patterns.push_back(*pattern);
+    if (!pattern) return {std::nullopt, vyrel::PatternWarning(vyrel::LauncherWithoutPattern(arguments.launcher))};
+    arguments.patterns.push_back(*pattern);
   }
-  if (patterns.empty()) return {};
-  if (patterns.size() > 1) return {std::nullopt, std::string(vyrel::kTwoPatterns)};
-  return vyrel::ReadPattern(patterns.front());
+  return vyrel::ReadStartPattern(arguments);
 }
 
 }  // namespace
@@ -46,11 +44,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // One program per folder, until the message loop has ended and the lock
   // goes with this function. A folder that takes no lock file at all cannot
   // take the output either; the run will say so.
-  // "/path", given by VYRELPATH.BAT: draw along the path of every point
-  // picked, not along the line from the base point to the direction point.
-  // "/launcher:PATH", given by a launcher the user saved: the file whose
-  // last line holds the dialog's entries and whose name the save box offers;
-  // "/pattern:...", given by one saved by release 1.2.0: the entries.
+  // The start arguments, each read by a row of their table: "/path" from
+  // VYRELPATH.BAT; "/launcher:PATH" from a launcher the user saved, the file
+  // whose last line holds the dialog's entries and whose name the save box
+  // offers; "/pattern:..." from one saved by release 1.2.0, the entries. Any
+  // other is named in the box below.
   const vyrel::StartArguments arguments =
       vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
   if (!arguments.launcher.empty()) vyrel::app::StartedFromLauncher(arguments.launcher);
@@ -82,7 +80,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   if (pattern.entries) vyrel::app::ApplyStartPattern(*pattern.entries);
   vyrel::app::ShowVyrelForm(form, showCommand);
   if (!pattern.fault.empty()) {
-    MessageBoxW(form, vyrel::app::Utf16(vyrel::PatternWarning(pattern.fault)).c_str(), vyrel::app::FormCaption(),
+    MessageBoxW(form, vyrel::app::Utf16(pattern.fault).c_str(), vyrel::app::FormCaption(),
                 MB_OK | MB_ICONEXCLAMATION);
   }
   return vyrel::app::RunMessageLoop(form);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "run/user_texts.h"
 #include "text/full_width.h"
 #include "text/number.h"
 
@@ -316,39 +317,104 @@ std::vector<std::string> PatternHelpLines(std::size_t columns) {
   return lines;
 }
 
+namespace {
+
+// The rows of the start arguments.
+
+// VYRELPATH.BAT: along the path of every point picked, not along the line
+// from the base point to the direction point.
+void ReadPath(std::string_view, StartArguments& arguments) { arguments.alongPath = true; }
+// A launcher saved by release 1.2.0: the dialog's entries.
+void ReadPatternText(std::string_view text, StartArguments& arguments) { arguments.patterns.emplace_back(text); }
+// A launcher the user saved (登録…): its own file, whose last line holds
+// the dialog's entries.
+void ReadLauncher(std::string_view path, StartArguments& arguments) { arguments.launcher = path; }
+
+constexpr StartArgument kStartArguments[] = {
+    {"/path", ReadPath},
+    {kPatternPrefix, ReadPatternText},
+    {kLauncherPrefix, ReadLauncher},
+};
+
+constexpr std::string_view kInvisibleMark = "\xEF\xBB\xBF";  // U+FEFF in UTF-8
+
+// The row that reads the argument, or nullptr.
+const StartArgument* StartArgumentFor(std::string_view argument) {
+  for (const StartArgument& row : kStartArguments) {
+    const bool takesValue = row.name.ends_with(':');
+    if (takesValue ? SameLetters(argument.substr(0, row.name.size()), row.name) : SameLetters(argument, row.name)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+// An item of a pattern argument, as cmd leaves one when it splits the
+// argument at its blanks: "key=value", not an argument of its own.
+bool IsPatternPiece(std::string_view argument) {
+  return argument.find('=') != std::string_view::npos && !argument.starts_with('/');
+}
+
+// A blank or a control character (a line break, which only a program that
+// starts this one can put on its command line): between arguments, a blank;
+// within quotes, a blank too, so that no echo of it breaks the box's lines.
+bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::span<const StartArgument> StartArgumentTable() { return kStartArguments; }
+
 StartArguments ReadStartArguments(std::string_view commandLine) {
   StartArguments arguments;
-  std::string rest;
   std::size_t at = 0;
   while (at < commandLine.size()) {
-    if (commandLine[at] == ' ') {
+    if (IsSpace(commandLine[at])) {
       ++at;
       continue;
     }
-    const std::size_t start = at;
     std::string argument;
     bool quoted = false;
-    for (; at < commandLine.size() && (quoted || commandLine[at] != ' '); ++at) {
+    for (; at < commandLine.size() && (quoted || !IsSpace(commandLine[at])); ++at) {
       if (commandLine[at] == '"') {
         quoted = !quoted;
       } else {
-        argument += commandLine[at];
+        argument += IsSpace(commandLine[at]) ? ' ' : commandLine[at];
       }
     }
-    // A saved launcher's own path ("/launcher:%~f0"), which holds its pattern.
-    if (argument.size() >= kLauncherPrefix.size() && SameLetters(argument.substr(0, kLauncherPrefix.size()), kLauncherPrefix)) {
-      arguments.launcher = argument.substr(kLauncherPrefix.size());
-      continue;
-    }
-    if (argument.size() >= kPatternPrefix.size() && SameLetters(argument.substr(0, kPatternPrefix.size()), kPatternPrefix)) {
-      arguments.patterns.push_back(argument.substr(kPatternPrefix.size()));
+    std::string_view text = argument;
+    while (text.starts_with(kInvisibleMark)) text.remove_prefix(kInvisibleMark.size());
+    if (text.empty()) continue;
+    if (const StartArgument* row = StartArgumentFor(text)) {
+      row->read(text.substr(row->name.ends_with(':') ? row->name.size() : text.size()), arguments);
+    } else if (!arguments.patterns.empty() && IsPatternPiece(text)) {
+      arguments.patterns.back() += ' ';
+      arguments.patterns.back() += text;
+      arguments.patternInPieces = true;
     } else {
-      if (!rest.empty()) rest += ' ';
-      rest += commandLine.substr(start, at - start);
+      arguments.unknown.emplace_back(text);
     }
   }
-  arguments.alongPath = SameLetters(rest, "/path");
   return arguments;
+}
+
+PatternReading ReadStartPattern(const StartArguments& arguments) {
+  std::string fault;
+  std::optional<DialogEntries> entries;
+  if (arguments.patterns.size() > 1) {
+    fault = kTwoPatterns;
+  } else if (!arguments.patterns.empty()) {
+    PatternReading read = ReadPattern(arguments.patterns.front());
+    entries = std::move(read.entries);
+    if (arguments.patternInPieces) {
+      // The pieces read together, so that an item is never missed for being
+      // in a piece of its own; what is wrong in one is still told.
+      fault = std::string(kPatternInPieces) + (read.fault.empty() ? "" : "\n\n" + read.fault);
+    } else {
+      fault = std::move(read.fault);
+    }
+  }
+  if (fault.empty() && arguments.unknown.empty()) return {std::move(entries), {}};
+  return {std::nullopt, StartWarning(arguments.unknown, fault)};
 }
 
 }  // namespace vyrel

@@ -99,15 +99,41 @@ std::vector<std::string> PatternHelpLines(std::size_t columns);
 // (run/saved_launcher.h).
 inline constexpr std::string_view kLauncherPrefix = "/launcher:";
 
-// What the program's command line (UTF-8, after the program's name) asks
-// for: along a path ("/path", as ever: the whole line but the pattern, in any
-// case, blanks around it), and the text of each pattern argument. Arguments
-// are separated by blanks outside double quotes, which group and are dropped.
+// What the program's command line asks for. Each argument is read by a row
+// of the table of start arguments, or is a piece of a pattern argument that
+// came apart, or is named as unknown: none is passed over in silence.
 struct StartArguments {
-  bool alongPath = false;
-  std::vector<std::string> patterns;
+  bool alongPath = false;             // "/path"
+  std::vector<std::string> patterns;  // the text after each "/pattern:"
+  // Items of the last pattern argument that came as arguments of their own,
+  // as cmd splits an argument at its blanks when its double quotes are
+  // missing; joined to that argument's text, one blank apart.
+  bool patternInPieces = false;
+  std::vector<std::string> unknown;   // every other argument, as written, quotes dropped
   std::string launcher;  // "/launcher:PATH" of a saved launcher: PATH, the launcher's own file
 };
+
+// One argument the program knows: one row each, the argument and what it
+// does. The argument is matched in any case, quoted or not; a name that ends
+// in ':' takes the rest of the argument as its value, any other is the whole
+// argument.
+struct StartArgument {
+  std::string_view name;
+  void (*read)(std::string_view value, StartArguments& arguments);
+};
+std::span<const StartArgument> StartArgumentTable();
+
+// The command line (UTF-8, after the program's name) read argument by
+// argument. Arguments are separated by blanks (spaces, tabs, and any other
+// control character, which reads as a blank within quotes too) outside
+// double quotes, which group and are dropped; a U+FEFF before an argument, which no
+// editor shows, is dropped with them, and an argument left empty is none.
 StartArguments ReadStartArguments(std::string_view commandLine);
+
+// What the start arguments give the dialog: the entries of the pattern
+// argument, or, where an argument is unknown or the pattern cannot be read,
+// no entries and the text of the box that says so (UTF-8), in which the
+// dialog opens in its start state. Neither: no pattern, the start state.
+PatternReading ReadStartPattern(const StartArguments& arguments);
 
 }  // namespace vyrel

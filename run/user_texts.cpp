@@ -1,5 +1,6 @@
 #include "run/user_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/number.h"
@@ -48,6 +49,107 @@ std::string SavedNotice(std::string_view fileName, std::string_view folder) {
 
 std::string PatternWarning(std::string_view fault) {
   return "起動したバッチファイルの\n/pattern: の指定を読めないため、\n初期状態で開きます。\n\n" + std::string(fault);
+}
+
+namespace {
+
+// Columns as code page 932 shows a UTF-8 text: one for an ASCII character,
+// two for any other. The end of the longest start of text[from, to) that
+// takes at most `columns`, at a character's start.
+std::size_t WithinColumns(std::string_view text, std::size_t from, std::size_t to, std::size_t columns) {
+  std::size_t used = 0;
+  while (from < to) {
+    const std::size_t width = static_cast<unsigned char>(text[from]) < 0x80 ? 1 : 2;
+    if (used + width > columns) break;
+    used += width;
+    ++from;
+    while (from < to && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+  }
+  return from;
+}
+std::size_t ColumnsOf(std::string_view text) {
+  std::size_t columns = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    columns += byte < 0x80 ? 1 : (byte & 0xC0) != 0x80 ? 2 : 0;
+  }
+  return columns;
+}
+
+// A text cut at `to` where it runs on beyond: the part kept and "…".
+std::string Cut(std::string_view text, std::size_t to) {
+  return to < text.size() ? std::string(text.substr(0, to)) + "…" : std::string(text);
+}
+
+// The text with every item it echoes in 「」 cut to kEchoedColumns, where an
+// item runs from 「 to the next 」 or the end of its line. Where an item
+// holds a 」 of its own, what follows it is cut as well: a run of ASCII
+// without a blank, which the box cannot wrap, to kEchoedColumns, and a line
+// wider than five items in its middle.
+std::string CutEchoes(std::string_view text) {
+  constexpr std::string_view kOpen = "「", kClose = "」";
+  std::string items;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find(kOpen, at);
+    if (open == std::string_view::npos) break;
+    items += text.substr(at, open + kOpen.size() - at);
+    at = open + kOpen.size();
+    const std::size_t end = std::min({text.find(kClose, at), text.find('\n', at), text.size()});
+    items += Cut(text.substr(at, end - at), WithinColumns(text, at, end, kEchoedColumns) - at);
+    at = end;
+  }
+  items += text.substr(at);
+
+  std::string runs;
+  for (std::size_t from = 0; from < items.size();) {
+    std::size_t end = from;
+    while (end < items.size() && static_cast<unsigned char>(items[end]) > ' ' &&
+           static_cast<unsigned char>(items[end]) < 0x80) {
+      ++end;
+    }
+    if (end == from) {
+      runs += items[from++];
+      continue;
+    }
+    runs += Cut(std::string_view(items).substr(from, end - from), kEchoedColumns);
+    from = end;
+  }
+
+  constexpr std::size_t kLineColumns = 5 * kEchoedColumns;
+  std::string out;
+  for (std::size_t from = 0; from <= runs.size();) {
+    const std::size_t end = std::min(runs.find('\n', from), runs.size());
+    const std::string_view line = std::string_view(runs).substr(from, end - from);
+    const std::size_t columns = ColumnsOf(line);
+    if (columns <= kLineColumns) {
+      out += line;
+    } else {
+      out += Cut(line, WithinColumns(line, 0, line.size(), kLineColumns / 2));
+      out += line.substr(WithinColumns(line, 0, line.size(), columns - kLineColumns / 2));
+    }
+    if (end < runs.size()) out += '\n';
+    from = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string StartWarning(std::span<const std::string> unknown, std::string_view patternFault) {
+  // At most this many arguments are named, so that the box stays lower than
+  // the screen too.
+  constexpr std::size_t kNamed = 5;
+  std::string text = unknown.empty() ? "起動したバッチファイルの /pattern: の指定を\n読めないため、初期状態で開きます。"
+                                     : "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。";
+  if (!unknown.empty()) {
+    text += "\n\nVyrel にない引数:";
+    for (std::size_t i = 0; i < unknown.size() && i < kNamed; ++i) text += "\n「" + unknown[i] + "」";
+    if (unknown.size() > kNamed) text += "\nほか " + std::to_string(unknown.size() - kNamed) + " 個";
+  }
+  if (!patternFault.empty()) text += "\n\n" + std::string(patternFault);
+  text += "\n\nバッチファイルの vyrel.exe を起動する行を\n確かめてください。";
+  return CutEchoes(text);
 }
 
 std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,

@@ -4,7 +4,9 @@
 // RunView; the window shows them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,12 +66,29 @@ std::string CannotSaveWarning(std::string_view fileName, std::string_view folder
 std::string SavedNotice(std::string_view fileName, std::string_view folder);
 }  // namespace saving
 
-// The program was started with a pattern argument it cannot read: the fault,
-// which names the item and what is wrong with it. The dialog opens in its
-// start state.
+// The program was started by a saved launcher whose pattern cannot be read:
+// the fault. The dialog opens in its start state.
 std::string PatternWarning(std::string_view fault);
+
+// The box in which the program opens in its start state, since its start
+// arguments cannot be taken: the arguments it does not know (as written;
+// the first few named, the rest counted) and the fault of the pattern
+// argument (empty: none), which names the item and what is wrong with it.
+// Every item it echoes is cut to kEchoedColumns.
+std::string StartWarning(std::span<const std::string> unknown, std::string_view patternFault);
 // Two pattern arguments on one command line.
 inline constexpr std::string_view kTwoPatterns = "/pattern: が2つ以上あります。";
+// The pattern argument came in pieces: the double quotes around it are
+// missing, and cmd split it at its blanks.
+inline constexpr std::string_view kPatternInPieces =
+    "/pattern: の指定が、空白のところで\n分かれて届きました。\n"
+    "「\"/pattern:lines=… join=0\"」のように、\n"
+    "全体を二重引用符（\"）で囲んでください。";
+// The most columns of an item the start box echoes (an ASCII character one,
+// any other two), so that an item without a blank fits the box's widest line
+// (about 50 columns at 96 and 144 DPI) and the box stays narrower than the
+// screen whatever the command line holds; the rest is cut to "…".
+inline constexpr std::size_t kEchoedColumns = 32;
 
 // The question, yes or no, no the default, before the text of a field that
 // holds a comma between digits is used: the field, its text as typed, and

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "run/saved_launcher.h"
+#include "run/user_texts.h"
 
 namespace vyrel {
 namespace {
@@ -184,30 +186,171 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
   }
 }
 
-// "/path" as ever, in any case and with blanks around it, and the pattern
-// argument, quoted or not, beside it in any place.
-TEST(ReadStartArguments, PathAndPatterns) {
+// Each form of the command line: every argument is read by its row, taken
+// as a piece of the pattern that came apart, or named as unknown. Before,
+// "/path" quoted, twice or after a U+FEFF, and a word beside it, made a
+// two-point run in silence, and "/patern:", "/area" or a word after the
+// pattern were passed over.
+TEST(ReadStartArguments, EveryArgumentReadOrNamed) {
   const struct {
     const char* line;
     bool path;
     std::vector<std::string> patterns;
+    bool pieces;
+    std::vector<std::string> unknown;
   } cases[] = {
-      {"", false, {}},
-      {"  /PATH ", true, {}},
-      {"/path/x", false, {}},
-      {"/path /path", false, {}},
-      {"\"/pattern:w=1 h=2\"", false, {"w=1 h=2"}},
-      {"/path \"/Pattern:lines=1 w=1\"", true, {"lines=1 w=1"}},
-      {"\"/pattern:w=1\" /path", true, {"w=1"}},
-      {"/pattern:w=1", false, {"w=1"}},
-      {"/pattern: /pattern:x", false, {"", "x"}},
-      {"/patterns", false, {}},
+      {"", false, {}, false, {}},
+      {"  /PATH ", true, {}, false, {}},
+      {"\"/path\"", true, {}, false, {}},
+      {"/Path\t", true, {}, false, {}},
+      {"\r\n/path\n", true, {}, false, {}},
+      {"\"/area\nx\"", false, {}, false, {"/area x"}},
+      {"/path /path", true, {}, false, {}},
+      {"\xEF\xBB\xBF/path", true, {}, false, {}},
+      {"\"\" /path \"\"", true, {}, false, {}},
+      {"/path/x", false, {}, false, {"/path/x"}},
+      {"/area", false, {}, false, {"/area"}},
+      {"/path \"/area\"", true, {}, false, {"/area"}},
+      {"/path word", true, {}, false, {"word"}},
+      {"/patterns", false, {}, false, {"/patterns"}},
+      {"\"/patern:lines=1 w=1\"", false, {}, false, {"/patern:lines=1 w=1"}},
+      {"\"/pattern:w=1 h=2\"", false, {"w=1 h=2"}, false, {}},
+      {"\"/PATTERN:w=1\"", false, {"w=1"}, false, {}},
+      {"/pattern:\"w=1 h=2\"", false, {"w=1 h=2"}, false, {}},
+      {"\xEF\xBB\xBF\"/pattern:w=1\"", false, {"w=1"}, false, {}},
+      {"/path \"/Pattern:lines=1 w=1\"", true, {"lines=1 w=1"}, false, {}},
+      {"\"/pattern:w=1\" /path", true, {"w=1"}, false, {}},
+      {"/pattern:w=1", false, {"w=1"}, false, {}},
+      {"/pattern: /pattern:x", false, {"", "x"}, false, {}},
+      {"\"/pattern:w=1\" tiles", false, {"w=1"}, false, {"tiles"}},
+      // The opening quote removed: cmd hands the items over one by one.
+      {"/pattern:lines=1,2 circle=0  w=300\"", false, {"lines=1,2 circle=0 w=300"}, true, {}},
+      {"\"/pattern:lines=1,2 circle=0\" w=300", false, {"lines=1,2 circle=0 w=300"}, true, {}},
+      {"/path /pattern:lines=1 tiles circle=0", true, {"lines=1 circle=0"}, true, {"tiles"}},
+      {"circle=0 /pattern:w=1", false, {"w=1"}, false, {"circle=0"}},
   };
   for (const auto& c : cases) {
     const StartArguments read = ReadStartArguments(c.line);
     EXPECT_EQ(read.alongPath, c.path) << c.line;
     EXPECT_EQ(read.patterns, c.patterns) << c.line;
+    EXPECT_EQ(read.patternInPieces, c.pieces) << c.line;
+    EXPECT_EQ(read.unknown, c.unknown) << c.line;
   }
+  // Every row of the table, quoted or not, in any case.
+  for (const StartArgument& row : StartArgumentTable()) {
+    std::string upper(row.name);
+    for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    for (const std::string& line : {std::string(row.name), "\"" + upper + "\"", " \t" + upper}) {
+      EXPECT_TRUE(ReadStartArguments(line).unknown.empty()) << line;
+    }
+  }
+}
+
+// The start box: an unknown argument named, with the path run kept; the
+// pattern that came apart told as such, with what else is wrong in it; the
+// start state in each case.
+TEST(ReadStartPattern, TheBoxSaysWhatKeepsTheStartState) {
+  const std::string saved = PatternArgument(ValuesOf(Start()));
+  // A saved NAME.BAT's argument with its opening quote removed. Before, the
+  // box said 「circle」（円）がありません。, with circle=1 on that very line.
+  const std::string split = saved + "\"";
+  std::string badSplit = split;
+  badSplit.replace(badSplit.find("w=100"), 5, "w=abc");
+  const struct {
+    std::string line;
+    bool path;
+    const char* box;  // the whole box; nullptr: the entries, no box
+  } cases[] = {
+      {"", false, nullptr},
+      {"/path", true, nullptr},
+      {"\"" + saved + "\"", false, nullptr},
+      {"/path /area", true,
+       "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「/area」\n\n"
+       "バッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
+      {"\"" + saved + "\" word", false,
+       "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「word」\n\n"
+       "バッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
+      {"\"" + saved + "\" \"" + saved + "\"", false,
+       "起動したバッチファイルの /pattern: の指定を\n読めないため、初期状態で開きます。\n\n/pattern: が2つ以上あります。\n\n"
+       "バッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
+      {split, false,
+       "起動したバッチファイルの /pattern: の指定を\n読めないため、初期状態で開きます。\n\n"
+       "/pattern: の指定が、空白のところで\n分かれて届きました。\n「\"/pattern:lines=… join=0\"」のように、\n"
+       "全体を二重引用符（\"）で囲んでください。\n\nバッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
+      {"/path " + badSplit, true,
+       "起動したバッチファイルの /pattern: の指定を\n読めないため、初期状態で開きます。\n\n"
+       "/pattern: の指定が、空白のところで\n分かれて届きました。\n「\"/pattern:lines=… join=0\"」のように、\n"
+       "全体を二重引用符（\"）で囲んでください。\n\n「w=abc」：幅が数ではありません。\n\n"
+       "バッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
+      {"/AREA \"/pattern:w=1\"", false,
+       "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「/AREA」\n\n"
+       "「lines」（線）がありません。\n\nバッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
+  };
+  for (const auto& c : cases) {
+    const StartArguments arguments = ReadStartArguments(c.line);
+    EXPECT_EQ(arguments.alongPath, c.path) << c.line;
+    const PatternReading read = ReadStartPattern(arguments);
+    EXPECT_EQ(read.fault, c.box ? c.box : "") << c.line;
+    EXPECT_EQ(read.entries.has_value(), !c.box && c.line.find("/pattern:") != std::string::npos) << c.line;
+  }
+  const PatternReading good = ReadStartPattern(ReadStartArguments("\"" + saved + "\""));
+  ASSERT_TRUE(good.entries);
+  ExpectSameEntries(*good.entries, Start());
+}
+
+// The columns of a line of the box: one for an ASCII character, two for
+// any other, as code page 932 shows them.
+std::size_t Columns(std::string_view line) {
+  std::size_t columns = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    columns += byte < 0x80 ? 1 : (byte & 0xC0) != 0x80 ? 2 : 0;
+  }
+  return columns;
+}
+
+// An echoed item is cut to kEchoedColumns, so that a 32,000-character
+// argument (the most a command line holds) leaves the box narrower than the
+// screen, and at most five arguments are named. Before, the box echoed each
+// item whole.
+TEST(ReadStartPattern, EchoedItemsCut) {
+  const std::string digits(32000, '1');
+  const std::string wide = "幅" + std::string(32000, 'x');
+  std::string wides;
+  for (int i = 0; i < 10000; ++i) wides += "幅";
+  const struct {
+    std::string line;
+    const char* echo;  // a line of the box
+  } cases[] = {
+      {"/area" + digits, "「/area111111111111111111111111111…」"},
+      {"\"/pattern:w=" + digits + "\"", "「w=111111111111111111111111111111…」：幅が 8 文字を超えています。"},
+      {"/" + std::string(40, 'a') + "幅", nullptr},
+      {"/" + std::string(31, 'a'), nullptr},  // 32 columns: whole
+      {wide, "「幅xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…」"},
+      // A value that holds a 」 of its own: what follows is cut too.
+      {"\"/pattern:w=」" + digits + "\"", "「w=」11111111111111111111111111111111…」：幅が数ではありません。"},
+      {"\"/pattern:w=」" + wides + "\"", nullptr},
+      {"a b c d e f g", "ほか 2 個"},
+  };
+  for (const auto& c : cases) {
+    const std::string box = ReadStartPattern(ReadStartArguments(c.line)).fault;
+    ASSERT_FALSE(box.empty()) << c.line.substr(0, 40);
+    if (c.echo) {
+      EXPECT_NE(box.find(std::string("\n") + c.echo + "\n"), std::string::npos) << box;
+    }
+    std::size_t from = 0;
+    while (from <= box.size()) {
+      const std::size_t end = std::min(box.find('\n', from), box.size());
+      // Five echoes' worth, a character more where a half ends on a wide
+      // one, and the cut's mark.
+      EXPECT_LE(Columns(box.substr(from, end - from)), 5 * kEchoedColumns + 1 + 2) << box;
+      from = end + 1;
+    }
+  }
+  EXPECT_NE(ReadStartPattern(ReadStartArguments("/" + std::string(31, 'a'))).fault.find("「/" + std::string(31, 'a') + "」"),
+            std::string::npos);
+  EXPECT_NE(ReadStartPattern(ReadStartArguments("/" + std::string(40, 'a') + "幅")).fault.find("「/" + std::string(31, 'a') + "…」"),
+            std::string::npos);
 }
 
 // The help fits the launcher's lines and names every item the argument writes.

@@ -17,6 +17,7 @@
 #include "app/control_ids.h"
 #include "app/resource.h"
 #include "tests/e2e/state.h"
+#include "tests/e2e/texts.h"
 
 namespace e2e {
 namespace {
@@ -301,7 +302,7 @@ TEST_F(Saving, ABadArgumentOpensTheStartStateWithAWarning) {
     Vyrel& v = *vyrel_;
     auto box = v.FindWarningBox(5s);
     ASSERT_TRUE(box.has_value()) << "no warning";
-    EXPECT_EQ(box->text.rfind(L"起動したバッチファイルの\n/pattern: の指定を読めないため、\n初期状態で開きます。", 0), 0u)
+    EXPECT_EQ(box->text.rfind(L"起動したバッチファイルの /pattern: の指定を\n読めないため、初期状態で開きます。", 0), 0u)
         << Narrow(box->text);
     EXPECT_NE(box->text.find(c.fault), std::wstring::npos) << Narrow(box->text);
     ExpectControls(v, StartState(), "behind the warning");
@@ -309,6 +310,98 @@ TEST_F(Saving, ABadArgumentOpensTheStartStateWithAWarning) {
     ExpectControls(v, StartState(), "after the warning");
     EXPECT_FALSE(dir_.Exists("temp.txt"));
     vyrel_.reset();
+  }
+}
+
+// An argument the program does not know is named in the start box, and the
+// dialog opens in its start state; with /path among them the run stays a
+// path run, in the path run's caption. An item of 32,000 characters, the
+// most a command line holds, is cut so that the box stays narrower than the
+// screen. The pictures go to the artifacts.
+TEST_F(Saving, AnUnknownArgumentIsNamedInTheStartBox) {
+  Install();
+  const struct {
+    const char* name;
+    std::wstring arguments;
+    const wchar_t* named;
+    bool path;
+  } cases[] = {
+      {"start-box-unknown", L"/path /area", L"\n「/area」\n", true},
+      {"start-box-misspelt", L"\"/patern:lines=1,2 circle=0\"", L"\n「/patern:lines=1,2 circle=0」\n", false},
+      {"start-box-long", L"/area" + std::wstring(32000, L'x'), L"\n「/areaxxxxxxxxxxxxxxxxxxxxxxxxxxx…」\n", false},
+  };
+  for (const UINT dpi : {96u, 144u}) {
+    LogPixels pixels(dpi);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi));
+      Start(c.arguments);
+      Vyrel& v = *vyrel_;
+      auto box = v.FindWarningBox(5s);
+      ASSERT_TRUE(box.has_value()) << "no box for an unknown argument";
+      EXPECT_EQ(box->text.rfind(L"起動したバッチファイルの引数を読めないため、\n初期状態で開きます。", 0), 0u)
+          << Narrow(box->text);
+      EXPECT_NE(box->text.find(c.named), std::wstring::npos) << Narrow(box->text);
+      EXPECT_EQ(box->caption, Wide(c.path ? vyrel::kPathCaption : vyrel::kCaption));
+      RECT shown{};
+      GetWindowRect(box->hwnd, &shown);
+      EXPECT_LT(shown.right - shown.left, GetSystemMetrics(SM_CXSCREEN)) << "the box is wider than the screen";
+      ExpectControls(v, StartState(), "behind the box");
+      Sleep(200);
+      Screenshot(box->hwnd).SavePng(ArtifactDir() / (std::string(c.name) + "-" + std::to_string(dpi) + ".png"));
+      ASSERT_TRUE(v.CloseWarningBox(*box));
+      ExpectControls(v, StartState(), "after the box");
+      vyrel_.reset();
+    }
+  }
+}
+
+// A saved launcher with the opening quote before /pattern: removed, run by
+// cmd as the host runs it: the items arrive one by one, and the box says
+// that the quotes are missing, not that 「circle」 is, which is on that very
+// line. The dialog opens in its start state. The pictures go to the
+// artifacts.
+TEST_F(Saving, ASplitLauncherSaysTheQuotesAreMissing) {
+  Install();
+  Start();
+  HWND dialog = nullptr;
+  auto notice = SaveAs(L"split", &dialog);
+  ASSERT_TRUE(notice.has_value()) << "no notice of the saved file";
+  PostMessageW(notice->hwnd, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TopWindows(vyrel_->processId(), L"#32770", true).empty(); }, 5s));
+  vyrel_.reset();
+  auto saved = ReadNamed(dir_.path(), L"split.BAT");
+  ASSERT_TRUE(saved.has_value());
+  const std::size_t quote = saved->find(" \"/pattern:");
+  ASSERT_NE(quote, std::string::npos) << *saved;
+  saved->erase(quote + 1, 1);
+  dir_.Write("split.BAT", *saved);
+
+  for (const UINT dpi : {96u, 144u}) {
+    SCOPED_TRACE(dpi);
+    LogPixels pixels(dpi);
+    const std::vector<DWORD> before = Vyrel::Shown();
+    std::wstring command = L"cmd.exe /c \"split.BAT\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION cmd{};
+    const std::wstring cwd = dir_.path().wstring();
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               cwd.c_str(), &si, &cmd));
+    auto launched = Vyrel::Appearing(before, 15s);
+    ASSERT_NE(launched, nullptr) << "the launcher opened no dialog";
+    auto box = launched->FindWarningBox(5s);
+    ASSERT_TRUE(box.has_value()) << "no box for the split argument";
+    EXPECT_NE(box->text.find(Wide(vyrel::kPatternInPieces)), std::wstring::npos) << Narrow(box->text);
+    EXPECT_EQ(box->text.find(L"がありません"), std::wstring::npos) << Narrow(box->text);
+    EXPECT_NE(box->text.find(L"vyrel.exe を起動する行"), std::wstring::npos) << Narrow(box->text);
+    Sleep(200);
+    Screenshot(box->hwnd).SavePng(ArtifactDir() / ("start-box-split-" + std::to_string(dpi) + ".png"));
+    ASSERT_TRUE(launched->CloseWarningBox(*box));
+    ExpectControls(*launched, StartState(), "after the box");
+    launched->PostClick(Command(2));
+    EXPECT_EQ(WaitForSingleObject(cmd.hProcess, 20000), WAIT_OBJECT_0) << "the launcher did not end";
+    CloseHandle(cmd.hThread);
+    CloseHandle(cmd.hProcess);
   }
 }
 
