@@ -16,6 +16,8 @@
 
 #include "app/control_ids.h"
 #include "app/resource.h"
+#include "run/pattern_argument.h"
+#include "run/saved_launcher.h"
 #include "tests/e2e/state.h"
 #include "tests/e2e/texts.h"
 
@@ -355,26 +357,27 @@ TEST_F(Saving, AnUnknownArgumentIsNamedInTheStartBox) {
   }
 }
 
-// A saved launcher with the opening quote before /pattern: removed, run by
-// cmd as the host runs it: the items arrive one by one, and the box says
-// that the quotes are missing, not that 「circle」 is, which is on that very
-// line. The dialog opens in its start state. The pictures go to the
-// artifacts.
+// A launcher saved by release 1.2.0, its pattern on its start line, with
+// the opening quote before /pattern: removed, run by cmd as the host runs it:
+// the items arrive one by one, and the box says that the quotes are missing,
+// not that 「circle」 is, which is on that very line. The dialog opens in its
+// start state. The pictures go to the artifacts.
 TEST_F(Saving, ASplitLauncherSaysTheQuotesAreMissing) {
   Install();
-  Start();
-  HWND dialog = nullptr;
-  auto notice = SaveAs(L"split", &dialog);
-  ASSERT_TRUE(notice.has_value()) << "no notice of the saved file";
-  PostMessageW(notice->hwnd, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntil([&] { return TopWindows(vyrel_->processId(), L"#32770", true).empty(); }, 5s));
-  vyrel_.reset();
-  auto saved = ReadNamed(dir_.path(), L"split.BAT");
-  ASSERT_TRUE(saved.has_value());
-  const std::size_t quote = saved->find(" \"/pattern:");
-  ASSERT_NE(quote, std::string::npos) << *saved;
-  saved->erase(quote + 1, 1);
-  dir_.Write("split.BAT", *saved);
+  vyrel::DialogEntries entries;
+  entries.widthText = "300";
+  entries.heightText = "300";
+  entries.copyCountText = "1";
+  for (int s : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(s)] = 1;
+  const std::string argument = vyrel::PatternArgument(vyrel::ValuesOf(entries));
+  const std::string utf8 = vyrel::AssembleLauncher(false, "REM split（Vyrel）", " " + argument + "\"", {});
+  const std::wstring wide = Wide(utf8);
+  std::string cp932(static_cast<std::size_t>(WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()),
+                                                                 nullptr, 0, nullptr, nullptr)),
+                    '\0');
+  WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), cp932.data(), static_cast<int>(cp932.size()),
+                      nullptr, nullptr);
+  dir_.Write("split.BAT", cp932);
 
   for (const UINT dpi : {96u, 144u}) {
     SCOPED_TRACE(dpi);
