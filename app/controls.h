@@ -134,7 +134,7 @@ inline constexpr ControlDef kControls[] = {
     {Command(1), PushButton, L"作　　図", nullptr, {4695, 120, 1095, 495}, 10, 0, 0, Default},
     {Command(2), PushButton, L"中　　止", nullptr, {4680, 840, 1095, 495}, 11, 0, 0, Default},
 
-    // The column right of the commands, for the options beyond the design's:
+    // The column right of the commands, for the options beyond the plain run:
     // 登録… in the top row, then the frame of how the copies are laid out. Its
     // keyboard places follow every one of the controls before, in reading
     // order.
@@ -162,7 +162,7 @@ inline constexpr ControlDef kControls[] = {
 }  // namespace table
 using table::kControls;
 
-// The keyboard places 0 to 55: 0 to 44 those of the original design's 45
+// The keyboard places 0 to 55: 0 to 44 those of the first release's 45
 // controls, 45 on those of the column on the right.
 inline constexpr int kKeyboardPlaces = 56;
 
@@ -306,7 +306,7 @@ inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, ids::Check(kAlongSl
 
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
-// The client area: the original design's 6120 twips and the column on the
+// The client area: the first release's 6120 twips and the column on the
 // right, with the same margin right of it.
 inline constexpr int kClientWidth = 7815;
 inline constexpr int kClientHeight = 4920;

@@ -309,8 +309,8 @@ TEST_F(DrawingRunTest, LenientEntriesPassTheChecks) {
   }
 }
 
-// A comma between digits ends the number ("1,500" is 1, as the design reads
-// it), and before such a field is used the user is asked whether that value
+// A comma between digits ends the number ("1,500" is 1, as the plain run
+// reads it), and before such a field is used the user is asked whether that value
 // was meant, the field named: no goes back to it with nothing written, yes
 // draws the value as read. A comma elsewhere asks nothing.
 TEST_F(DrawingRunTest, ACommaBetweenDigitsIsAskedAbout) {

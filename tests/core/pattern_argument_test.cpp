@@ -105,7 +105,7 @@ TEST(ReadPattern, LenientInFormStrictInValues) {
 // Each fault is told with the item and what is wrong with it, and gives no
 // entries.
 TEST(ReadPattern, FaultsNameTheItem) {
-  // The design's items alone: ends, joint and join may be left out.
+  // The first release's items alone: ends, joint and join may be left out.
   const std::string all(kStartPattern.substr(0, kStartPattern.rfind(" ends=")));
   const auto with = [&](std::string_view key, std::string_view value) {
     std::string text = all;

@@ -1,5 +1,5 @@
 // The dialog's layout on the screen: at 96 dots per inch every control in its
-// designed place; at 144 the whole dialog half as large again, the client
+// place in the control table; at 144 the whole dialog half as large again, the client
 // area and every control's box, measured against the same controls at 96.
 // Wine reads the setting when a process starts, so a new vyrel.exe picks up
 // a changed registry value without restarting the wine server; the test
@@ -42,14 +42,14 @@ Measured Measure(DWORD dpi) {
 
 class Dpi : public VyrelTest {};
 
-// At 96 dots per inch every control sits where the design puts it, within a
+// At 96 dots per inch every control sits where the control table puts it, within a
 // pixel of its box in twips; at 144 the whole dialog is half as large again.
-TEST_F(Dpi, ControlsSitWhereDesignedAndScaleAt144) {
+TEST_F(Dpi, ControlsSitWhereTheTablePutsThemAndScaleAt144) {
   Measured normal = Measure(96);
   Measured large = Measure(144);
   ASSERT_EQ(normal.dpi, 96u);
   ASSERT_EQ(large.dpi, 144u);
-  EXPECT_EQ(normal.client.cx, 521);  // 7815 twips: the design's 6120 and the column on the right
+  EXPECT_EQ(normal.client.cx, 521);  // 7815 twips: the first release's 6120 and the column on the right
   EXPECT_EQ(normal.client.cy, 328);
   EXPECT_EQ(large.client.cx, 782);
   EXPECT_EQ(large.client.cy, 492);
@@ -61,7 +61,7 @@ TEST_F(Dpi, ControlsSitWhereDesignedAndScaleAt144) {
                     (c.box.top + c.box.height) / 15};
     EXPECT_TRUE(std::abs(r.left - want.left) <= 1 && std::abs(r.top - want.top) <= 1 &&
                 std::abs(r.right - want.right) <= 1 && std::abs(r.bottom - want.bottom) <= 1)
-        << c.name << ": (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << "), designed ("
+        << c.name << ": (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << "), in the table (
         << want.left << "," << want.top << ")-(" << want.right << "," << want.bottom << ")";
   }
   auto within = [](LONG got, LONG at96) { return std::abs(got - static_cast<double>(at96) * 1.5) <= 1.0; };

@@ -26,7 +26,7 @@ const std::vector<SegmentLine>& SegmentLines() {
   return lines;
 }
 
-// The name the design gives a control: its kind and number.
+// The name the control table gives a control: its kind and number.
 std::string DesignName(int id) {
   const struct {
     int base;
