@@ -61,7 +61,7 @@ TEST_F(Dpi, ControlsSitWhereTheTablePutsThemAndScaleAt144) {
                     (c.box.top + c.box.height) / 15};
     EXPECT_TRUE(std::abs(r.left - want.left) <= 1 && std::abs(r.top - want.top) <= 1 &&
                 std::abs(r.right - want.right) <= 1 && std::abs(r.bottom - want.bottom) <= 1)
-        << c.name << ": (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << "), in the table (
+        << c.name << ": (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << "), in the table ("
         << want.left << "," << want.top << ")-(" << want.right << "," << want.bottom << ")";
   }
   auto within = [](LONG got, LONG at96) { return std::abs(got - static_cast<double>(at96) * 1.5) <= 1.0; };
