@@ -77,10 +77,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   HWND form = vyrel::app::CreateVyrelForm(instance, picked, path);
   if (!form) return 1;
   const vyrel::PatternReading pattern = StartPattern(arguments);
-  if (pattern.entries) vyrel::app::ApplyStartPattern(*pattern.entries);
+  if (pattern.entries) vyrel::app::ApplyStartPattern(form, *pattern.entries);
   vyrel::app::ShowVyrelForm(form, showCommand);
   if (!pattern.fault.empty()) {
-    MessageBoxW(form, vyrel::app::Utf16(pattern.fault).c_str(), vyrel::app::FormCaption(),
+    MessageBoxW(form, vyrel::app::Utf16(pattern.fault).c_str(), vyrel::app::FormCaption(form),
                 MB_OK | MB_ICONEXCLAMATION);
   }
   return vyrel::app::RunMessageLoop(form);

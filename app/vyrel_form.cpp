@@ -215,20 +215,6 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // The icon resource of the executable (see vyrel.rc).
 constexpr int kIconId = VYREL_ICON;
 
-// The one VyrelForm of the calling thread, for the functions that take no
-// window; nullptr when there is none.
-BOOL CALLBACK FindForm(HWND hwnd, LPARAM found) {
-  if (!StateOf(hwnd)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = hwnd;
-  return FALSE;
-}
-
-HWND ThreadForm() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindForm, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 }  // namespace
 
 HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
@@ -271,7 +257,6 @@ const wchar_t* FormCaption(HWND form) {
   return state ? state->caption.c_str() : L"";
 }
 
-const wchar_t* FormCaption() { return FormCaption(ThreadForm()); }
 
 void ShowVyrelForm(HWND form, int showCommand) {
   ShowWindow(form, showCommand);
@@ -302,7 +287,6 @@ void ApplyStartPattern(HWND form, const DialogEntries& entries) {
   if (FormState* state = StateOf(form)) ApplyPatternToForm(*state, entries);
 }
 
-void ApplyStartPattern(const DialogEntries& entries) { ApplyStartPattern(ThreadForm(), entries); }
 
 DialogEntries FormEntries(HWND form) {
   const FormState* state = StateOf(form);
@@ -320,8 +304,5 @@ UINT FormDpi(HWND form) {
   return state ? state->dpi : 96;
 }
 
-DialogEntries FormEntries() { return FormEntries(ThreadForm()); }
-const PreviewState& FormPreview() { return FormPreview(ThreadForm()); }
-UINT FormDpi() { return FormDpi(ThreadForm()); }
 
 }  // namespace vyrel::app

@@ -46,12 +46,4 @@ DialogEntries FormEntries(HWND form);
 const PreviewState& FormPreview(HWND form);
 UINT FormDpi(HWND form);
 
-// The same for the one VyrelForm of the calling thread (none: the caption
-// "", no entries, a blank preview, 96).
-const wchar_t* FormCaption();
-void ApplyStartPattern(const DialogEntries& entries);
-DialogEntries FormEntries();
-const PreviewState& FormPreview();
-UINT FormDpi();
-
 }  // namespace vyrel::app

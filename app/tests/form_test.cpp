@@ -179,7 +179,7 @@ void ExpectDialog(const Shown& e, const std::string& where) {
   EXPECT_EQ(TextOf(Text(2)), e.text2);
   EXPECT_EQ(TextOf(Text(3)), e.text3);
   for (int n = 1; n <= kBasePointChoices; ++n) EXPECT_EQ(Checked(Option(n)), n == e.option) << "Option" << n;
-  const DialogEntries entries = FormEntries();
+  const DialogEntries entries = FormEntries(g_form);
   for (std::size_t n = 1; n <= kAcrossSlot; ++n) {
     EXPECT_EQ(entries.switches[n], e.on.count(static_cast<int>(n))) << "what the draw command reads of Check" << n;
   }
@@ -392,7 +392,7 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_EQ(TextOf(kCancelCommand), L"中　　止");
   EXPECT_EQ(TextOf(kSaveCommand), L"登　　録…");
 
-  const DialogEntries entries = FormEntries();
+  const DialogEntries entries = FormEntries(g_form);
   for (std::size_t slot = 0; slot <= kAcrossSlot; ++slot) {
     EXPECT_EQ(entries.switches[slot], kOnAtStart.count(static_cast<int>(slot))) << "slot " << slot;
   }
@@ -400,7 +400,7 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_EQ(entries.ends, Ends::Plain);
   EXPECT_EQ(entries.jointText, "0");
 
-  const PreviewState& preview = FormPreview();
+  const PreviewState& preview = FormPreview(g_form);
   for (int n = 1; n <= 26; ++n) {
     const bool on = n > 20 || kOnAtStart.count(n) == 1;
     EXPECT_EQ(preview.lineColour[n], on ? GetSysColor(COLOR_WINDOWTEXT) : 0x00E0E0E0u)
@@ -495,7 +495,7 @@ TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
       EXPECT_EQ(TabStop(Option(n)), n == c.to) << c.from << " key " << c.key << " Option" << n;
     }
     for (int shape = 2; shape <= 4; ++shape) {
-      EXPECT_EQ(FormPreview().shapeShown[shape], shape == c.marker) << c.from << " Shape" << shape;
+      EXPECT_EQ(FormPreview(g_form).shapeShown[shape], shape == c.marker) << c.from << " Shape" << shape;
     }
   }
 }
@@ -525,12 +525,12 @@ TEST_F(FormTest, TheEndsAreAGroupOfTheirOwn) {
       EXPECT_EQ(TabStop(Option(n)), n == c.selected) << "Option" << n;
     }
     for (int n = 1; n <= kBasePointChoices; ++n) EXPECT_EQ(Checked(Option(n)), n == 5) << "Option" << n;
-    const DialogEntries entries = FormEntries();
+    const DialogEntries entries = FormEntries(g_form);
     EXPECT_EQ(static_cast<int>(entries.ends), c.selected - 6);
     EXPECT_EQ(entries.basePointChoice, 5);
   }
   Type(Text(4), L"３");
-  EXPECT_EQ(FormEntries().jointText, "３");
+  EXPECT_EQ(FormEntries(g_form).jointText, "３");
 }
 
 // A joint the run refuses: its warning, and the focus in its field with the
@@ -555,8 +555,8 @@ TEST_F(FormTest, SpaceOnASwitchActsAsAClick) {
   SetFocus(Item(Check(7)));
   PressKey(Item(Check(7)), VK_SPACE);
   EXPECT_TRUE(Checked(Check(7)));
-  EXPECT_EQ(FormEntries().switches[7], 1);
-  EXPECT_EQ(FormPreview().lineColour[7], 0x00000008u);
+  EXPECT_EQ(FormEntries(g_form).switches[7], 1);
+  EXPECT_EQ(FormPreview(g_form).lineColour[7], 0x00000008u);
 }
 
 TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
@@ -583,7 +583,7 @@ TEST_F(FormTest, EscAndEnterStartNothingButEnterPressesAFocusedCommand) {
   Shown zeroWidth;
   zeroWidth.text1 = L"0";
   ExpectDialog(zeroWidth, "after the keys");
-  EXPECT_TRUE(SamePreview(FormPreview(), StartPreview())) << "no switch handler ran";
+  EXPECT_TRUE(SamePreview(FormPreview(g_form), StartPreview())) << "no switch handler ran";
 
   SetFocus(Item(kDrawCommand));
   PressKey(Item(kDrawCommand), VK_RETURN);
@@ -616,10 +616,10 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
   for (int n = 1; n <= 21; ++n) {
     const int start = kOnAtStart.count(n) == 1 ? 1 : 0;
     const COLORREF onColour = n == 21 ? 0x00000000 : 0x00000008;
-    auto colour = [n] { return n == 21 ? FormPreview().circleColour : FormPreview().lineColour[n]; };
+    auto colour = [n] { return n == 21 ? FormPreview(g_form).circleColour : FormPreview(g_form).lineColour[n]; };
     for (int value : {1 - start, start}) {
       Click(Check(n));
-      EXPECT_EQ(FormEntries().switches[static_cast<std::size_t>(n)], value) << "Check" << n;
+      EXPECT_EQ(FormEntries(g_form).switches[static_cast<std::size_t>(n)], value) << "Check" << n;
       EXPECT_EQ(colour(), value ? onColour : 0x00E0E0E0u) << "Check" << n;
       if (value) {
         shown.on.insert(n);
@@ -629,7 +629,7 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
       ExpectDialog(shown, "Check" + std::to_string(n) + " clicked");
     }
   }
-  for (std::size_t n = kCopySlot; n <= kAcrossSlot; ++n) EXPECT_EQ(FormEntries().switches[n], 0) << "untouched slot " << n;
+  for (std::size_t n = kCopySlot; n <= kAcrossSlot; ++n) EXPECT_EQ(FormEntries(g_form).switches[n], 0) << "untouched slot " << n;
 }
 
 // 線をまとめる is a way of writing the copies, not a switch of the pattern:
@@ -637,7 +637,7 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
 // repetition mode; no switch, no greyed control and no line of the preview
 // changes with it.
 TEST_F(FormTest, JoinLinesBoxGoesToTheRunAlone) {
-  const PreviewState atStart = FormPreview();
+  const PreviewState atStart = FormPreview(g_form);
   const auto clickCaption = [] {
     SendMessageW(g_form, WM_COMMAND, MAKEWPARAM(kJoinLinesCaption, STN_CLICKED),
                  reinterpret_cast<LPARAM>(Item(kJoinLinesCaption)));
@@ -653,7 +653,7 @@ TEST_F(FormTest, JoinLinesBoxGoesToTheRunAlone) {
         click();
         shown.joinLines = ticked;
         ExpectDialog(shown, std::string(copying ? "copying, " : "") + (ticked ? "ticked" : "cleared"));
-        EXPECT_TRUE(SamePreview(FormPreview(), atStart));
+        EXPECT_TRUE(SamePreview(FormPreview(g_form), atStart));
       }
     }
   }
@@ -685,11 +685,11 @@ TEST_F(FormTest, CopySwitchClearsAndLocksTheUniformSwitches) {
   for (const auto& step : steps) {
     Apply({step.input});
     ExpectDialog(step.after, step.what);
-    const SwitchStates switches = FormEntries().switches;
+    const SwitchStates switches = FormEntries(g_form).switches;
     EXPECT_EQ(switches[kCopySlot], step.copy) << step.what;
     EXPECT_EQ(switches[kAlongSlot], step.along) << step.what;
     EXPECT_EQ(switches[kAcrossSlot], step.across) << step.what;
-    EXPECT_TRUE(SamePreview(FormPreview(), start)) << step.what;
+    EXPECT_TRUE(SamePreview(FormPreview(g_form), start)) << step.what;
   }
 }
 
@@ -698,7 +698,7 @@ TEST_F(FormTest, BasePointShowsOneMarkerOnTheRowsRightEnd) {
   for (int choice : {5, 4, 6, 1, 3, 2}) {
     Click(Option(choice));
     for (int shape = 2; shape <= 4; ++shape) {
-      EXPECT_EQ(FormPreview().shapeShown[shape], shape == markerOfChoice[choice])
+      EXPECT_EQ(FormPreview(g_form).shapeShown[shape], shape == markerOfChoice[choice])
           << "Option" << choice << " Shape" << shape;
     }
     Shown shown;
@@ -979,7 +979,7 @@ INSTANTIATE_TEST_SUITE_P(Dpi, PaintPreviewAt, ::testing::Values(96u, 144u));
 // whole picture's, pixel for pixel, even where only the edge of a line or
 // circle reaches in.
 TEST_F(FormTest, PrintClientUnderEachControlMatchesTheWholePicture) {
-  const UINT dpi = FormDpi();
+  const UINT dpi = FormDpi(g_form);
   Canvas whole(Px(kClientWidth, dpi), Px(kClientHeight, dpi));
   SendMessageW(g_form, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(whole.dc()), PRF_CLIENT);
 
@@ -1006,7 +1006,7 @@ TEST_F(FormTest, PrintClientShowsTheHandlersColours) {
   Click(Check(1));
   Click(Check(21));
   Click(Option(1));
-  const UINT dpi = FormDpi();
+  const UINT dpi = FormDpi(g_form);
   Canvas canvas(Px(6120, dpi), Px(4920, dpi));
   SendMessageW(g_form, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
 

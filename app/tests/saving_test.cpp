@@ -56,8 +56,8 @@ TEST_F(StartPatternTest, TheArgumentSetsTheControlsAsClicksWould) {
     SCOPED_TRACE(c.pattern);
     const PatternReading read = ReadPattern(c.pattern);
     ASSERT_TRUE(read.entries) << read.fault;
-    ApplyStartPattern(*read.entries);
-    const DialogEntries shown = FormEntries();
+    ApplyStartPattern(form_, *read.entries);
+    const DialogEntries shown = FormEntries(form_);
     EXPECT_EQ(shown.switches, read.entries->switches);
     EXPECT_EQ(shown.widthText, read.entries->widthText);
     EXPECT_EQ(shown.heightText, read.entries->heightText);
@@ -68,7 +68,7 @@ TEST_F(StartPatternTest, TheArgumentSetsTheControlsAsClicksWould) {
     for (int n = 1; n <= kBasePointChoices; ++n) EXPECT_EQ(Checked(Option(n)), n == read.entries->basePointChoice);
     // A switch left as it starts keeps its line's start colour, as when the
     // user leaves it; one changed takes its handler's.
-    const PreviewState& preview = FormPreview();
+    const PreviewState& preview = FormPreview(form_);
     const PreviewState start = StartPreview();
     const DialogEntries atStart = ReadPattern("lines=1,2,3,4,5,6,15,16 circle=1 w=1 h=1 base=2 copy=0 count=1 along=0 across=0").entries.value();
     for (std::size_t s = 1; s <= kSegmentSlots; ++s) {
