@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "figure/leg.h"
+#include "run/drawing_run.h"
+#include "run/exchange.h"
 #include "run/output_file.h"
 #include "tests/core/line_cover.h"
+#include "tests/core/recording_view.h"
+#include "tests/core/working_dir.h"
 
 namespace vyrel {
 namespace {
@@ -122,6 +126,22 @@ TEST(LegEdges, CopiesNarrowerThanTheirCoordinatesPrintAreCutLikeThePlainRun) {
   EXPECT_EQ(plain->copyCount, 1000);
   EXPECT_EQ(cut->copyCount, 1000);
   EXPECT_EQ(ReadRecords(Output(*cut)).records, ReadRecords(Output(*plain)).records);
+}
+
+// The whole run that keeps nothing: temp.txt is there, and empty (it was a
+// lone CR LF, which the host's launcher did not take for an empty drawing).
+class LegEdgesRun : public InFreshWorkingDirectory {};
+
+TEST_F(LegEdgesRun, KeepingNothingLeavesAnEmptyTempTxt) {
+  WriteFile("jwc_temp.txt", "hq\r\nhp1 1 0 0 0\r\nhp2 1 0 100 0\r\n");
+  DialogEntries entries{"300", "200", "1"};
+  entries.switches[2] = 1;
+  entries.basePointChoice = 5;
+  entries.ends = Ends::Cut;
+  RecordingView view;
+  EXPECT_EQ(DrawingRun(entries, ReadPickedPoints(), view), RunOutcome::EndedWithOutput);
+  EXPECT_TRUE(view.warnings.empty());
+  EXPECT_EQ(ReadFile("temp.txt"), std::string());
 }
 
 }  // namespace
