@@ -116,7 +116,7 @@ std::size_t LongestCopyBlock(const CopyPlan& plan, std::size_t number) {
 }
 
 void AppendCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
-                     NumberTextCache& texts) {
+                     NumberTextCache& texts, bool leaveOutAlike) {
   [[maybe_unused]] const std::size_t before = copyBlock.size();
   // The texts are copied out of the cache: a later lookup may take the slot.
   std::array<PointText, 10> points;
@@ -127,8 +127,9 @@ void AppendCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const
   }
   for (std::size_t n = 0; n < plan.segmentCount; ++n) {
     const Segment seg = plan.segments[n];
-    AppendSegmentRecord(copyBlock, points[static_cast<std::size_t>(seg.from)],
-                        points[static_cast<std::size_t>(seg.to)]);
+    const PointText& from = points[static_cast<std::size_t>(seg.from)];
+    const PointText& to = points[static_cast<std::size_t>(seg.to)];
+    if (!leaveOutAlike || !PrintAlike(from, to)) AppendSegmentRecord(copyBlock, from, to);
   }
   switch (plan.shape) {
     case CopyPlan::Shape::Ellipse:

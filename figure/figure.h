@@ -97,11 +97,19 @@ inline PointText TextOf(Point p, NumberTextCache& texts) {
   return text;
 }
 
+// Whether two points' texts are the same: a segment between them would be
+// a record of no length, as jww reads it, and is left out.
+inline bool PrintAlike(const PointText& a, const PointText& b) {
+  return a.x.View() == b.x.View() && a.y.View() == b.y.View();
+}
+
 // Appends one copy's records to copyBlock: a segment record per segment of
-// the plan, in slot order, then its circle or ellipse. Each grid point's
+// the plan, in slot order, then its circle or ellipse; with leaveOutAlike,
+// not a segment whose two ends print alike (PrintAlike), which only a copy
+// far smaller than its coordinates can have. Each grid point's
 // coordinates are formatted once per copy, or not at all when texts holds
 // them from a copy before; the circle's once per run.
 void AppendCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
-                     NumberTextCache& texts);
+                     NumberTextCache& texts, bool leaveOutAlike = false);
 
 }  // namespace vyrel

@@ -36,6 +36,9 @@ bool AllFinite(const PointTable& points) {
   return true;
 }
 
+// Whether the leg's records may print as of no length (below).
+bool FindMayPrintAlike(const Leg& leg);
+
 // The copy count of the copies written: the smallest whole k with k >= repeatCount.
 double LastCopyNumber(double repeatCount) { return std::ceil(repeatCount); }
 
@@ -154,7 +157,9 @@ CutLayout CentreBetweenEndLines(double length, double w, double joint, double sl
 // that the first laid one begins where the layout puts it.
 void CutEnds(Leg& leg, Ends ends, const PointTable& frame, int basePointChoice, Point from, double angle,
              double l, double w, double h, double joint) {
-  const Strip strip = StripAlong(from, angle, 0, l, l + w + h + joint);
+  // Whatever is clipped lies within W + H of the end lines, whatever the
+  // joint: the strip's slack follows the leg and the pattern alone.
+  const Strip strip = StripAlong(from, angle, 0, l, l + w + h, w);
   const double start = Along(strip, leg.placed[1]);
   const CutLayout cut = ends == Ends::Cut ? CutAtDirectionPoint(l, start, w + joint, strip.slack)
                                           : CentreBetweenEndLines(l, w, joint, strip.slack);
@@ -215,6 +220,7 @@ std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to) {
   // Lines run on from one copy into the next only where the copies abut,
   // one W apart: a joint leaves a gap between them.
   leg.plan = PlanLeg(switches, w, h, direction.angle, leg.copyCount, options.joinLines && joint == 0);
+  leg.mayPrintAlike = FindMayPrintAlike(leg);
   return leg;
 }
 
@@ -225,6 +231,7 @@ Leg LegOf(const PointTable& placedPoints, Point repeatStep, const LegPlan& plan)
   leg.plan = plan;
   leg.copyCount = plan.copyCount;
   leg.repeatCount = static_cast<double>(plan.copyCount);
+  leg.mayPrintAlike = FindMayPrintAlike(leg);
   return leg;
 }
 
@@ -258,9 +265,79 @@ CopyPlan PlanJoinedCopy(const SwitchStates& switchStates, double w, double h,
   return PlanCopyBlock(kept, w, h, directionAngle);
 }
 
-// A copy that has no record of its own is left out of a joined leg.
-bool WritesBlock(const LegPlan& leg, const CopyPlan& plan) {
-  return !leg.joined || CopyRecordCount(plan) > 0;
+// Whether a copy under the plan can write a block: a block that keeps no
+// record writes nothing, not even its block end, so a copy of a joined leg
+// whose every record has gone into joined lines is left out.
+bool WritesBlock(const CopyPlan& plan) { return CopyRecordCount(plan) > 0; }
+
+// Segments whose ends differ by this much of the coordinates they join, or
+// less, in x and in y alike, may have ends whose texts are alike:
+// FormatNumber's 15 digits tell apart numbers 1e-14 of their size apart; a
+// tenfold margin.
+constexpr double kMayPrintAlike = 1e-13;
+
+// Whether a whole copy's segment or an uncut joined line of the leg may
+// print as a record of no length: when the shortest of them, as placed (the
+// larger of its two coordinates' differences), is at most kMayPrintAlike of
+// the largest coordinate the copies reach. A cut
+// copy and a cut joined line are written whenever they are counted, so
+// their pieces need no such bound.
+bool FindMayPrintAlike(const Leg& leg) {
+  if (leg.copyCount < 1) return false;
+  const PointTable last = CopyFigure(leg.placed, leg.copyCount, leg.step);
+  double largest = 0;
+  for (std::size_t i = 1; i <= 9; ++i) {
+    largest = std::max({largest, std::fabs(leg.placed[i].x), std::fabs(leg.placed[i].y), std::fabs(last[i].x),
+                        std::fabs(last[i].y)});
+  }
+  double shortest = std::numeric_limits<double>::infinity();
+  const auto length = [](Point a, Point b) { return std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)); };
+  for (const CopyPlan* plan : {&leg.plan.first, &leg.plan.between, &leg.plan.last}) {
+    for (std::size_t n = 0; n < plan->segmentCount; ++n) {
+      const Segment seg = plan->segments[n];
+      shortest = std::min(shortest, length(leg.placed[static_cast<std::size_t>(seg.from)],
+                                           leg.placed[static_cast<std::size_t>(seg.to)]));
+    }
+  }
+  // The lines along the whole leg and the pairs across its first boundary:
+  // the pairs across every other boundary are these moved on.
+  const std::int64_t shapes = std::min<std::int64_t>(
+      JoinedLineCount(leg.plan), static_cast<std::int64_t>(leg.plan.wholeLineCount + leg.plan.pairCount));
+  for (std::int64_t line = 1; line <= shapes; ++line) {
+    const PlacedSegment ends = JoinedLineEnds(leg, line);
+    shortest = std::min(shortest, length(ends.from, ends.to));
+  }
+  return !(shortest > kMayPrintAlike * largest);
+}
+
+// The texts of joined line n's ends as written, clipped to the leg's strip
+// when its ends are cut; nothing when it is left out, outside the strip or
+// of no length once printed.
+struct LineTexts {
+  PointText from;
+  PointText to;
+};
+std::optional<LineTexts> KeptJoinedLine(const Leg& leg, std::int64_t line, NumberTextCache& texts) {
+  PlacedSegment ends = JoinedLineEnds(leg, line);
+  if (leg.cut) {
+    const std::optional<PlacedSegment> inside = ClipSegment(*leg.cut, ends);
+    if (!inside) return std::nullopt;
+    ends = *inside;
+  }
+  const LineTexts kept{TextOf(ends.from, texts), TextOf(ends.to, texts)};
+  if (PrintAlike(kept.from, kept.to)) return std::nullopt;
+  return kept;
+}
+
+// Whether the joined lines' block keeps a record, and so ends with a block
+// end; as a rule the first line is kept.
+bool KeepsJoinedLine(const Leg& leg) {
+  NumberTextCache texts;
+  const std::int64_t lines = JoinedLineCount(leg.plan);
+  for (std::int64_t line = 1; line <= lines; ++line) {
+    if (KeptJoinedLine(leg, line, texts)) return true;
+  }
+  return false;
 }
 
 // How many of the leg's copies each plan serves: copy 1, the copies between,
@@ -308,7 +385,7 @@ std::size_t LongestCopy(const Leg& leg, std::int64_t k, std::size_t number) {
 double MostUncutBytes(const LegPlan& leg, std::size_t number, std::size_t blockEnd) {
   // Not joined, the three plans are one and there are no joined lines.
   const auto most = [&](const CopyPlan& plan, std::int64_t copies) {
-    const std::size_t block = LongestCopyBlock(plan, number) + (WritesBlock(leg, plan) ? blockEnd : 0);
+    const std::size_t block = LongestCopyBlock(plan, number) + (WritesBlock(plan) ? blockEnd : 0);
     return static_cast<double>(copies) * static_cast<double>(block);
   };
   const CopiesPerPlan copies = CountCopies(leg);
@@ -341,6 +418,62 @@ double SpreadEstimate(std::int64_t count, Size size) {
     bytes += size(k);
   }
   return bytes / static_cast<double>(parts) * static_cast<double>(count);
+}
+
+// The most items of a leg whose records may print as of no length that are
+// counted by writing each of them, about a second's work; beyond, they are
+// counted from samples.
+constexpr std::int64_t kMostItemsTallied = std::int64_t{1} << 20;
+
+// The records of the leg and the most bytes they can take, each record as
+// wide as its kind can be when no number's text is longer than `number`,
+// found by writing every copy and every joined line: for a leg whose
+// records may print as of no length, which only writing tells apart.
+struct Tally {
+  double records = 0;
+  double mostBytes = 0;
+};
+Tally TallyByWriting(const Leg& leg, std::size_t number, std::size_t blockEnd) {
+  Tally tally;
+  NumberTextCache texts;
+  std::string block;
+  for (std::int64_t k = 1; k <= leg.copyCount; ++k) {
+    block.clear();
+    AppendLegCopy(block, leg, k, texts);
+    if (block.empty()) continue;
+    for (std::size_t at = 0; at < block.size(); at = block.find('\n', at) + 1) {
+      tally.records += 1;
+      // A round as wide as its widest record, an ellipse's arc.
+      tally.mostBytes += static_cast<double>(block[at] == 'c' ? EllipseArcRecordSize(number) : SegmentRecordSize(number));
+    }
+    tally.mostBytes += static_cast<double>(blockEnd);
+  }
+  const std::int64_t lines = JoinedLineCount(leg.plan);
+  bool anyLine = false;
+  for (std::int64_t line = 1; line <= lines; ++line) {
+    if (!KeptJoinedLine(leg, line, texts)) continue;
+    anyLine = true;
+    tally.records += 1;
+    tally.mostBytes += static_cast<double>(SegmentRecordSize(number));
+  }
+  if (anyLine) tally.mostBytes += static_cast<double>(blockEnd);
+  return tally;
+}
+
+// About how many records the leg writes, from a thousand or so of its
+// copies and of its joined lines written (SpreadEstimate).
+double SampledRecordCount(const Leg& leg) {
+  NumberTextCache texts;
+  std::string block;
+  const double copies = SpreadEstimate(leg.copyCount, [&](std::int64_t k) {
+    block.clear();
+    AppendLegCopy(block, leg, k, texts);
+    return static_cast<double>(std::count(block.begin(), block.end(), '\n'));
+  });
+  const double lines = SpreadEstimate(JoinedLineCount(leg.plan), [&](std::int64_t n) {
+    return KeptJoinedLine(leg, n, texts) ? 1.0 : 0.0;
+  });
+  return copies + lines;
 }
 
 }  // namespace
@@ -440,7 +573,7 @@ void AppendLegCopy(std::string& copyBlock, const Leg& leg, std::int64_t k, Numbe
   if (const Strip* cut = CutOf(leg, k)) {
     AppendCutCopyBlock(copyBlock, points, plan, *cut, texts);
   } else {
-    AppendCopyBlock(copyBlock, points, plan, texts);
+    AppendCopyBlock(copyBlock, points, plan, texts, leg.mayPrintAlike);
   }
 }
 
@@ -448,9 +581,9 @@ void AppendLegCopies(std::string& text, const Leg& leg, std::int64_t firstCopy, 
                      std::string_view blockEnd, NumberTextCache& texts) {
   assert(firstCopy >= 1 && lastCopy <= leg.copyCount);
   for (std::int64_t k = firstCopy; k <= lastCopy; ++k) {
-    if (!WritesBlock(leg.plan, CopyPlanOf(leg.plan, k))) continue;
+    const std::size_t before = text.size();
     AppendLegCopy(text, leg, k, texts);
-    text.append(blockEnd);
+    if (text.size() != before) text.append(blockEnd);
   }
 }
 
@@ -460,17 +593,14 @@ void AppendJoinedLines(std::string& text, const Leg& leg, std::int64_t firstLine
   const std::int64_t lineCount = JoinedLineCount(leg.plan);
   assert(firstLine >= 1 && lastLine <= lineCount);
   for (std::int64_t line = firstLine; line <= lastLine; ++line) {
-    PlacedSegment ends = JoinedLineEnds(leg, line);
-    if (leg.cut) {
-      const std::optional<PlacedSegment> inside = ClipSegment(*leg.cut, ends);
-      if (!inside) continue;
-      ends = *inside;
-    }
+    const std::optional<LineTexts> kept = KeptJoinedLine(leg, line, texts);
+    if (!kept) continue;
     [[maybe_unused]] const std::size_t before = text.size();
-    AppendSegmentRecord(text, TextOf(ends.from, texts), TextOf(ends.to, texts));
+    AppendSegmentRecord(text, kept->from, kept->to);
     assert(text.size() - before <= SegmentRecordSize(kWidestNumber));
   }
-  if (lastLine == lineCount) text.append(blockEnd);
+  // The batch of the last lines may keep none where earlier ones did.
+  if (lastLine == lineCount && KeepsJoinedLine(leg)) text.append(blockEnd);
 }
 
 void AppendLegItems(std::string& text, const Leg& leg, std::int64_t firstItem, std::int64_t lastItem,
@@ -486,6 +616,10 @@ void AppendLegItems(std::string& text, const Leg& leg, std::int64_t firstItem, s
 // ---- Counts, bounds and the estimate ----------------------------------------
 
 double LegRecordCount(const Leg& leg) {
+  if (leg.mayPrintAlike) {
+    if (LegItemCount(leg.plan) <= kMostItemsTallied) return TallyByWriting(leg, kWidestNumber, 0).records;
+    return std::round(SampledRecordCount(leg));
+  }
   double records = static_cast<double>(UncutRecordCount(leg.plan));
   const CutCopies cut = CutCopiesOf(leg);
   if (cut.count == 0) return records;
@@ -500,15 +634,16 @@ double LegRecordCount(const Leg& leg) {
     AppendLegCopy(block, leg, k, texts);
     records += static_cast<double>(std::count(block.begin(), block.end(), '\n'));
   }
-  // The joined lines that the strip leaves out: those along the whole leg
-  // and the pairs across the first and the last boundary, which reach into
-  // the cut copies; every other pair lies between whole copies.
+  // The joined lines that the strip leaves out or cuts to nothing: those
+  // along the whole leg and the pairs across the first and the last
+  // boundary, which reach into the cut copies; every other pair lies
+  // between whole copies.
   const std::int64_t lines = JoinedLineCount(leg.plan);
   const auto pairs = static_cast<std::int64_t>(leg.plan.pairCount);
   const auto whole = static_cast<std::int64_t>(leg.plan.wholeLineCount);
   for (std::int64_t line = 1; line <= lines; ++line) {
     if (line > whole + pairs && line <= lines - pairs) line = lines - pairs + 1;
-    if (!ClipSegment(*leg.cut, JoinedLineEnds(leg, line))) records -= 1;
+    if (!KeptJoinedLine(leg, line, texts)) records -= 1;
   }
   return records;
 }
@@ -541,6 +676,12 @@ double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd) {
     const std::size_t longest = LongestCutCopyBlock(plan, number);
     if (longest > whole) bytes += static_cast<double>(longest - whole);
   }
+  // The records that print as of no length are left out: the records kept,
+  // counted by writing them, may take less. Beyond what is tallied, the bound
+  // of every record, which leaving records out only loosens.
+  if (leg.mayPrintAlike && LegItemCount(leg.plan) <= kMostItemsTallied) {
+    bytes = std::min(bytes, TallyByWriting(leg, number, blockEnd).mostBytes);
+  }
   return bytes;
 }
 
@@ -550,7 +691,7 @@ std::size_t LastCopyBytes(const Leg& leg, std::size_t blockEnd) {
   std::string block;
   const CopyPlan& most = CopyPlanOf(leg.plan, std::min<std::int64_t>(leg.copyCount, 2));
   AppendCopyBlock(block, CopyFigure(leg.placed, leg.copyCount, leg.step), most, texts);
-  return block.size() + (WritesBlock(leg.plan, most) ? blockEnd : 0);
+  return block.size() + (block.empty() ? 0 : blockEnd);
 }
 
 std::size_t LastJoinedLineBytes(const Leg& leg) {
@@ -578,7 +719,7 @@ double EstimatedOutputBytes(const Leg& leg, std::string_view blockEnd) {
     AppendJoinedLines(text, leg, n, n, {}, texts);
     return static_cast<double>(text.size());
   });
-  return copies + lines + static_cast<double>(blockEnd.size());
+  return copies + lines + (KeepsJoinedLine(leg) ? static_cast<double>(blockEnd.size()) : 0);
 }
 
 }  // namespace vyrel

@@ -99,6 +99,10 @@ struct Leg {
   // ends are cut: the copies that reach past an end line are clipped to it
   // (CutOf), the others lie inside it whole.
   std::optional<Strip> cut;
+  // Whether a whole copy's segment or a joined line may be short enough
+  // next to its coordinates that its two ends print alike: then every copy
+  // is written leaving such records out, and counted by writing it.
+  bool mayPrintAlike = false;
 };
 
 // The leg from `from` to `to`, which are apart; nothing when a number of the

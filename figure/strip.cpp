@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace vyrel {
 
 namespace {
 
-// How far past an end line, relative to the size of the numbers involved, a
-// point still counts as on it: some thousands of ulps, far above what the
-// placement and the copy offsets leave and far below anything drawn.
+// How far past an end line a point still counts as on it: some thousands of
+// ulps of the leg's own size, far above what the copy offsets leave along it
+// and far below anything drawn; and what the rounding of coordinates as large
+// as the strip's can leave, a few of their ulps.
 constexpr double kSlackRatio = 1e-12;
+constexpr double kRoundingRatio = 16 * std::numeric_limits<double>::epsilon();
+
+// Never so much that a whole copy, `narrowest` wide along the line, could
+// lie within the slack of an end line.
+constexpr double kMostSlackOfNarrowest = 0.25;
 
 // `radians` in degrees from 0 up to (not including) 360.
 double NormalDegrees(double radians) {
@@ -26,12 +33,14 @@ Point Between(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y +
 
 }  // namespace
 
-Strip StripAlong(Point origin, double directionAngle, double from, double to, double size) {
+Strip StripAlong(Point origin, double directionAngle, double from, double to, double size, double narrowest) {
   assert(from <= to);
   const double t = Radians(directionAngle);
-  const double magnitude = std::fabs(origin.x) + std::fabs(origin.y) +
-                           std::max(std::fabs(from), std::fabs(to)) + std::fabs(size);
-  return {origin, {std::cos(t), std::sin(t)}, from, to, kSlackRatio * magnitude};
+  const double extent = std::max(std::fabs(from), std::fabs(to)) + std::fabs(size);
+  const double coordinates = std::fabs(origin.x) + std::fabs(origin.y) + extent;
+  const double slack = std::min(kSlackRatio * extent + kRoundingRatio * coordinates,
+                                kMostSlackOfNarrowest * std::fabs(narrowest));
+  return {origin, {std::cos(t), std::sin(t)}, from, to, slack};
 }
 
 double Along(const Strip& strip, Point p) {
@@ -86,6 +95,13 @@ RoundPart ClipRound(const Strip& strip, Point centre, double radius, double flat
   }
   const bool pastFrom = sc - reach < strip.from - strip.slack;
   const bool pastTo = sc + reach > strip.to + strip.slack;
+  // Reaching past both end lines, each arc runs from one to the other: in a
+  // strip no wider than its slack they are slivers, left out as segments
+  // shorter than the slack are.
+  if (pastFrom && pastTo && strip.to - strip.from <= strip.slack) {
+    part.kind = RoundPart::Kind::Nothing;
+    return part;
+  }
   if (!pastFrom && !pastTo) {
     part.kind = RoundPart::Kind::Whole;
     return part;
@@ -141,7 +157,10 @@ void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, co
     const Segment seg = plan.segments[n];
     const std::optional<PlacedSegment> piece = ClipSegment(
         strip, {copyPoints[static_cast<std::size_t>(seg.from)], copyPoints[static_cast<std::size_t>(seg.to)]});
-    if (piece) AppendSegmentRecord(copyBlock, text(piece->from), text(piece->to));
+    if (!piece) continue;
+    const PointText from = text(piece->from);
+    const PointText to = text(piece->to);
+    if (!PrintAlike(from, to)) AppendSegmentRecord(copyBlock, from, to);
   }
   if (plan.shape != CopyPlan::Shape::None) {
     const Point centre = copyPoints[kCentrePoint];
@@ -159,6 +178,8 @@ void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, co
         for (std::size_t i = 0; i < part.arcCount; ++i) {
           const NumberText start = AngleText(part.arcs[i].start);
           const NumberText end = AngleText(part.arcs[i].end);
+          // A sliver the cut left, of no length once its angles print.
+          if (start.View() == end.View()) continue;
           if (ellipse) {
             AppendEllipseArcRecord(copyBlock, text(centre), plan.radius, start, end, plan.flatness, plan.tilt);
           } else {

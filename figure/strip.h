@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -31,9 +32,13 @@ struct Strip {
 // its direction from the same cosine and sine as the figure is turned by, so
 // that a placed point's residues cancel in its distance along. `size` is the
 // largest distance from `origin` of anything clipped against it (the line's
-// length and the pattern's width and height will do); the slack grows with
-// it and with the size of the coordinates.
-Strip StripAlong(Point origin, double directionAngle, double from, double to, double size);
+// length and the pattern's width and height will do), `narrowest` the
+// narrowest extent along the line of a copy clipped against it (its width).
+// The slack grows with the size and with what the rounding of coordinates as
+// large as the strip's can leave, but stays below a quarter of `narrowest`,
+// so that no whole copy counts as on an end line.
+Strip StripAlong(Point origin, double directionAngle, double from, double to, double size,
+                 double narrowest = std::numeric_limits<double>::infinity());
 
 // The distance along the strip's line from its origin to the foot of p.
 double Along(const Strip& strip, Point p);
