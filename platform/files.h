@@ -2,7 +2,7 @@
 // give: a file that only one writer at a time can hold, a replacement of
 // another file in one step, a lock of the working folder, the free space of
 // a disk, and the reading and removal of files that another program may hold
-// for a moment.
+// for a moment. Names are UTF-8, as the program's texts are.
 // They are declared here in plain C++ and defined once per system, in
 // platform/files_posix.cpp and platform/files_windows.cpp; the build links
 // the one for its target, so that run/ itself never sees a system header.
@@ -64,6 +64,11 @@ class ExclusiveFile {
   // Writes every byte, or reports failure.
   bool Write(const char* data, std::size_t size);
 
+  // Puts what was written on the disk before it returns: a file that is
+  // kept for years (a saved launcher) is flushed before MoveOver, so that a
+  // power failure just after the replace leaves the whole new file.
+  bool Flush();
+
   // Puts the file in place of target in one step, so that target is either
   // as it was or this whole file, and closes it. It is renamed while still
   // held, so that no one can take it in between. While another program
@@ -71,10 +76,11 @@ class ExclusiveFile {
   // Held when it still cannot be done: then the file stays open, and
   // MoveOver may be called again, or Remove.
   //
-  // The file is not flushed to the disk first: that made a long run a third
-  // slower, and buys nothing here. A power failure before the replace leaves
-  // target as it was; one just after it takes the host down too, and the
-  // launcher deletes a temp.txt left from before the next run starts.
+  // MoveOver does not flush the file to the disk first: for temp.txt that
+  // made a long run a third slower, and buys nothing. A power failure before
+  // the replace leaves target as it was; one just after it takes the host
+  // down too, and the launcher deletes a temp.txt left from before the next
+  // run starts. Flush first where the file is to be kept.
   ReplaceStatus MoveOver(const char* target);
 
   // Removes the file and closes it.

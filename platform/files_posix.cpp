@@ -93,6 +93,8 @@ bool ExclusiveFile::Write(const char* data, std::size_t size) {
   return true;
 }
 
+bool ExclusiveFile::Flush() { return IsOpen() && fsync(static_cast<int>(handle_)) == 0; }
+
 ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
   if (!IsOpen()) return ReplaceStatus::Failed;
   const int fd = static_cast<int>(handle_);

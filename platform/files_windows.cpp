@@ -18,10 +18,13 @@ namespace vyrel {
 
 namespace {
 
-// The names are ASCII; the wide API takes them whatever the code page.
+// The names are UTF-8; the wide API takes them whatever the code page.
 std::wstring Wide(const char* name) {
-  std::wstring out;
-  for (const char* c = name; *c; ++c) out += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  const int length = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+  if (length <= 1) return {};
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name, -1, out.data(), length);
+  out.resize(static_cast<std::size_t>(length - 1));
   return out;
 }
 
@@ -162,6 +165,8 @@ bool ExclusiveFile::Write(const char* data, std::size_t size) {
   }
   return true;
 }
+
+bool ExclusiveFile::Flush() { return IsOpen() && FlushFileBuffers(AsHandle(handle_)) != FALSE; }
 
 ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
   if (!IsOpen()) return ReplaceStatus::Failed;

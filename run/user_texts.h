@@ -60,8 +60,13 @@ inline constexpr std::string_view kNamePrompt =
 // The question before an existing launcher is overwritten, yes or no, no
 // the default; the file's name.
 std::string OverwriteQuestion(std::string_view fileName);
-// The launcher could not be written into the folder of vyrel.exe.
+// The launcher could not be written into the folder of vyrel.exe (nothing
+// held a file: the folder or the file is not to be written).
 std::string CannotSaveWarning(std::string_view fileName, std::string_view folder);
+// Another program (a virus scanner, an indexer) kept `held` open beyond the
+// retries: the launcher itself or its working file beside it. The name
+// dialog stays open, so that OK tries again.
+std::string SaveHeldWarning(std::string_view fileName, std::string_view held);
 // The launcher was written: its name and folder.
 std::string SavedNotice(std::string_view fileName, std::string_view folder);
 }  // namespace saving
