@@ -115,10 +115,21 @@ bool HoldsAnything(const char* name);
 // MoveOver waits; false when it cannot be opened or read.
 bool ReadInPieces(const char* name, const std::function<void(std::string_view)>& take);
 
+enum class LockStatus {
+  Locked,   // this process holds the lock now
+  InUse,    // a running Vyrel holds it
+  Held,     // another program (a scanner) still holds the file after the
+            // retries; no Vyrel is behind it
+  Failed,   // the lock file cannot be created or opened
+};
+
 // A lock that one process at a time can hold: a small file in the working
-// directory that no one else can open while it is held. It goes when the
-// holder ends, however it ends (on POSIX it stays, unlocked, when the
-// process is killed); a file left behind is taken over.
+// directory that no one else can write while it is held, in which its
+// holder records who it is (its process id and that process's start time,
+// so that a process that got the id of one long gone is not taken for it).
+// It goes when the holder ends, however it ends (on POSIX it stays,
+// unlocked, when the process is killed); a file left behind (a power
+// failure) is taken over.
 class FolderLock {
  public:
   FolderLock() = default;
@@ -127,10 +138,10 @@ class FolderLock {
   // Releases the lock and removes its file.
   ~FolderLock();
 
-  // Taken when another process holds the lock. Another program's brief
-  // hold of a lock file left behind (a scanner's) is waited for as MoveOver
-  // waits.
-  OpenStatus Take(const char* name);
+  // InUse only when the process the lock names is running: a lock file left
+  // behind that another program holds (a scanner's hold, even one sharing
+  // nothing) is waited out as MoveOver waits, and taken.
+  LockStatus Take(const char* name);
 
  private:
   std::intptr_t handle_ = -1;  // a file descriptor or a HANDLE

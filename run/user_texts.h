@@ -38,6 +38,10 @@ inline constexpr std::string_view kShortDirectionPoint =
 // A second program started in a folder where one is open (exit code 2).
 inline constexpr std::string_view kFolderTaken =
     "このフォルダでは別の Vyrel がすでに\n開いています。そちらを閉じてから、\nもう一度実行してください。";
+// A lock file of the folder left behind (by a power failure) that another
+// program (a virus scanner) keeps open beyond the retries; no Vyrel holds it.
+inline constexpr std::string_view kLockHeld =
+    "vyrel.lock が別のプログラムで\n使用中のため、開始できません。\nしばらくしてから、\nもう一度実行してください。";
 // temp.txt could not be created, written or closed; nothing is drawn.
 inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。\n作図は出力されませんでした。";
 // The box with 再試行 and キャンセル while another program (a virus scanner,

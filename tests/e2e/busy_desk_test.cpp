@@ -197,6 +197,67 @@ TEST(BusyDesk, ALockLeftBehindDoesNotBlockTheNextRun) {
   }
 }
 
+// A lock file left behind by a power failure, which a scanner holds sharing
+// nothing as the program starts: for half a second, or for 300 ms of every
+// 600 (the start lands anywhere in the cycle, five starts in a row). No
+// running Vyrel holds it: the lock names none (it is empty, or it names
+// this test's own process with another start time, as a reused process id
+// would), so the program waits out the hold, takes the lock and draws. Each
+// was once refused as another Vyrel. Held beyond the retries, the start is
+// refused with what holds the lock, exit code 2, no file touched.
+TEST(BusyDesk, ALeftoverLockThatAScannerHoldsIsTakenOver) {
+  const std::string reusedId = "vyrel " + std::to_string(GetCurrentProcessId()) + " 1\r\n";
+  const struct {
+    const char* what;
+    std::string left;
+    std::vector<std::wstring> hold;
+    int milliseconds;
+    int starts;
+    bool refused;
+  } cases[] = {
+      {"empty, held 500 ms", "", {L"share=none", L"now", L"once"}, 500, 1, false},
+      {"a reused id, held 500 ms", reusedId, {L"share=none", L"now", L"once"}, 500, 1, false},
+      {"empty, held 300 ms of every 600", "", {L"share=none", L"every=600"}, 300, 5, false},
+      {"a reused id, held 300 ms of every 600", reusedId, {L"share=none", L"every=600"}, 300, 5, false},
+      {"empty, held beyond the retries", "", {L"share=none", L"now", L"once"}, 600000, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Holder scanner(dir.path(), "vyrel.lock", c.milliseconds, c.hold);
+    for (int start = 0; start < c.starts; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start + 1));
+      dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "300", "0"));
+      dir.Write("vyrel.lock", c.left);
+      if (start == 0 && !c.refused) {
+        ASSERT_TRUE(scanner.WaitUntilHeld());
+      }
+      if (c.refused) {
+        ASSERT_TRUE(scanner.WaitUntilHeld());
+        Vyrel v(dir.path(), VyrelExe(), false);
+        const std::optional<WarningBox> box = v.FindWarningBox(15s);
+        ASSERT_TRUE(box.has_value()) << "no message";
+        EXPECT_EQ(box->text, Wide(vyrel::warning::kLockHeld));
+        EXPECT_EQ(box->caption, kCaption);
+        Sleep(500);  // painted
+        Screenshot(box->hwnd).SavePng(ArtifactDir() / "vyrel-lock-held.png");
+        ASSERT_TRUE(v.CloseWarningBox(*box));
+        EXPECT_EQ(v.WaitForExit(5s), 2u);
+        EXPECT_FALSE(dir.Exists("temp.txt"));
+        continue;
+      }
+      Vyrel v(dir.path());
+      VYREL_REQUIRE_STARTED(v);
+      v.PostClick(Command(1));
+      EXPECT_FALSE(WaitForExitOrBox(v, 15s).has_value()) << "a box instead of the drawing";
+      ASSERT_EQ(v.WaitForExit(0ms), 0u);
+      EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
+      EXPECT_FALSE(dir.Exists("vyrel.lock"));
+    }
+    EXPECT_GE(scanner.Stop(), 1);
+  }
+}
+
 // A scanner that holds a file the program opens as it starts, for half a
 // second, as one does that finds a file left or changed: the lock of the
 // folder left behind (held sharing reading and writing), or jwc_temp.txt
