@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -255,6 +257,52 @@ TEST(BusyDesk, ALeftoverLockThatAScannerHoldsIsTakenOver) {
       EXPECT_FALSE(dir.Exists("vyrel.lock"));
     }
     EXPECT_GE(scanner.Stop(), 1);
+  }
+}
+
+// Not a test: the probe behind the figures of a leftover lock that a scanner
+// holds sharing nothing, how many starts are refused of so many, run by hand
+// against any build (VYREL_EXE):
+//   e2e_tests.exe --gtest_also_run_disabled_tests --gtest_filter=BusyDesk.DISABLED_ProbeALeftoverLock
+TEST(BusyDesk, DISABLED_ProbeALeftoverLock) {
+  const struct {
+    const char* what;
+    std::vector<std::wstring> hold;
+    int milliseconds;
+    int starts;
+    bool eachStart;  // a hold started before each start, else one duty cycle throughout
+  } cases[] = {
+      {"held 1 s as it starts", {L"share=none", L"now", L"once"}, 1000, 5, true},
+      {"held 100 ms of every 1000", {L"share=none", L"every=1000"}, 100, 30, false},
+      {"held 300 ms of every 1000", {L"share=none", L"every=1000"}, 300, 30, false},
+  };
+  for (const auto& c : cases) {
+    int refused = 0;
+    TempDir dir;
+    std::optional<Holder> scanner;
+    if (!c.eachStart) scanner.emplace(dir.path(), "vyrel.lock", c.milliseconds, c.hold);
+    for (int start = 0; start < c.starts; ++start) {
+      dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "300", "0"));
+      dir.Write("vyrel.lock", "");
+      if (c.eachStart) {
+        scanner.emplace(dir.path(), "vyrel.lock", c.milliseconds, c.hold);
+        scanner->WaitUntilHeld();
+      }
+      if (!c.eachStart) Sleep(static_cast<DWORD>(start * 37 % 1000));  // anywhere in the cycle
+      Vyrel v(dir.path(), VyrelExe(), false);
+      std::optional<WarningBox> box;
+      WaitUntil(
+          [&] {
+            box = v.FindWarningBox(0ms);
+            if (box) return true;
+            const std::vector<DWORD> shown = Vyrel::Shown();
+            return std::find(shown.begin(), shown.end(), v.processId()) != shown.end();
+          },
+          15s);
+      if (box) ++refused;
+      if (c.eachStart) scanner.reset();
+    }
+    std::printf("a leftover lock %s: %d of %d starts refused\n", c.what, refused, c.starts);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -368,6 +369,7 @@ TEST_F(Saving, AHoldOfTheLauncherIsWaitedOutOrTold) {
       if (std::string(c.held) == "tiles.BAT") {
         EXPECT_EQ(dir_.Read("tiles.BAT"), "keep");
         EXPECT_FALSE(dir_.Exists("tiles.BAT.new")) << "the working file is left";
+        Sleep(300);  // painted
         Screenshot(box->hwnd).SavePng(ArtifactDir() / "save-held.png");
       }
       scanner.reset();  // lets go
@@ -382,6 +384,7 @@ TEST_F(Saving, AHoldOfTheLauncherIsWaitedOutOrTold) {
       EXPECT_EQ(OneLine(box->text).rfind(kSaved, 0), 0u) << Narrow(box->text);
     }
     if (c.hold == AFolder) {
+      Sleep(300);  // painted
       Screenshot(box->hwnd).SavePng(ArtifactDir() / "save-failed.png");
     } else {
       const auto saved = dir_.Read("tiles.BAT");
@@ -391,6 +394,59 @@ TEST_F(Saving, AHoldOfTheLauncherIsWaitedOutOrTold) {
     EXPECT_FALSE(dir_.Exists("tiles.BAT.new")) << "the working file is left";
     Press(*box, IDOK, dialog, 0s);
     scanner.reset();
+    vyrel_.reset();
+  }
+}
+
+// Not a test: the probe behind the figures of a save beside a scanner that
+// holds tiles.BAT.new or tiles.BAT (sharing reading and writing): for 100 ms
+// on each change of the folder, or for 500 ms from just before the save (a
+// tiles.BAT.new left behind that it found), how many saves of 30 succeed and
+// how many leave tiles.BAT.new, run by hand against any build (VYREL_EXE):
+//   e2e_tests.exe --gtest_also_run_disabled_tests --gtest_filter=Saving.DISABLED_ProbeSavesBesideAScanner
+TEST_F(Saving, DISABLED_ProbeSavesBesideAScanner) {
+  Install();
+  const struct {
+    const char* held;
+    bool beforeEachSave;  // else on each change of the folder
+    int milliseconds;
+  } cases[] = {{"tiles.BAT.new", false, 100}, {"tiles.BAT", false, 100}, {"tiles.BAT.new", true, 500}};
+  for (const auto& c : cases) {
+    fs::remove(dir_.path() / "tiles.BAT");
+    fs::remove(dir_.path() / "tiles.BAT.new");
+    dir_.Write("tiles.BAT", "keep");
+    std::optional<Holder> scanner;
+    if (!c.beforeEachSave) scanner.emplace(dir_.path(), c.held, c.milliseconds);
+    Start();
+    int saved = 0, left = 0, heldTold = 0;
+    constexpr int kTries = 30;
+    for (int i = 0; i < kTries; ++i) {
+      if (c.beforeEachSave) {
+        dir_.Write(c.held, "keep");
+        scanner.emplace(dir_.path(), c.held, c.milliseconds, std::vector<std::wstring>{L"now", L"once"});
+        scanner->WaitUntilHeld();
+      }
+      HWND dialog = nullptr;
+      std::optional<WarningBox> box = SaveAs(L"tiles", &dialog);
+      if (box && box->text.find(L"上書きしますか") != std::wstring::npos) box = Press(*box, IDYES, dialog);
+      if (!box) continue;
+      // The words of every build's notice and warnings, whatever their lines.
+      const std::wstring told = OneLine(box->text);
+      if (told.find(L"保存しました") != std::wstring::npos) ++saved;
+      if (told.find(L"別のプログラムが使用中") != std::wstring::npos) ++heldTold;
+      Press(*box, IDOK, dialog, 0s);
+      if (IsWindow(dialog)) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        WaitUntil([&] { return !IsWindow(dialog); }, 5s);
+      }
+      Sleep(static_cast<DWORD>(c.milliseconds + 200));  // the scanner's hold of this save is over
+      if (c.beforeEachSave) scanner.reset();
+      if (dir_.Exists("tiles.BAT.new")) ++left;
+      fs::remove(dir_.path() / "tiles.BAT.new");
+    }
+    std::printf("%s held %d ms %s: %d of %d saved, %d told as held, %d left tiles.BAT.new\n", c.held,
+                c.milliseconds, c.beforeEachSave ? "from just before each save" : "on each change", saved, kTries,
+                heldTold, left);
     vyrel_.reset();
   }
 }
