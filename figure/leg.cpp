@@ -167,7 +167,7 @@ CutLayout CutAtDirectionPoint(double length, double start, double pitch, double 
 //    by p / 2 from count to count, more than the W / 2 that they may span,
 //    so a joint can make a length skip that span, but only where n1's rest is
 //    at most a joint (604.5: n1 - 1 leaves 149.25 and n1 - 2 300.75), and
-//    there 1 has taken it.
+//    there rule 1 has taken it.
 // 4. n1 = 0, a leg shorter than a copy: one copy centred on the leg, cut at
 //    both end lines, a piece of L (250).
 // The slack counts a copy that reaches an ulp past an end line as fitting.
