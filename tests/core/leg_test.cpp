@@ -295,7 +295,7 @@ TEST(LayOutLeg, TheJointIsTheGapBetweenCopies) {
     double width;  // W as laid
   } cases[] = {
       {"plain, the wall of 2,150", 0, 2150, 3, 8, 300},  // floor(2153 / 303 + 0.9)
-      {"plain, the design's count without a joint", 0, 2150, 0, 8, 300},
+      {"plain, the plain run's count without a joint", 0, 2150, 0, 8, 300},
       {"uniform along, the wall of 2,150", kAlongSlot, 2150, 3, 7, (2150 - 6 * 3) / 7.0},
       {"uniform along, a joint wider than the tile", kAlongSlot, 1000, 400, 2, 300},
       {"uniform along, too short for two copies and a joint", kAlongSlot, 350, 300, 1, 350},
