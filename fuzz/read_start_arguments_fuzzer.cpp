@@ -12,20 +12,13 @@
 
 #include "run/pattern_argument.h"
 #include "run/user_texts.h"
+#include "text/columns.h"
 
 namespace {
 void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-std::size_t Columns(std::string_view line) {
-  std::size_t columns = 0;
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    columns += byte < 0x80 ? 1 : (byte & 0xC0) != 0x80 ? 2 : 0;
-  }
-  return columns;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::count(read.fault.begin(), read.fault.end(), '\n') < 24);
   for (std::size_t from = 0; from <= read.fault.size();) {
     const std::size_t end = std::min(read.fault.find('\n', from), read.fault.size());
-    Check(Columns(std::string_view(read.fault).substr(from, end - from)) <= 5 * vyrel::kEchoedColumns + 3);
+    Check(vyrel::Cp932Columns(std::string_view(read.fault).substr(from, end - from)) <= 5 * vyrel::kEchoedColumns + 3);
     from = end + 1;
   }
   return 0;

@@ -8,6 +8,7 @@
 #include "run/user_texts.h"
 #include "text/full_width.h"
 #include "text/number.h"
+#include "text/columns.h"
 
 namespace vyrel {
 namespace {
@@ -218,21 +219,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-// What code page 932 shows of a UTF-8 text: one column for an ASCII
-// character, two for the rest (the half-width katakana aside, which the
-// help does not use).
-std::size_t Columns(std::string_view utf8) {
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte < 0x80) {
-      ++columns;
-    } else if ((byte & 0xC0) != 0x80) {
-      columns += 2;
-    }
-  }
-  return columns;
-}
 
 }  // namespace
 
@@ -303,7 +289,7 @@ std::vector<std::string> PatternHelpLines(std::size_t columns) {
   std::vector<std::string> lines{""};
   const auto add = [&](std::string_view words) {
     std::string& line = lines.back();
-    if (!line.empty() && Columns(line) + 1 + Columns(words) > columns) {
+    if (!line.empty() && Cp932Columns(line) + 1 + Cp932Columns(words) > columns) {
       lines.emplace_back(words);
     } else {
       if (!line.empty()) line += ' ';

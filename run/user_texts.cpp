@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "text/number.h"
+#include "text/columns.h"
 
 namespace vyrel {
 
@@ -71,14 +72,6 @@ std::size_t WithinColumns(std::string_view text, std::size_t from, std::size_t t
   }
   return from;
 }
-std::size_t ColumnsOf(std::string_view text) {
-  std::size_t columns = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    columns += byte < 0x80 ? 1 : (byte & 0xC0) != 0x80 ? 2 : 0;
-  }
-  return columns;
-}
 
 // A text cut at `to` where it runs on beyond: the part kept and "…".
 std::string Cut(std::string_view text, std::size_t to) {
@@ -125,7 +118,7 @@ std::string CutEchoes(std::string_view text) {
   for (std::size_t from = 0; from <= runs.size();) {
     const std::size_t end = std::min(runs.find('\n', from), runs.size());
     const std::string_view line = std::string_view(runs).substr(from, end - from);
-    const std::size_t columns = ColumnsOf(line);
+    const std::size_t columns = Cp932Columns(line);
     if (columns <= kLineColumns) {
       out += line;
     } else {

@@ -10,6 +10,7 @@
 
 #include "run/saved_launcher.h"
 #include "run/user_texts.h"
+#include "text/columns.h"
 
 namespace vyrel {
 namespace {
@@ -298,16 +299,6 @@ TEST(ReadStartPattern, TheBoxSaysWhatKeepsTheStartState) {
   ExpectSameEntries(*good.entries, Start());
 }
 
-// The columns of a line of the box: one for an ASCII character, two for
-// any other, as code page 932 shows them.
-std::size_t Columns(std::string_view line) {
-  std::size_t columns = 0;
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    columns += byte < 0x80 ? 1 : (byte & 0xC0) != 0x80 ? 2 : 0;
-  }
-  return columns;
-}
 
 // An echoed item is cut to kEchoedColumns, so that a 32,000-character
 // argument (the most a command line holds) leaves the box narrower than the
@@ -343,7 +334,7 @@ TEST(ReadStartPattern, EchoedItemsCut) {
       const std::size_t end = std::min(box.find('\n', from), box.size());
       // Five echoes' worth, a character more where a half ends on a wide
       // one, and the cut's mark.
-      EXPECT_LE(Columns(box.substr(from, end - from)), 5 * kEchoedColumns + 1 + 2) << box;
+      EXPECT_LE(Cp932Columns(box.substr(from, end - from)), 5 * kEchoedColumns + 1 + 2) << box;
       from = end + 1;
     }
   }
@@ -363,12 +354,7 @@ TEST(PatternHelpLines, EveryWrittenItemWithinTheWidth) {
     EXPECT_NE(all.find(" " + std::string(option.key) + "="), std::string::npos) << option.key;
   }
   for (const std::string& line : lines) {
-    // Code page 932 shows an ASCII character in one column, the rest in two.
-    std::size_t columns = 0;
-    for (const char c : line) {
-      const auto byte = static_cast<unsigned char>(c);
-      columns += byte < 0x80 ? 1 : (byte & 0xC0) != 0x80 ? 2 : 0;
-    }
+    const std::size_t columns = Cp932Columns(line);
     EXPECT_LE(columns, kLauncherLineColumns - 4) << line;
   }
 }
