@@ -28,6 +28,7 @@ std::set<int> TabStops() {
   std::set<int> stops = {Option(2), Text(1), Text(2), kDrawCommand, kCancelCommand, kSaveCommand, kPlainEndsOption, Text(4)};
   for (int n = 1; n <= 24; ++n) stops.insert(Check(n));
   stops.insert(kJoinLinesBox);
+  stops.insert(kCutLinesBox);
   return stops;
 }
 
