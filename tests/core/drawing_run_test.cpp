@@ -210,12 +210,15 @@ TEST_F(DrawingRunTest, TheJointIsCheckedAfterTheCount) {
 }
 
 // The wall of 2,150 with tiles of 300 and a joint of 3 along +x, one
-// segment (the centre line along) per tile: what each choice writes.
+// segment (the centre line along) per tile: what each choice writes, and
+// with 切断線 the line that closes each cut tile, from its bottom edge to its
+// top, after the tile's segment.
 TEST_F(DrawingRunTest, TheWallWithEachEnd) {
   const struct {
     const char* what;
     Ends ends;
     const char* expected;
+    bool cutLines = false;
   } cases[] = {
       // floor(2153 / 303 + 0.9) = 8 copies, the last reaching past the wall.
       {"plain", Ends::Plain,
@@ -229,6 +232,17 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
       {"centred", Ends::Centred,
        "0 0 13 0\r\n\r\n16 0 316 0\r\n\r\n319 0 619 0\r\n\r\n622 0 922 0\r\n\r\n925 0 1225 0\r\n\r\n"
        "1228 0 1528 0\r\n\r\n1531 0 1831 0\r\n\r\n1834 0 2134 0\r\n\r\n2137 0 2150 0\r\n\r\n"},
+      {"plain, with 切断線: nothing is cut", Ends::Plain,
+       "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
+       "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2421 0\r\n\r\n", true},
+      {"cut, with 切断線", Ends::Cut,
+       "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
+       "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2150 0\r\n2150 -150 2150 150\r\n\r\n",
+       true},
+      {"centred, with 切断線", Ends::Centred,
+       "0 0 13 0\r\n0 -150 0 150\r\n\r\n16 0 316 0\r\n\r\n319 0 619 0\r\n\r\n622 0 922 0\r\n\r\n925 0 1225 0\r\n\r\n"
+       "1228 0 1528 0\r\n\r\n1531 0 1831 0\r\n\r\n1834 0 2134 0\r\n\r\n2137 0 2150 0\r\n2150 -150 2150 150\r\n\r\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,6 +251,7 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
     e.heightText = "300";
     e.jointText = "3";
     e.ends = c.ends;
+    e.cutLines = c.cutLines;
     ClearDirectory();
     WriteExchange("0", "0", "2150", "0");
     const auto [outcome, view] = Draw(e);
@@ -247,14 +262,17 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
 
 // The question counts the copies and records a cut run writes: a circle of
 // W = 1 on a line of 100,000.5, centred, is 100,000 whole copies and a cut
-// piece at each end, each an arc.
+// piece at each end, each an arc, and with 切断線 a line closing each piece.
 TEST_F(DrawingRunTest, TheQuestionCountsTheCutCopies) {
   const struct {
     const char* length;
     const char* words;  // empty: not asked
+    bool cutLines = false;
   } cases[] = {
       {"100000", ""},
       {"100000.5", "コピー 100,002 個、線・円 100,002 個"},
+      {"100000", "", true},
+      {"100000.5", "コピー 100,002 個、線・円 100,004 個", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
@@ -264,6 +282,7 @@ TEST_F(DrawingRunTest, TheQuestionCountsTheCutCopies) {
     e.widthText = "1";
     e.heightText = "1";
     e.ends = Ends::Centred;
+    e.cutLines = c.cutLines;
     RecordingView no;
     no.answer = false;
     const auto [outcome, view] = Draw(e, no);
