@@ -373,12 +373,20 @@ std::size_t LongestUncutCopy(const LegPlan& leg, std::size_t number) {
                    LongestCopyBlock(leg.last, number)});
 }
 
+// The lines that close copy k's cut, when CutOf clips it and the leg closes
+// its cuts: one along each end line it crosses.
+std::size_t ClosingLineCount(const Leg& leg, std::int64_t k) {
+  const Strip* cut = CutOf(leg, k);
+  if (!cut || !leg.closing.closed) return 0;
+  return CutLinesOf(*cut, CopyFigure(leg.placed, k, leg.step)).count;
+}
+
 // The most characters copy k's block can have: clipped, when CutOf clips it,
-// a round may become two arcs.
+// a round may become two arcs, and its cut may be closed.
 std::size_t LongestCopy(const Leg& leg, std::int64_t k, std::size_t number) {
   const CopyPlan& plan = CopyPlanOf(leg.plan, k);
   const std::size_t whole = LongestCopyBlock(plan, number);
-  return CutOf(leg, k) ? std::max(whole, LongestCutCopyBlock(plan, number, leg.closing)) : whole;
+  return CutOf(leg, k) ? std::max(whole, LongestCutCopyBlock(plan, number, ClosingLineCount(leg, k))) : whole;
 }
 
 // The most bytes of the leg's output, every copy whole and every joined line
@@ -675,7 +683,7 @@ double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd) {
   for (std::size_t i = 0; i < cut.count; ++i) {
     const CopyPlan& plan = CopyPlanOf(leg.plan, cut.copies[i]);
     const std::size_t whole = LongestCopyBlock(plan, number);
-    const std::size_t longest = LongestCutCopyBlock(plan, number, leg.closing);
+    const std::size_t longest = LongestCutCopyBlock(plan, number, ClosingLineCount(leg, cut.copies[i]));
     if (longest > whole) bytes += static_cast<double>(longest - whole);
   }
   // The records that print as of no length are left out: the records kept,

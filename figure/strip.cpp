@@ -164,12 +164,11 @@ CutLines CutLinesOf(const Strip& strip, const PointTable& copyPoints) {
   return cut;
 }
 
-std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number, CutClosing closing) {
+std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number, std::size_t closingLines) {
   const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? 2 * EllipseArcRecordSize(number)
                             : plan.shape == CopyPlan::Shape::Circle ? 2 * ArcRecordSize(number)
                                                                     : 0;
-  const std::size_t cutLines = closing.closed ? 2 * SegmentRecordSize(number) : 0;
-  return plan.segmentCount * SegmentRecordSize(number) + cutLines + round;
+  return (plan.segmentCount + closingLines) * SegmentRecordSize(number) + round;
 }
 
 void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
@@ -233,7 +232,7 @@ void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, co
     }
   }
   // What the look-ahead of the free space and the batches' room count on.
-  assert(copyBlock.size() - before <= LongestCutCopyBlock(plan, kWidestNumber, closing));
+  assert(copyBlock.size() - before <= LongestCutCopyBlock(plan, kWidestNumber, cutLines.count));
 }
 
 }  // namespace vyrel

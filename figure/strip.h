@@ -113,9 +113,9 @@ CutLines CutLinesOf(const Strip& strip, const PointTable& copyPoints);
 
 // The most characters a copy's block can have once cut to a strip, when no
 // number's text is longer than `number`: each segment stays one record or
-// goes, the circle or ellipse may become two arcs, and a closed cut adds a
-// line at each end line.
-std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number, CutClosing closing = {});
+// goes, the circle or ellipse may become two arcs, and the lines that close
+// its cut (CutLinesOf's count, 0 when it is not closed) are one record each.
+std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number, std::size_t closingLines = 0);
 
 // Appends what of one copy lies inside the strip, in the order of
 // AppendCopyBlock: each segment whole, cut or left out (ClipSegment), then

@@ -814,6 +814,9 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
 // begun; the free space of a full disk comes from the platform's test figure.
 TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
   const std::string pattern = "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n";
+  // 切断 at 150 with 切断線: the second copy is cut, and closed by a line
+  // that the look-ahead counts as a record of its own.
+  const std::string closed = "0 0 100 0\r\n\r\n100 0 150 0\r\n150 -25 150 25\r\n\r\n";
   const std::string message = std::string(MessageRecord) + "\r\n";
   const std::string sentinel(kSentinel);
   const char* const kFull = "出力（最大 0.1 MB）が\nディスクの空き容量（0.0 MB）";
@@ -823,6 +826,8 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
     std::uint64_t free;
     const char* warning;  // its start; nullptr: none
     const std::string& left;  // temp.txt afterwards
+    Ends ends = Ends::Plain;
+    bool cutLines = false;
   } cases[] = {
       {"a pattern, a full disk", "205", 0, kFull, sentinel},
       {"a pattern, one byte short", "205", 189, kFull, sentinel},
@@ -830,6 +835,10 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
       {"the message, a full disk", "0", 0, kFull, sentinel},
       {"the message, one byte short", "0", message.size() - 1, kFull, sentinel},
       {"the message, room to the byte", "0", message.size(), nullptr, message},
+      // Each record as wide as 4 numbers of 22 characters can make it, 93
+      // bytes, and each block's end: (93 + 2) + (93 + 93 + 2).
+      {"a cut copy closed, one byte short", "150", 282, kFull, sentinel, Ends::Cut, true},
+      {"a cut copy closed, room to the byte", "150", 283, nullptr, closed, Ends::Cut, true},
   };
   struct Restore {
     ~Restore() { SetFreeSpaceForTests(std::nullopt); }
@@ -840,6 +849,8 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
     WriteExchange("0", "0", c.x2, "0");
     WriteFile("temp.txt", kSentinel);
     DialogEntries e = Entries({kAlongLine});
+    e.ends = c.ends;
+    e.cutLines = c.cutLines;
     SetFreeSpaceForTests(c.free);
     const auto [outcome, view] = Draw(e);
     SetFreeSpaceForTests(std::nullopt);
