@@ -4,7 +4,7 @@
 // neighbouring copies share is written once and the segments that run on
 // from a copy into the next as one record. With its ends cut, the copies
 // that reach past an end line are clipped to the strip between the two end
-// lines (figure/strip.h). Written in batches of its items (its copies, then
+// lines (figure/strip.h), and with 切断線 closed by a line along it. Written in batches of its items (its copies, then
 // its joined lines), so that memory stays flat however many copies it has.
 #pragma once
 
