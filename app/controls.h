@@ -144,11 +144,11 @@ inline constexpr ControlDef kControls[] = {
     // points, the joint between them, and whether their lines are joined.
     // It reaches from the 中止 row down to the bottom of Frame3.
     {Frame(4), GroupBox, L"割付", nullptr, {6015, 840, 1575, 3255}, 51, 0, 0, Default},
-    {Frame(5), GroupBox, L"端部", nullptr, {6135, 1080, 1335, 1095}, 52, 0, 0, Default},
+    {Frame(5), GroupBox, nullptr, nullptr, {6135, 1080, 1335, 1095}, 52, 0, 0, Default, Entry::Ends},
     {Option(kFirstEndsOption), OptionButton, nullptr, nullptr, {6255, 1350, 1000, 255}, 46, 0, 0, Default, Entry::Ends},
     {Option(kFirstEndsOption + 1), OptionButton, nullptr, nullptr, {6255, 1620, 1000, 255}, 47, 0, 0, Default, Entry::Ends},
     {Option(kFirstEndsOption + 2), OptionButton, nullptr, nullptr, {6255, 1890, 1000, 255}, 48, 0, 0, Default, Entry::Ends},
-    {Frame(6), GroupBox, L"目地", nullptr, {6135, 2280, 1335, 735}, 53, 0, 0, Default},
+    {Frame(6), GroupBox, nullptr, nullptr, {6135, 2280, 1335, 735}, 53, 0, 0, Default, Entry::Joint},
     {kJointField, TextBox, nullptr, nullptr, {6255, 2520, 630, 375}, 49, 0, ES_RIGHT, LargeBold, Entry::Joint},
     {Label(7), Static, L"(mm)", nullptr, {6900, 2580, 495, 270}, 54, 0, 0, Large},
     // 線をまとめる at the left edge of the frames above it: its caption, as
@@ -197,14 +197,16 @@ constexpr std::size_t ChoiceIndex(const ControlDef& def) {
 }
 
 // A control's text at start: its caption, or its entry's start text, word
-// or name (a box's caption).
+// or name (a box's caption, the frame of its controls).
 inline std::wstring ControlText(const ControlDef& def) {
   if (def.entry == Entry::None) return def.text;
   const EntryDef& row = EntryRow(def.entry);
   switch (def.kind) {
     case ControlKind::TextBox: return Utf16(row.start);
     case ControlKind::OptionButton: return Utf16(row.choices[ChoiceIndex(def)].word);
-    case ControlKind::Static: return Utf16(row.name);
+    case ControlKind::Static:    // a box's caption
+    case ControlKind::GroupBox:  // the frame of its controls
+      return Utf16(row.name);
     default: return L"";  // a box draws no caption of its own
   }
 }
@@ -250,7 +252,7 @@ inline constexpr wchar_t kLabel6Tooltip[] = L"直行方向単独では指定で�
 // The hint of an entry's control, which its tooltip shows the mouse: a
 // choice's word's, else the entry's own; empty for none.
 inline std::wstring EntryHint(const ControlDef& def) {
-  if (def.entry == Entry::None) return L"";
+  if (def.entry == Entry::None || def.kind == ControlKind::GroupBox) return L"";
   const EntryDef& row = EntryRow(def.entry);
   if (def.kind == ControlKind::OptionButton) return Utf16(row.choices[ChoiceIndex(def)].tip);
   return Utf16(row.tip);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/save_command.h"
@@ -53,9 +54,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
       vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
   if (!arguments.launcher.empty()) vyrel::app::StartedFromLauncher(arguments.launcher);
   const bool alongPath = arguments.alongPath;
+  // Only a running Vyrel keeps the folder; a lock file that a scanner holds
+  // beyond the retries is not one, and is told as what it is. Either way the
+  // program touches no file, and the launcher leaves them as they are.
   vyrel::FolderLock lock;
-  if (lock.Take(vyrel::kLockName) == vyrel::OpenStatus::Taken) {
-    MessageBoxW(nullptr, vyrel::app::Utf16(vyrel::warning::kFolderTaken).c_str(),
+  if (const vyrel::LockStatus status = lock.Take(vyrel::kLockName);
+      status == vyrel::LockStatus::InUse || status == vyrel::LockStatus::Held) {
+    const std::string_view text =
+        status == vyrel::LockStatus::InUse ? vyrel::warning::kFolderTaken : vyrel::warning::kLockHeld;
+    MessageBoxW(nullptr, vyrel::app::Utf16(text).c_str(),
                 vyrel::app::Utf16(alongPath ? vyrel::kPathCaption : vyrel::kCaption).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
     return vyrel::kExitFolderTaken;

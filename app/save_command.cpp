@@ -4,6 +4,7 @@
 
 #include "app/resource.h"
 #include "app/unicode.h"
+#include "platform/files.h"
 #include "run/saved_launcher.h"
 #include "run/user_texts.h"
 
@@ -35,21 +36,43 @@ std::wstring ModuleFolder() {
   return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-// The bytes go to a file beside the launcher first and then take its place
-// in one step, so that a failed write never leaves a broken launcher behind.
-bool WriteLauncher(const std::wstring& path, const std::string& bytes) {
-  const std::wstring partial = path + L".new";
-  HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                     written == bytes.size();
-  const bool closed = CloseHandle(file) != FALSE;
-  if (wrote && closed && MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
+// How a save ended: written, or another program still holds `held` (the
+// launcher or its working file) after the retries, or the file could not
+// be written at all.
+struct LauncherWrite {
+  enum { Saved, Held, Failed } outcome;
+  std::string held;
+};
+
+// The bytes go to NAME.BAT.new beside the launcher first, held sharing
+// nothing from its creation to its rename, so that no scanner gets it in
+// between; flushed to the disk, since a launcher is kept for years; then it
+// takes the launcher's place in one step, so that a failed write never
+// leaves a broken launcher behind. A scanner's brief hold of either file is
+// waited out as temp.txt's is; whatever fails, NAME.BAT.new goes (one that
+// another program holds was never ours).
+LauncherWrite WriteLauncher(const std::wstring& path, const std::string& fileName, const std::string& bytes) {
+  const std::string target = Utf8(path);
+  const std::string partial = target + ".new";
+  ExclusiveFile file;
+  switch (file.Open(partial.c_str())) {
+    case OpenStatus::Opened: break;
+    case OpenStatus::Taken:
+      // Denied a file that is not there: the folder takes no new file.
+      if (GetFileAttributesW(Utf16(partial).c_str()) == INVALID_FILE_ATTRIBUTES) return {LauncherWrite::Failed, {}};
+      return {LauncherWrite::Held, fileName + ".new"};
+    case OpenStatus::Failed: return {LauncherWrite::Failed, {}};
   }
-  DeleteFileW(partial.c_str());
-  return false;
+  if (!file.Write(bytes.data(), bytes.size()) || !file.Flush()) {
+    file.Remove();
+    return {LauncherWrite::Failed, {}};
+  }
+  switch (file.MoveOver(target.c_str())) {
+    case ReplaceStatus::Replaced: return {LauncherWrite::Saved, {}};
+    case ReplaceStatus::Held: file.Remove(); return {LauncherWrite::Held, fileName};
+    case ReplaceStatus::Failed: break;  // removed
+  }
+  return {LauncherWrite::Failed, {}};
 }
 
 void Warn(HWND owner, const wchar_t* caption, std::string_view message) {
@@ -88,9 +111,15 @@ bool OnNameOk(HWND dialog, const SaveContext& context) {
   }
   const std::string folderText = Utf8(folder.substr(0, folder.size() - 1));
   const std::string text = SavedLauncherText(utf8, context.alongPath, *context.entries);
-  if (!WriteLauncher(path, CodePage932(text))) {
-    Warn(dialog, context.caption, saving::CannotSaveWarning(fileName, folderText));
-    return true;
+  switch (const LauncherWrite written = WriteLauncher(path, fileName, CodePage932(text)); written.outcome) {
+    case LauncherWrite::Saved: break;
+    case LauncherWrite::Held:
+      Warn(dialog, context.caption, saving::SaveHeldWarning(fileName, written.held));
+      BackToName(dialog);
+      return false;
+    case LauncherWrite::Failed:
+      Warn(dialog, context.caption, saving::CannotSaveWarning(fileName, folderText));
+      return true;
   }
   MessageBoxW(dialog, Utf16(saving::SavedNotice(fileName, folderText)).c_str(), context.caption,
               MB_OK | MB_ICONINFORMATION);

@@ -141,14 +141,47 @@ CutLayout CutAtDirectionPoint(double length, double start, double pitch, double 
   return {start, CopiesBefore(length, start, pitch, slack)};
 }
 
-// 振分: as many whole copies as fit, with their joints, centred between the
-// end lines, and the piece of one more at each end when the rest leaves more
-// than a joint there.
+// 振分, as tilers lay it: the whole copies centred between the end lines, a
+// joint between each end piece and the whole copies, the two pieces alike
+// and none under half a copy. With the pitch p = W + joint, n whole copies
+// and their joints take n W + (n - 1) joint of the leg's length L; of the
+// rest R = L - (n W + (n - 1) joint) each end gets half, a joint and a
+// piece of e = R / 2 - joint. The count:
+// 1. The most whole copies that fit, n1 = floor((L + joint) / p), with the
+//    rest R1 = L + joint - n1 p, from 0 up to p. When R1 is at most two
+//    joints they are the count: no piece, a gap of R1 / 2 at each end, at
+//    most a joint (604.5 with tiles of 300 and a joint of 3: n1 = 2,
+//    R1 = 1.5, 0.75 at each end; without a joint only an exact fit).
+// 2. Else one whole copy fewer, n1 - 1: its rest is R1 + p, each piece
+//    e = (R1 + W - joint) / 2. Since 2 joint < R1 < p, that piece lies
+//    between (W + joint) / 2 and W: at least half a copy and at most a whole
+//    one, and the only count that gives such pieces (n1 leaves under
+//    (W - joint) / 2, n1 - 2 more than W + joint). With n1 = 1 it is no whole
+//    copy: two pieces of (L - joint) / 2 with a joint between them.
+//    With tiles of 300 and a joint of 3: the wall of 2,150 has n1 = 7 and
+//    R1 = 32, so six whole tiles and pieces of (32 + 297) / 2 = 164.5;
+//    2,127 has R1 = 9, six whole and 153; 400 has n1 = 1 and R1 = 100, two
+//    pieces of 198.5.
+// 3. The count whose pieces come nearest to half, where no count gives
+//    pieces of half a copy to a whole one, is never needed: the pieces step
+//    by p / 2 from count to count, more than the W / 2 that they may span,
+//    so a joint can make a length skip that span, but only where n1's rest is
+//    at most a joint (604.5: n1 - 1 leaves 149.25 and n1 - 2 300.75), and
+//    there rule 1 has taken it.
+// 4. n1 = 0, a leg shorter than a copy: one copy centred on the leg, cut at
+//    both end lines, a piece of L (250).
+// The slack counts a copy that reaches an ulp past an end line as fitting.
 CutLayout CentreBetweenEndLines(double length, double w, double joint, double slack) {
   const double pitch = w + joint;
   const double whole = std::floor((length + joint + slack) / pitch);
   const double rest = length - (whole * w + (whole - 1) * joint);
-  const double first = rest / 2 > joint + slack ? rest / 2 - pitch : rest / 2;
+  double first = rest / 2;
+  if (whole < 1) {
+    first = (length - w) / 2;
+  } else if (rest / 2 > joint + slack) {
+    const double fewer = whole - 1;
+    first = (length - (fewer * w + (fewer - 1) * joint)) / 2 - pitch;
+  }
   return {first, CopiesBefore(length, first, pitch, slack)};
 }
 

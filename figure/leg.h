@@ -120,9 +120,10 @@ struct Leg {
 // along: they fill the line exactly; copy mode: the typed count). 切断: the
 // same copies from the first up to the last that begins before the
 // direction point's end line, cut to the strip between the end lines. 振分:
-// the copies shifted so that as many whole ones as fit lie centred between
-// the end lines, and one more at each end, cut, when the rest leaves more
-// than the joint there.
+// the copies shifted so that the whole ones lie centred between the end
+// lines, and one more at each end, cut to a piece of half a copy to a whole
+// one, unless the whole ones fit to within a joint at each end; on a leg
+// shorter than a copy, one copy's middle, cut at both end lines.
 std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to);
 
 // The leg of the plan's copies of the placed figure, each repeatStep from the

@@ -2,7 +2,7 @@
 // give: a file that only one writer at a time can hold, a replacement of
 // another file in one step, a lock of the working folder, the free space of
 // a disk, and the reading and removal of files that another program may hold
-// for a moment.
+// for a moment. Names are UTF-8, as the program's texts are.
 // They are declared here in plain C++ and defined once per system, in
 // platform/files_posix.cpp and platform/files_windows.cpp; the build links
 // the one for its target, so that run/ itself never sees a system header.
@@ -64,6 +64,11 @@ class ExclusiveFile {
   // Writes every byte, or reports failure.
   bool Write(const char* data, std::size_t size);
 
+  // Puts what was written on the disk before it returns: a file that is
+  // kept for years (a saved launcher) is flushed before MoveOver, so that a
+  // power failure just after the replace leaves the whole new file.
+  bool Flush();
+
   // Puts the file in place of target in one step, so that target is either
   // as it was or this whole file, and closes it. It is renamed while still
   // held, so that no one can take it in between. While another program
@@ -71,10 +76,11 @@ class ExclusiveFile {
   // Held when it still cannot be done: then the file stays open, and
   // MoveOver may be called again, or Remove.
   //
-  // The file is not flushed to the disk first: that made a long run a third
-  // slower, and buys nothing here. A power failure before the replace leaves
-  // target as it was; one just after it takes the host down too, and the
-  // launcher deletes a temp.txt left from before the next run starts.
+  // MoveOver does not flush the file to the disk first: for temp.txt that
+  // made a long run a third slower, and buys nothing. A power failure before
+  // the replace leaves target as it was; one just after it takes the host
+  // down too, and the launcher deletes a temp.txt left from before the next
+  // run starts. Flush first where the file is to be kept.
   ReplaceStatus MoveOver(const char* target);
 
   // Removes the file and closes it.
@@ -109,10 +115,21 @@ bool HoldsAnything(const char* name);
 // MoveOver waits; false when it cannot be opened or read.
 bool ReadInPieces(const char* name, const std::function<void(std::string_view)>& take);
 
+enum class LockStatus {
+  Locked,   // this process holds the lock now
+  InUse,    // a running Vyrel holds it
+  Held,     // another program (a scanner) still holds the file after the
+            // retries; no Vyrel is behind it
+  Failed,   // the lock file cannot be created or opened
+};
+
 // A lock that one process at a time can hold: a small file in the working
-// directory that no one else can open while it is held. It goes when the
-// holder ends, however it ends (on POSIX it stays, unlocked, when the
-// process is killed); a file left behind is taken over.
+// directory that no one else can write while it is held, in which its
+// holder records who it is (its process id and that process's start time,
+// so that a process that got the id of one long gone is not taken for it).
+// It goes when the holder ends, however it ends (on POSIX it stays,
+// unlocked, when the process is killed); a file left behind (a power
+// failure) is taken over.
 class FolderLock {
  public:
   FolderLock() = default;
@@ -121,10 +138,10 @@ class FolderLock {
   // Releases the lock and removes its file.
   ~FolderLock();
 
-  // Taken when another process holds the lock. Another program's brief
-  // hold of a lock file left behind (a scanner's) is waited for as MoveOver
-  // waits.
-  OpenStatus Take(const char* name);
+  // InUse only when the process the lock names is running: a lock file left
+  // behind that another program holds (a scanner's hold, even one sharing
+  // nothing) is waited out as MoveOver waits, and taken.
+  LockStatus Take(const char* name);
 
  private:
   std::intptr_t handle_ = -1;  // a file descriptor or a HANDLE

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -93,6 +96,8 @@ bool ExclusiveFile::Write(const char* data, std::size_t size) {
   return true;
 }
 
+bool ExclusiveFile::Flush() { return IsOpen() && fsync(static_cast<int>(handle_)) == 0; }
+
 ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
   if (!IsOpen()) return ReplaceStatus::Failed;
   const int fd = static_cast<int>(handle_);
@@ -157,14 +162,48 @@ FolderLock::~FolderLock() {
   close(static_cast<int>(handle_));
 }
 
-OpenStatus FolderLock::Take(const char* name) {
-  if (handle_ != -1) return OpenStatus::Failed;
+namespace {
+
+// What a lock records of its holder: "vyrel PID START", the process id and,
+// where /proc tells it, the process's start time in clock ticks since boot
+// (0 elsewhere). The lock itself is the flock, which goes with its holder
+// however it ends, so the record only says who holds it.
+std::string LockRecord() {
+  std::string start = "0";
+  if (FILE* stat = std::fopen("/proc/self/stat", "r")) {
+    char line[1024] = {};
+    const std::size_t got = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    // The fields after the name, which ends at the last ')': the state is
+    // the third field, the start time the 22nd.
+    const std::string_view fields(line, got);
+    std::size_t at = fields.rfind(')');
+    for (int field = 2; at != std::string_view::npos && field < 22; ++field) at = fields.find(' ', at + 1);
+    if (at != std::string_view::npos) {
+      const std::size_t end = fields.find(' ', at + 1);
+      start = std::string(fields.substr(at + 1, end == std::string_view::npos ? end : end - at - 1));
+    }
+  }
+  return "vyrel " + std::to_string(getpid()) + " " + start + "\n";
+}
+
+}  // namespace
+
+LockStatus FolderLock::Take(const char* name) {
+  if (handle_ != -1) return LockStatus::Failed;
   OpenStatus status;
-  const int fd = OpenLocked(name, O_RDONLY, status);
-  if (fd < 0) return status;
+  const int fd = OpenLocked(name, O_RDWR, status);
+  if (fd < 0) return status == OpenStatus::Taken ? LockStatus::InUse : LockStatus::Failed;
+  // The record is written over whatever a killed holder left.
+  const std::string record = LockRecord();
+  if (ftruncate(fd, 0) != 0 || write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
+    unlink(name);
+    close(fd);
+    return LockStatus::Failed;
+  }
   handle_ = fd;
   name_ = name;
-  return OpenStatus::Opened;
+  return LockStatus::Locked;
 }
 
 void SetFreeSpaceForTests(std::optional<std::uint64_t> bytes) {

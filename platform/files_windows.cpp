@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
@@ -18,10 +21,13 @@ namespace vyrel {
 
 namespace {
 
-// The names are ASCII; the wide API takes them whatever the code page.
+// The names are UTF-8; the wide API takes them whatever the code page.
 std::wstring Wide(const char* name) {
-  std::wstring out;
-  for (const char* c = name; *c; ++c) out += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  const int length = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+  if (length <= 1) return {};
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name, -1, out.data(), length);
+  out.resize(static_cast<std::size_t>(length - 1));
   return out;
 }
 
@@ -101,23 +107,11 @@ bool OpenAndEmpty(const std::wstring& name, DWORD disposition, DWORD& openError)
   return emptied;
 }
 
-// Whether a program holds the file sharing nothing at all, as a Vyrel holds
-// its lock, where a scanner or an indexer that finds a file shares reading
-// at least: the one wait that need not be waited.
-bool HeldWithoutSharing(const std::wstring& name) {
-  const HANDLE probe = OpenSharingAll(name, GENERIC_READ, OPEN_EXISTING);
-  if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
-  CloseHandle(probe);
-  return false;
-}
-
 // Opens the file for writing sharing nothing at all: while we hold it, no one
 // else can open it to read, write, rename or remove it. DELETE, so that it
 // can be renamed and removed through this handle. Another program's brief
-// hold is waited out; Taken when it outlasts the wait, or at once, where
-// takenWhenShareless, when the holder shares nothing either.
-OpenStatus OpenSharingNothing(const std::wstring& name, DWORD disposition, DWORD flags, bool takenWhenShareless,
-                              std::intptr_t& handle) {
+// hold is waited out; Taken when it outlasts the wait.
+OpenStatus OpenSharingNothing(const std::wstring& name, DWORD disposition, DWORD flags, std::intptr_t& handle) {
   for (HoldRetry retry;;) {
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, disposition, flags, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -125,7 +119,7 @@ OpenStatus OpenSharingNothing(const std::wstring& name, DWORD disposition, DWORD
       return OpenStatus::Opened;
     }
     if (!IsHold(GetLastError(), name)) return OpenStatus::Failed;
-    if ((takenWhenShareless && HeldWithoutSharing(name)) || !retry.Wait()) return OpenStatus::Taken;
+    if (!retry.Wait()) return OpenStatus::Taken;
   }
 }
 
@@ -146,7 +140,7 @@ OpenStatus ExclusiveFile::Open(const char* name) {
   if (IsOpen()) return OpenStatus::Failed;
   // With the folder held, the one that holds a file left behind is far
   // likelier a scanner that found it than a writer: its hold is waited out.
-  const OpenStatus status = OpenSharingNothing(Wide(name), CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, false, handle_);
+  const OpenStatus status = OpenSharingNothing(Wide(name), CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, handle_);
   if (status == OpenStatus::Opened) name_ = name;
   return status;
 }
@@ -162,6 +156,8 @@ bool ExclusiveFile::Write(const char* data, std::size_t size) {
   }
   return true;
 }
+
+bool ExclusiveFile::Flush() { return IsOpen() && FlushFileBuffers(AsHandle(handle_)) != FALSE; }
 
 ReplaceStatus ExclusiveFile::MoveOver(const char* target) {
   if (!IsOpen()) return ReplaceStatus::Failed;
@@ -250,15 +246,81 @@ FolderLock::~FolderLock() {
   if (handle_ != -1) CloseHandle(AsHandle(handle_));
 }
 
-OpenStatus FolderLock::Take(const char* name) {
-  if (handle_ != -1) return OpenStatus::Failed;
+namespace {
+
+// What a lock records of its holder: "vyrel PID START", the process id and
+// the process's creation time in 100 ns units, as GetProcessTimes gives it.
+std::string LockRecord() {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const std::uint64_t start = (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+  return "vyrel " + std::to_string(GetCurrentProcessId()) + " " + std::to_string(start) + "\r\n";
+}
+
+// Whether the process that a lock's record names is running: the same id
+// and the same start time, so that a process that got the id of one long
+// gone is not taken for it.
+bool RecordsARunningProcess(const std::string& record) {
+  constexpr std::string_view kHead = "vyrel ";
+  if (record.rfind(kHead, 0) != 0) return false;
+  const char* end = record.data() + record.size();
+  DWORD id = 0;
+  std::uint64_t start = 0;
+  auto [afterId, idError] = std::from_chars(record.data() + kHead.size(), end, id);
+  if (idError != std::errc{} || afterId == end || *afterId != ' ') return false;
+  if (std::from_chars(afterId + 1, end, start).ec != std::errc{}) return false;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (!process) return false;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  DWORD code = 0;
+  const bool running = GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+                       ((std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime) == start &&
+                       GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
+// Whether the lock file names a running process: its holder is a Vyrel,
+// which shares reading it. One that cannot be read is held by another
+// program that shares nothing (a scanner), and one without a record was
+// left by a power failure or is being written this moment (the next try
+// reads it again).
+bool LockHolderRuns(const std::wstring& name) {
+  const HANDLE file = OpenSharingAll(name, GENERIC_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  char bytes[64] = {};
+  DWORD got = 0;
+  const bool read = ReadFile(file, bytes, sizeof bytes - 1, &got, nullptr) != FALSE;
+  CloseHandle(file);
+  return read && RecordsARunningProcess(std::string(bytes, got));
+}
+
+}  // namespace
+
+LockStatus FolderLock::Take(const char* name) {
+  if (handle_ != -1) return LockStatus::Failed;
   // The system deletes the file when the handle closes, also when the
-  // process is killed; one left by a power failure is opened again. A holder
-  // that shares nothing is another Vyrel, which no wait would see go.
-  const OpenStatus status =
-      OpenSharingNothing(Wide(name), OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, true, handle_);
-  if (status == OpenStatus::Opened) name_ = name;
-  return status;
+  // process is killed; one left by a power failure is opened again and its
+  // record written over. Shared for reading only, so that the next Vyrel
+  // can read who holds it; DELETE keeps out every opener that does not
+  // share the removal, as a scanner does not.
+  const std::wstring wide = Wide(name);
+  for (HoldRetry retry;;) {
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      const std::string record = LockRecord();
+      DWORD written = 0;
+      WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+      SetEndOfFile(file);
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      name_ = name;
+      return LockStatus::Locked;
+    }
+    if (!IsHold(GetLastError(), wide)) return LockStatus::Failed;
+    if (LockHolderRuns(wide)) return LockStatus::InUse;
+    if (!retry.Wait()) return LockStatus::Held;
+  }
 }
 
 void SetHoldRetryMilliseconds(int milliseconds) { holdRetryMilliseconds.store(milliseconds); }

@@ -38,6 +38,10 @@ inline constexpr std::string_view kShortDirectionPoint =
 // A second program started in a folder where one is open (exit code 2).
 inline constexpr std::string_view kFolderTaken =
     "このフォルダでは別の Vyrel がすでに\n開いています。そちらを閉じてから、\nもう一度実行してください。";
+// A lock file of the folder left behind (by a power failure) that another
+// program (a virus scanner) keeps open beyond the retries; no Vyrel holds it.
+inline constexpr std::string_view kLockHeld =
+    "vyrel.lock が別のプログラムで\n使用中のため、開始できません。\nしばらくしてから、\nもう一度実行してください。";
 // temp.txt could not be created, written or closed; nothing is drawn.
 inline constexpr std::string_view kCannotWrite = "temp.txt に書き込めません。\n作図は出力されませんでした。";
 // The box with 再試行 and キャンセル while another program (a virus scanner,
@@ -60,8 +64,13 @@ inline constexpr std::string_view kNamePrompt =
 // The question before an existing launcher is overwritten, yes or no, no
 // the default; the file's name.
 std::string OverwriteQuestion(std::string_view fileName);
-// The launcher could not be written into the folder of vyrel.exe.
+// The launcher could not be written into the folder of vyrel.exe (nothing
+// held a file: the folder or the file is not to be written).
 std::string CannotSaveWarning(std::string_view fileName, std::string_view folder);
+// Another program (a virus scanner, an indexer) kept `held` open beyond the
+// retries: the launcher itself or its working file beside it. The name
+// dialog stays open, so that OK tries again.
+std::string SaveHeldWarning(std::string_view fileName, std::string_view held);
 // The launcher was written: its name and folder.
 std::string SavedNotice(std::string_view fileName, std::string_view folder);
 }  // namespace saving

@@ -1,5 +1,5 @@
 // holder.exe FOLDER NAME MILLISECONDS [share=rw|r|none] [after=TRIGGER] [once]
-//            [now] [while-input]:
+//            [now] [while-input] [every=PERIOD]:
 // holds a file as a virus scanner, an indexer or a sync client does, for
 // the tests of a busy Windows desk. It watches FOLDER for changes; on each
 // one it opens FOLDER\NAME for reading, sharing reading and writing (rw, the
@@ -9,7 +9,10 @@
 // millisecond until it opens or is gone. With after=TRIGGER it waits for a
 // change while FOLDER\TRIGGER exists; with once it ends after one hold; with
 // now it holds the file at once as well, before any change; with
-// while-input it lets go and ends as soon as its input does.
+// while-input it lets go and ends as soon as its input does. With
+// every=PERIOD it holds the file from the start for MILLISECONDS of every
+// PERIOD milliseconds, whether the folder changes or not (a scanner's duty
+// cycle), until its input ends or it is ended.
 // Prints "ready" once it watches, "held" and "released" around each hold.
 #include <fcntl.h>
 #include <io.h>
@@ -47,7 +50,7 @@ HANDLE OpenAsScanner(const std::wstring& path, DWORD share) {
 int wmain(int argc, wchar_t** argv) {
   if (argc < 4) {
     std::fputs("usage: holder.exe FOLDER NAME MILLISECONDS [share=rw|r|none] [after=TRIGGER] [once] [now]"
-               " [while-input]\n",
+               " [while-input] [every=PERIOD]\n",
                stderr);
     return 2;
   }
@@ -60,6 +63,7 @@ int wmain(int argc, wchar_t** argv) {
   bool once = false;
   bool now = false;
   bool whileInput = false;
+  DWORD period = 0;
   for (int i = 4; i < argc; ++i) {
     const std::wstring option = argv[i];
     if (option == L"share=r") share = FILE_SHARE_READ;
@@ -68,6 +72,7 @@ int wmain(int argc, wchar_t** argv) {
     if (option == L"once") once = true;
     if (option == L"now") now = true;
     if (option == L"while-input") whileInput = true;
+    if (option.rfind(L"every=", 0) == 0) period = static_cast<DWORD>(std::wcstoul(option.c_str() + 6, nullptr, 10));
   }
 
   // Set once the input has ended, with while-input; a hold waits for it or
@@ -102,6 +107,14 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   Say("ready");
+  if (period > hold) {
+    for (;;) {
+      const DWORD start = GetTickCount();
+      holdOnce();
+      const DWORD spent = GetTickCount() - start;
+      if (WaitForSingleObject(inputEnded, spent < period ? period - spent : 0) == WAIT_OBJECT_0) return 0;
+    }
+  }
   if (now && holdOnce() && once) return 0;
   const HANDLE events[] = {changes, inputEnded};
   for (;;) {

@@ -424,7 +424,7 @@ TEST_F(RoundTrip, TheWallEndsAsEachChoiceSays) {
   } cases[] = {
       {"通常", "207", 8, 8, 0, 0, 2421},
       {"切断", "208", 8, 7, 1, 0, 2150},
-      {"振分", "209", 9, 7, 2, 0, 2150},
+      {"振分", "209", 8, 6, 2, 0, 2150},
   };
   const fs::path dir = Install("wall");
   for (const auto& c : cases) {

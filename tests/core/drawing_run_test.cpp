@@ -227,11 +227,13 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
       {"cut at the direction point", Ends::Cut,
        "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
        "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2150 0\r\n\r\n"},
-      // Seven tiles and their joints take 2,118; 16 of the rest at each
-      // end, a joint and a piece of 13.
+      // Seven tiles and their joints take 2,118 and leave 32, more than two
+      // joints: six tiles take 1,815, and of the 335 left each end gets
+      // 167.5, a joint and a piece of 164.5 (pieces of 13 until no end piece
+      // was under half a tile).
       {"centred", Ends::Centred,
-       "0 0 13 0\r\n\r\n16 0 316 0\r\n\r\n319 0 619 0\r\n\r\n622 0 922 0\r\n\r\n925 0 1225 0\r\n\r\n"
-       "1228 0 1528 0\r\n\r\n1531 0 1831 0\r\n\r\n1834 0 2134 0\r\n\r\n2137 0 2150 0\r\n\r\n"},
+       "0 0 164.5 0\r\n\r\n167.5 0 467.5 0\r\n\r\n470.5 0 770.5 0\r\n\r\n773.5 0 1073.5 0\r\n\r\n"
+       "1076.5 0 1376.5 0\r\n\r\n1379.5 0 1679.5 0\r\n\r\n1682.5 0 1982.5 0\r\n\r\n1985.5 0 2150 0\r\n\r\n"},
       {"plain, with 切断線: nothing is cut", Ends::Plain,
        "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
        "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2421 0\r\n\r\n", true},
@@ -240,8 +242,8 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
        "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2150 0\r\n2150 -150 2150 150\r\n\r\n",
        true},
       {"centred, with 切断線", Ends::Centred,
-       "0 0 13 0\r\n0 -150 0 150\r\n\r\n16 0 316 0\r\n\r\n319 0 619 0\r\n\r\n622 0 922 0\r\n\r\n925 0 1225 0\r\n\r\n"
-       "1228 0 1528 0\r\n\r\n1531 0 1831 0\r\n\r\n1834 0 2134 0\r\n\r\n2137 0 2150 0\r\n2150 -150 2150 150\r\n\r\n",
+       "0 0 164.5 0\r\n0 -150 0 150\r\n\r\n167.5 0 467.5 0\r\n\r\n470.5 0 770.5 0\r\n\r\n773.5 0 1073.5 0\r\n\r\n"
+       "1076.5 0 1376.5 0\r\n\r\n1379.5 0 1679.5 0\r\n\r\n1682.5 0 1982.5 0\r\n\r\n1985.5 0 2150 0\r\n2150 -150 2150 150\r\n\r\n",
        true},
   };
   for (const auto& c : cases) {
@@ -261,8 +263,9 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
 }
 
 // The question counts the copies and records a cut run writes: a circle of
-// W = 1 on a line of 100,000.5, centred, is 100,000 whole copies and a cut
-// piece at each end, each an arc, and with 切断線 a line closing each piece.
+// W = 1 on a line of 100,000.5, centred, is 99,999 whole copies and a cut
+// piece of 0.75 at each end, each an arc, and with 切断線 a line closing
+// each piece.
 TEST_F(DrawingRunTest, TheQuestionCountsTheCutCopies) {
   const struct {
     const char* length;
@@ -270,9 +273,9 @@ TEST_F(DrawingRunTest, TheQuestionCountsTheCutCopies) {
     bool cutLines = false;
   } cases[] = {
       {"100000", ""},
-      {"100000.5", "コピー 100,002 個、線・円 100,002 個"},
+      {"100000.5", "コピー 100,001 個、線・円 100,001 個"},
       {"100000", "", true},
-      {"100000.5", "コピー 100,002 個、線・円 100,004 個", true},
+      {"100000.5", "コピー 100,001 個、線・円 100,003 個", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);

@@ -23,7 +23,9 @@
 #include "tests/core/small_disk.h"
 #include "tests/core/working_dir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -504,7 +506,7 @@ TEST_F(ExchangeFiles, ABriefHoldAtTheStartIsWaitedOut) {
       {"the lock of the folder", kLockName, false,
        [] {
          FolderLock lock;
-         EXPECT_EQ(lock.Take(kLockName), OpenStatus::Opened);
+         EXPECT_EQ(lock.Take(kLockName), LockStatus::Locked);
        }},
       {"jwc_temp.txt", "jwc_temp.txt", true,
        [] { ExpectResult(ReadPickedPoints(), ReadStatus::Points, {20, 30, 420, 330}, "the points"); }},
@@ -647,23 +649,72 @@ TEST_F(ExchangeFiles, AWaitOfNoLengthGivesUpAtOnce) {
 
 // One program per folder: the lock is the first one's until it lets go, and
 // its file goes with it; a lock file left behind (by a power failure) is
-// taken over.
+// taken over, and the record of its holder written over.
 TEST_F(ExchangeFiles, OneFolderLockAtATime) {
   for (bool leftBehind : {false, true}) {
     SCOPED_TRACE(leftBehind ? "a lock file left behind" : "no lock file");
     ClearDirectory();
-    if (leftBehind) WriteFile(kLockName, "");
+    if (leftBehind) WriteFile(kLockName, "vyrel 1 1\r\nand more that a longer record left\r\n");
     {
       FolderLock first;
-      ASSERT_EQ(first.Take(kLockName), OpenStatus::Opened);
+      ASSERT_EQ(first.Take(kLockName), LockStatus::Locked);
+      std::string record;
+      ASSERT_TRUE(ReadInPieces(kLockName, [&](std::string_view piece) { record += piece; }));
+      EXPECT_EQ(record.rfind("vyrel ", 0), 0u) << record;
+      EXPECT_EQ(record.find("and more"), std::string::npos) << record;
       FolderLock second;
-      EXPECT_EQ(second.Take(kLockName), OpenStatus::Taken);
+      EXPECT_EQ(second.Take(kLockName), LockStatus::InUse);
     }
     EXPECT_FALSE(fs::exists(kLockName));
     FolderLock next;
-    EXPECT_EQ(next.Take(kLockName), OpenStatus::Opened);
+    EXPECT_EQ(next.Take(kLockName), LockStatus::Locked);
   }
 }
+
+#ifdef _WIN32
+// A lock file left behind that another program holds sharing nothing (a
+// scanner; a Vyrel shares reading its lock, so that the next one can read
+// who holds it) names no running Vyrel: empty, or naming this process with
+// another start time, as a reused process id would. Its hold is waited out
+// and the lock taken; beyond the retries it is Held, not InUse. Such a hold
+// once refused the start at once. On POSIX a hold is a flock, which only a
+// running holder has.
+TEST_F(ExchangeFiles, ALeftoverLockThatAnotherProgramHoldsIsTaken) {
+  SetHoldRetryMilliseconds(1000);
+  struct Restore {
+    ~Restore() { SetHoldRetryMilliseconds(kHoldRetryMilliseconds); }
+  } restore;
+  const std::string reusedId = "vyrel " + std::to_string(_getpid()) + " 1\r\n";
+  const struct {
+    const char* what;
+    std::string left;
+    int holdMilliseconds;  // 0: beyond the retries
+    LockStatus status;
+  } cases[] = {
+      {"empty, held 300 ms", "", 300, LockStatus::Locked},
+      {"a reused id, held 300 ms", reusedId, 300, LockStatus::Locked},
+      {"empty, held beyond the retries", "", 0, LockStatus::Held},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteFile(kLockName, c.left);
+    std::optional<ExclusiveFile> scanner(std::in_place);
+    ASSERT_EQ(scanner->Open(kLockName), OpenStatus::Opened);  // empties it
+    ASSERT_TRUE(scanner->Write(c.left.data(), c.left.size()));
+    std::thread letGo;
+    if (c.holdMilliseconds > 0) {
+      letGo = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMilliseconds));
+        scanner.reset();  // closed, and left on disk
+      });
+    }
+    FolderLock lock;
+    EXPECT_EQ(lock.Take(kLockName), c.status);
+    if (letGo.joinable()) letGo.join();
+  }
+}
+#endif
 
 #ifndef _WIN32
 // A program killed while it holds the lock (no chance to clean up) leaves the
@@ -673,7 +724,7 @@ TEST_F(ExchangeFiles, FolderLockOfAKilledProgramIsTakenOver) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     FolderLock lock;
-    if (lock.Take(kLockName) == OpenStatus::Opened) kill(getpid(), SIGKILL);
+    if (lock.Take(kLockName) == LockStatus::Locked) kill(getpid(), SIGKILL);
     _exit(1);
   }
   int status = 0;
@@ -681,7 +732,7 @@ TEST_F(ExchangeFiles, FolderLockOfAKilledProgramIsTakenOver) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ASSERT_TRUE(fs::exists(kLockName));
   FolderLock next;
-  EXPECT_EQ(next.Take(kLockName), OpenStatus::Opened);
+  EXPECT_EQ(next.Take(kLockName), LockStatus::Locked);
 }
 #endif
 

@@ -211,17 +211,23 @@ TEST(LayOutLeg, CutEndsMatchTheTilesBetweenTheEndLines) {
               ASSERT_TRUE(leg.has_value());
               const double tolerance = 1e-9 * (std::fabs(base.x) + std::fabs(base.y) + l);
 
-              // The model's tiles: from the base point, or centred with equal ends.
+              // The model's tiles: from the base point, or centred with equal
+              // ends: as many whole tiles as fit, or, when that leaves more
+              // than two joints, one fewer and a piece at each end.
               const PointTable frame = BuildFramePoints(pattern.w, pattern.h, choice);
               std::vector<double> lefts;
               if (ends == Ends::Cut) {
                 for (double left = frame[1].x; left < l - 1e-6; left += pitch) lefts.push_back(left);
               } else {
-                const double whole = std::floor((l + joint) / pitch + 1e-9);
-                const double rest = l - (whole * pattern.w + (whole - 1) * joint);
-                for (double m = -1; m <= whole; ++m) {
-                  const double left = rest / 2 + m * pitch;
-                  if (left < l - 1e-6 && left + pattern.w > 1e-6) lefts.push_back(left);
+                double whole = std::floor((l + joint) / pitch + 1e-9);
+                double rest = l - (whole * pattern.w + (whole - 1) * joint);
+                const bool pieces = rest > 2 * joint + 1e-9;
+                if (pieces) {
+                  whole -= 1;
+                  rest += pitch;
+                }
+                for (double m = pieces ? -1 : 0; m < (pieces ? whole + 1 : whole); ++m) {
+                  lefts.push_back(rest / 2 + m * pitch);
                 }
               }
               std::vector<LocalSegment> model;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 
 #include "app/control_ids.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/holder.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/state.h"
 #include "tests/e2e/texts.h"
@@ -27,83 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace vyrel::ids;
-
-std::wstring HolderExe() {
-  if (const wchar_t* v = _wgetenv(L"VYREL_HOLDER"); v && *v) return v;
-  return FromUnixPath(VYREL_HOLDER_EXE);
-}
-
-// holder.exe holding a file of a folder on each change there, as a scanner
-// does, until Stop; options as holder.exe takes them ("share=none", "now").
-class Holder {
- public:
-  Holder(const std::filesystem::path& dir, const std::string& name, int milliseconds,
-         const std::vector<std::wstring>& options = {}) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&output_, &writeEnd, &inherit, 0)) return;
-    SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
-    std::wstring line = L"\"" + HolderExe() + L"\" \"" + dir.wstring() + L"\" " +
-                        std::wstring(name.begin(), name.end()) + L" " + std::to_wstring(milliseconds);
-    for (const std::wstring& option : options) line += L" " + option;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process_) != FALSE;
-    CloseHandle(writeEnd);
-    if (!started) {
-      ADD_FAILURE() << "cannot start " << Narrow(HolderExe());
-      return;
-    }
-    while (said_.find('\n') == std::string::npos && Read()) {
-    }
-    EXPECT_EQ(said_.rfind("ready\n", 0), 0u) << "holder.exe does not watch the folder";
-  }
-  ~Holder() { Stop(); }
-  Holder(const Holder&) = delete;
-  Holder& operator=(const Holder&) = delete;
-
-  // Waits until it holds the file; false if it ended first.
-  bool WaitUntilHeld() {
-    while (said_.find("held\n") == std::string::npos) {
-      if (!Read()) return false;
-    }
-    return true;
-  }
-
-  // Ends it; how often it held the file.
-  int Stop() {
-    if (process_.hProcess) {
-      TerminateProcess(process_.hProcess, 0);
-      WaitForSingleObject(process_.hProcess, 5000);
-      CloseHandle(process_.hThread);
-      CloseHandle(process_.hProcess);
-      process_ = {};
-      while (Read()) {
-      }
-      CloseHandle(output_);
-    }
-    int holds = 0;
-    for (size_t at = said_.find("held\n"); at != std::string::npos; at = said_.find("held\n", at + 1)) ++holds;
-    return holds;
-  }
-
- private:
-  bool Read() {
-    char chunk[256];
-    DWORD got = 0;
-    if (!ReadFile(output_, chunk, sizeof chunk, &got, nullptr) || got == 0) return false;
-    said_.append(chunk, got);
-    return true;
-  }
-
-  PROCESS_INFORMATION process_{};
-  HANDLE output_ = nullptr;
-  std::string said_;
-};
 
 // The records of `copies` copies of the default pattern along +x from (0, 0).
 const std::string& DefaultCopies(int copies) {
@@ -270,6 +196,113 @@ TEST(BusyDesk, ALockLeftBehindDoesNotBlockTheNextRun) {
     ASSERT_EQ(next.WaitForExit(10s), 0u);
     EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
     EXPECT_FALSE(dir.Exists("vyrel.lock"));
+  }
+}
+
+// A lock file left behind by a power failure, which a scanner holds sharing
+// nothing as the program starts: for half a second, or for 300 ms of every
+// 600 (the start lands anywhere in the cycle, five starts in a row). No
+// running Vyrel holds it: the lock names none (it is empty, or it names
+// this test's own process with another start time, as a reused process id
+// would), so the program waits out the hold, takes the lock and draws. Each
+// was once refused as another Vyrel. Held beyond the retries, the start is
+// refused with what holds the lock, exit code 2, no file touched.
+TEST(BusyDesk, ALeftoverLockThatAScannerHoldsIsTakenOver) {
+  const std::string reusedId = "vyrel " + std::to_string(GetCurrentProcessId()) + " 1\r\n";
+  const struct {
+    const char* what;
+    std::string left;
+    std::vector<std::wstring> hold;
+    int milliseconds;
+    int starts;
+    bool refused;
+  } cases[] = {
+      {"empty, held 500 ms", "", {L"share=none", L"now", L"once"}, 500, 1, false},
+      {"a reused id, held 500 ms", reusedId, {L"share=none", L"now", L"once"}, 500, 1, false},
+      {"empty, held 300 ms of every 600", "", {L"share=none", L"every=600"}, 300, 5, false},
+      {"a reused id, held 300 ms of every 600", reusedId, {L"share=none", L"every=600"}, 300, 5, false},
+      {"empty, held beyond the retries", "", {L"share=none", L"now", L"once"}, 600000, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Holder scanner(dir.path(), "vyrel.lock", c.milliseconds, c.hold);
+    for (int start = 0; start < c.starts; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start + 1));
+      dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "300", "0"));
+      dir.Write("vyrel.lock", c.left);
+      if (start == 0 && !c.refused) {
+        ASSERT_TRUE(scanner.WaitUntilHeld());
+      }
+      if (c.refused) {
+        ASSERT_TRUE(scanner.WaitUntilHeld());
+        Vyrel v(dir.path(), VyrelExe(), false);
+        const std::optional<WarningBox> box = v.FindWarningBox(15s);
+        ASSERT_TRUE(box.has_value()) << "no message";
+        EXPECT_EQ(box->text, Wide(vyrel::warning::kLockHeld));
+        EXPECT_EQ(box->caption, kCaption);
+        Sleep(500);  // painted
+        Screenshot(box->hwnd).SavePng(ArtifactDir() / "vyrel-lock-held.png");
+        ASSERT_TRUE(v.CloseWarningBox(*box));
+        EXPECT_EQ(v.WaitForExit(5s), 2u);
+        EXPECT_FALSE(dir.Exists("temp.txt"));
+        continue;
+      }
+      Vyrel v(dir.path());
+      VYREL_REQUIRE_STARTED(v);
+      v.PostClick(Command(1));
+      EXPECT_FALSE(WaitForExitOrBox(v, 15s).has_value()) << "a box instead of the drawing";
+      ASSERT_EQ(v.WaitForExit(0ms), 0u);
+      EXPECT_EQ(dir.Read("temp.txt"), DefaultCopies(3));
+      EXPECT_FALSE(dir.Exists("vyrel.lock"));
+    }
+    EXPECT_GE(scanner.Stop(), 1);
+  }
+}
+
+// Not a test: the probe behind the figures of a leftover lock that a scanner
+// holds sharing nothing, how many starts are refused of so many, run by hand
+// against any build (VYREL_EXE):
+//   e2e_tests.exe --gtest_also_run_disabled_tests --gtest_filter=BusyDesk.DISABLED_ProbeALeftoverLock
+TEST(BusyDesk, DISABLED_ProbeALeftoverLock) {
+  const struct {
+    const char* what;
+    std::vector<std::wstring> hold;
+    int milliseconds;
+    int starts;
+    bool eachStart;  // a hold started before each start, else one duty cycle throughout
+  } cases[] = {
+      {"held 1 s as it starts", {L"share=none", L"now", L"once"}, 1000, 5, true},
+      {"held 100 ms of every 1000", {L"share=none", L"every=1000"}, 100, 30, false},
+      {"held 300 ms of every 1000", {L"share=none", L"every=1000"}, 300, 30, false},
+  };
+  for (const auto& c : cases) {
+    int refused = 0;
+    TempDir dir;
+    std::optional<Holder> scanner;
+    if (!c.eachStart) scanner.emplace(dir.path(), "vyrel.lock", c.milliseconds, c.hold);
+    for (int start = 0; start < c.starts; ++start) {
+      dir.Write("jwc_temp.txt", ExchangeFile("0", "0", "300", "0"));
+      dir.Write("vyrel.lock", "");
+      if (c.eachStart) {
+        scanner.emplace(dir.path(), "vyrel.lock", c.milliseconds, c.hold);
+        scanner->WaitUntilHeld();
+      }
+      if (!c.eachStart) Sleep(static_cast<DWORD>(start * 37 % 1000));  // anywhere in the cycle
+      Vyrel v(dir.path(), VyrelExe(), false);
+      std::optional<WarningBox> box;
+      WaitUntil(
+          [&] {
+            box = v.FindWarningBox(0ms);
+            if (box) return true;
+            const std::vector<DWORD> shown = Vyrel::Shown();
+            return std::find(shown.begin(), shown.end(), v.processId()) != shown.end();
+          },
+          15s);
+      if (box) ++refused;
+      if (c.eachStart) scanner.reset();
+    }
+    std::printf("a leftover lock %s: %d of %d starts refused\n", c.what, refused, c.starts);
   }
 }
 

@@ -2,11 +2,14 @@
 // launcher run by cmd opens the dialog with the saved entries and draws what
 // the dialog drew; names that cannot be launchers are refused, an existing
 // one is asked about; an argument that cannot be read opens the start state
-// with a warning. And the size fields with texts longer than they show.
+// with a warning. A scanner's hold of the launcher or of its working file is
+// waited out, and one beyond the retries is told as what it is. And the size
+// fields with texts longer than they show.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "app/resource.h"
 #include "run/pattern_argument.h"
 #include "run/saved_launcher.h"
+#include "tests/e2e/holder.h"
 #include "tests/e2e/state.h"
 #include "tests/e2e/texts.h"
 
@@ -55,6 +59,12 @@ std::wstring NameOffered(HWND dialog) {
   return from == 0 && to == name.size() ? name : name + L" (not selected)";
 }
 
+// A box's text with its lines joined, as the texts break them.
+std::wstring OneLine(std::wstring text) {
+  std::erase(text, L'\n');
+  return text;
+}
+
 // vyrel.exe installed in a folder of its own, as the user keeps it beside
 // the launchers, on the line (0, 0) to (900, 0).
 class Saving : public VyrelTest {
@@ -89,7 +99,31 @@ class Saving : public VyrelTest {
           }
           return next.hwnd != nullptr;
         },
-        5s);
+        10s);  // beyond the retries of a held file
+    if (!next.hwnd) return std::nullopt;
+    wchar_t text[512] = {};
+    GetDlgItemTextW(next.hwnd, 0xFFFF, text, 512);
+    next.text = text;
+    return next;
+  }
+
+  // The box after `box` (a question answered, a notice or a warning
+  // closed) other than the name dialog, or nullopt when none comes within
+  // `wait` (longer than the retries of a held file).
+  std::optional<WarningBox> Press(const WarningBox& box, int button, HWND dialog,
+                                  std::chrono::milliseconds wait = 10s) {
+    Vyrel& v = *vyrel_;
+    PostMessageW(box.hwnd, WM_COMMAND, button, 0);
+    if (!WaitUntil([&] { return !IsWindow(box.hwnd); }, 5s)) return std::nullopt;
+    WarningBox next;
+    WaitUntil(
+        [&] {
+          for (HWND b : TopWindows(v.processId(), L"#32770", true)) {
+            if (b != dialog) next.hwnd = b;
+          }
+          return next.hwnd != nullptr;
+        },
+        wait);
     if (!next.hwnd) return std::nullopt;
     wchar_t text[512] = {};
     GetDlgItemTextW(next.hwnd, 0xFFFF, text, 512);
@@ -273,6 +307,146 @@ TEST_F(Saving, NamesAreWrittenRefusedOrAskedAbout) {
       ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5s));
     }
     EXPECT_TRUE(v.Running()) << "the window stays open";
+    vyrel_.reset();
+  }
+}
+
+// A scanner, an indexer or a sync client holding tiles.BAT or its working
+// file tiles.BAT.new (sharing reading and writing, never the removal) as the
+// launcher is saved. A brief hold is waited out: the launcher is saved, and
+// nothing is left beside it; tiles.BAT.new is held sharing nothing from its
+// creation to its rename, so that a scanner watching the folder never gets
+// it. A hold beyond the retries names the file that is held, leaves no
+// tiles.BAT.new of ours and the old tiles.BAT as it was, and keeps the name
+// dialog open, whose OK saves once the holder let go. A tiles.BAT that is
+// a folder cannot be written over: the folder is named, and nothing is left.
+// Each hold here once failed every save, told as a folder that cannot be
+// written, and left tiles.BAT.new behind.
+TEST_F(Saving, AHoldOfTheLauncherIsWaitedOutOrTold) {
+  Install();
+  enum Hold { OnEachChange, Brief, BeyondTheRetries, AFolder };
+  const wchar_t* kSaved = L"「tiles.BAT」をvyrel.exe のあるフォルダ";
+  const struct {
+    const char* what;
+    const char* held;
+    bool leftBehind;  // the held file is there before the save
+    Hold hold;
+    const wchar_t* told;  // the start of the box after OK, its lines joined
+  } cases[] = {
+      {"tiles.BAT.new, on each change of the folder", "tiles.BAT.new", false, OnEachChange, kSaved},
+      {"tiles.BAT.new left behind, for 2 s", "tiles.BAT.new", true, Brief, kSaved},
+      {"tiles.BAT, for 2 s", "tiles.BAT", true, Brief, kSaved},
+      {"tiles.BAT.new left behind, beyond the retries", "tiles.BAT.new", true, BeyondTheRetries,
+       L"「tiles.BAT」を保存できませんでした。「tiles.BAT.new」を別のプログラムが使用中です。"},
+      {"tiles.BAT, beyond the retries", "tiles.BAT", true, BeyondTheRetries,
+       L"「tiles.BAT」を保存できませんでした。「tiles.BAT」を別のプログラムが使用中です。"},
+      {"tiles.BAT a folder", "tiles.BAT", true, AFolder, L"「tiles.BAT」を保存できませんでした。vyrel.exe のあるフォルダ（"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_.path() / "tiles.BAT");
+    fs::remove(dir_.path() / "tiles.BAT.new");
+    if (c.hold == AFolder) {
+      fs::create_directory(dir_.path() / "tiles.BAT");
+    } else if (c.leftBehind) {
+      dir_.Write(c.held, "keep");
+    }
+    std::optional<Holder> scanner;
+    if (c.hold == OnEachChange) scanner.emplace(dir_.path(), c.held, 500);
+    if (c.hold == Brief) scanner.emplace(dir_.path(), c.held, 2000, std::vector<std::wstring>{L"now", L"once"});
+    if (c.hold == BeyondTheRetries) scanner.emplace(dir_.path(), c.held, 600000, std::vector<std::wstring>{L"now"});
+    if (scanner && c.hold != OnEachChange) {
+      ASSERT_TRUE(scanner->WaitUntilHeld());
+    }
+    Start();
+    HWND dialog = nullptr;
+    std::optional<WarningBox> box = SaveAs(L"tiles", &dialog);
+    ASSERT_TRUE(box.has_value()) << "no box after OK";
+    if (box->text.find(L"上書きしますか") != std::wstring::npos) box = Press(*box, IDYES, dialog);
+    ASSERT_TRUE(box.has_value()) << "no box after the question";
+    EXPECT_EQ(OneLine(box->text).rfind(c.told, 0), 0u) << Narrow(box->text);
+    if (c.hold == BeyondTheRetries) {
+      if (std::string(c.held) == "tiles.BAT") {
+        EXPECT_EQ(dir_.Read("tiles.BAT"), "keep");
+        EXPECT_FALSE(dir_.Exists("tiles.BAT.new")) << "the working file is left";
+        Sleep(300);  // painted
+        Screenshot(box->hwnd).SavePng(ArtifactDir() / "save-held.png");
+      }
+      scanner.reset();  // lets go
+      // The name dialog is still open: OK again saves.
+      box = Press(*box, IDOK, dialog, 1s);
+      ASSERT_FALSE(box.has_value()) << Narrow(box->text);
+      ASSERT_TRUE(IsWindow(dialog)) << "the name dialog closed";
+      box = SaveAs(L"tiles", &dialog);
+      ASSERT_TRUE(box.has_value());
+      if (box->text.find(L"上書きしますか") != std::wstring::npos) box = Press(*box, IDYES, dialog);
+      ASSERT_TRUE(box.has_value());
+      EXPECT_EQ(OneLine(box->text).rfind(kSaved, 0), 0u) << Narrow(box->text);
+    }
+    if (c.hold == AFolder) {
+      Sleep(300);  // painted
+      Screenshot(box->hwnd).SavePng(ArtifactDir() / "save-failed.png");
+    } else {
+      const auto saved = dir_.Read("tiles.BAT");
+      ASSERT_TRUE(saved.has_value());
+      EXPECT_EQ(saved->rfind("REM tiles", 0), 0u) << "not the launcher";
+    }
+    EXPECT_FALSE(dir_.Exists("tiles.BAT.new")) << "the working file is left";
+    Press(*box, IDOK, dialog, 0s);
+    scanner.reset();
+    vyrel_.reset();
+  }
+}
+
+// Not a test: the probe behind the figures of a save beside a scanner that
+// holds tiles.BAT.new or tiles.BAT (sharing reading and writing): for 100 ms
+// on each change of the folder, or for 500 ms from just before the save (a
+// tiles.BAT.new left behind that it found), how many saves of 30 succeed and
+// how many leave tiles.BAT.new, run by hand against any build (VYREL_EXE):
+//   e2e_tests.exe --gtest_also_run_disabled_tests --gtest_filter=Saving.DISABLED_ProbeSavesBesideAScanner
+TEST_F(Saving, DISABLED_ProbeSavesBesideAScanner) {
+  Install();
+  const struct {
+    const char* held;
+    bool beforeEachSave;  // else on each change of the folder
+    int milliseconds;
+  } cases[] = {{"tiles.BAT.new", false, 100}, {"tiles.BAT", false, 100}, {"tiles.BAT.new", true, 500}};
+  for (const auto& c : cases) {
+    fs::remove(dir_.path() / "tiles.BAT");
+    fs::remove(dir_.path() / "tiles.BAT.new");
+    dir_.Write("tiles.BAT", "keep");
+    std::optional<Holder> scanner;
+    if (!c.beforeEachSave) scanner.emplace(dir_.path(), c.held, c.milliseconds);
+    Start();
+    int saved = 0, left = 0, heldTold = 0;
+    constexpr int kTries = 30;
+    for (int i = 0; i < kTries; ++i) {
+      if (c.beforeEachSave) {
+        dir_.Write(c.held, "keep");
+        scanner.emplace(dir_.path(), c.held, c.milliseconds, std::vector<std::wstring>{L"now", L"once"});
+        scanner->WaitUntilHeld();
+      }
+      HWND dialog = nullptr;
+      std::optional<WarningBox> box = SaveAs(L"tiles", &dialog);
+      if (box && box->text.find(L"上書きしますか") != std::wstring::npos) box = Press(*box, IDYES, dialog);
+      if (!box) continue;
+      // The words of every build's notice and warnings, whatever their lines.
+      const std::wstring told = OneLine(box->text);
+      if (told.find(L"保存しました") != std::wstring::npos) ++saved;
+      if (told.find(L"別のプログラムが使用中") != std::wstring::npos) ++heldTold;
+      Press(*box, IDOK, dialog, 0s);
+      if (IsWindow(dialog)) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        WaitUntil([&] { return !IsWindow(dialog); }, 5s);
+      }
+      Sleep(static_cast<DWORD>(c.milliseconds + 200));  // the scanner's hold of this save is over
+      if (c.beforeEachSave) scanner.reset();
+      if (dir_.Exists("tiles.BAT.new")) ++left;
+      fs::remove(dir_.path() / "tiles.BAT.new");
+    }
+    std::printf("%s held %d ms %s: %d of %d saved, %d told as held, %d left tiles.BAT.new\n", c.held,
+                c.milliseconds, c.beforeEachSave ? "from just before each save" : "on each change", saved, kTries,
+                heldTold, left);
     vyrel_.reset();
   }
 }
