@@ -10,12 +10,12 @@
 
 namespace vyrel::ids {
 
-inline constexpr int kCheckBase = 100;    // Check1..Check25: 101..125
+inline constexpr int kCheckBase = 100;    // Check1..Check26: 101..126
 inline constexpr int kOptionBase = 200;   // Option1..Option9: 201..209
 inline constexpr int kTextBase = 300;     // Text1..Text4: 301..304
 inline constexpr int kCommandBase = 400;  // Command1..Command3: 401..403
 inline constexpr int kFrameBase = 500;    // Frame1..Frame6: 501..506
-inline constexpr int kLabelBase = 600;    // Label1..Label8: 601..608
+inline constexpr int kLabelBase = 600;    // Label1..Label9: 601..609
 inline constexpr int kProgressBar1 = 701;
 
 constexpr int Check(int n) { return kCheckBase + n; }
@@ -64,6 +64,10 @@ inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform
 // way of writing it, which the run gets as a value of its own.
 inline constexpr int kJoinLinesBox = EntryControl(Entry::JoinLines);
 inline constexpr int kJoinLinesCaption = Label(8);
+// 切断線: a way of writing the cut copies, as 線をまとめる is one of writing
+// the lines.
+inline constexpr int kCutLinesBox = EntryControl(Entry::CutLines);
+inline constexpr int kCutLinesCaption = Label(9);
 
 // The window class of VyrelForm, so that a test can find the window.
 inline constexpr wchar_t kWindowClass[] = L"VyrelForm";

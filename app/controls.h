@@ -157,14 +157,18 @@ inline constexpr ControlDef kControls[] = {
     {ids::kJoinLinesBox, CheckBox, nullptr, nullptr, {6135, 3360, 195, 180}, 50, 0, 0, Default, Entry::JoinLines},
     {ids::kJoinLinesCaption, Static, nullptr, nullptr, {6405, 3360, 1155, 255}, 55, 0, SS_NOTIFY, Default,
      Entry::JoinLines},
+    // 切断線 below it, as it is laid out.
+    {ids::kCutLinesBox, CheckBox, nullptr, nullptr, {6135, 3690, 195, 180}, 56, 0, 0, Default, Entry::CutLines},
+    {ids::kCutLinesCaption, Static, nullptr, nullptr, {6405, 3690, 1155, 255}, 57, 0, SS_NOTIFY, Default,
+     Entry::CutLines},
     {kProgressBar1, ProgressBar, L"", nullptr, {240, 4560, 5775, 255}, 44, 0, 0, Default},
 };
 }  // namespace table
 using table::kControls;
 
-// The keyboard places 0 to 55: 0 to 44 those of the first release's 45
+// The keyboard places 0 to 57: 0 to 44 those of the first release's 45
 // controls, 45 on those of the column on the right.
-inline constexpr int kKeyboardPlaces = 56;
+inline constexpr int kKeyboardPlaces = 58;
 
 // Each control with its own place in the keyboard order.
 constexpr bool EveryKeyboardPlaceOnce() {
@@ -304,7 +308,8 @@ struct Caption {
 };
 inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, ids::Check(kAlongSlot)},
                                         {ids::kAcrossCaption, ids::Check(kAcrossSlot)},
-                                        {ids::kJoinLinesCaption, ids::kJoinLinesBox}};
+                                        {ids::kJoinLinesCaption, ids::kJoinLinesBox},
+                                        {ids::kCutLinesCaption, ids::kCutLinesBox}};
 
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 

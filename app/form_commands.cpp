@@ -74,6 +74,9 @@ class FormControls final : public PatternControls {
   void SetJoinLines(bool on) override {
     SendMessageW(Control(state_, ids::kJoinLinesBox), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   }
+  void SetCutLines(bool on) override {
+    SendMessageW(Control(state_, ids::kCutLinesBox), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
 
  private:
   FormState& state_;
@@ -91,6 +94,7 @@ DialogEntries ReadEntries(const FormState& state) {
   }
   entries.basePointChoice = state.selectedOption;
   entries.joinLines = SendMessageW(Control(state, ids::kJoinLinesBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  entries.cutLines = SendMessageW(Control(state, ids::kCutLinesBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
   entries.ends = state.selectedEnds;
   return entries;
 }

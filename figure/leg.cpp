@@ -253,6 +253,7 @@ std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to) {
   // Lines run on from one copy into the next only where the copies abut,
   // one W apart: a joint leaves a gap between them.
   leg.plan = PlanLeg(switches, w, h, direction.angle, leg.copyCount, options.joinLines && joint == 0);
+  if (leg.cut) leg.closing = {options.cutLines, options.cutLines && options.joinLines};
   leg.mayPrintAlike = FindMayPrintAlike(leg);
   return leg;
 }
@@ -405,12 +406,20 @@ std::size_t LongestUncutCopy(const LegPlan& leg, std::size_t number) {
                    LongestCopyBlock(leg.last, number)});
 }
 
+// The lines that close copy k's cut, when CutOf clips it and the leg closes
+// its cuts: one along each end line it crosses.
+std::size_t ClosingLineCount(const Leg& leg, std::int64_t k) {
+  const Strip* cut = CutOf(leg, k);
+  if (!cut || !leg.closing.closed) return 0;
+  return CutLinesOf(*cut, CopyFigure(leg.placed, k, leg.step)).count;
+}
+
 // The most characters copy k's block can have: clipped, when CutOf clips it,
-// a round may become two arcs.
+// a round may become two arcs, and its cut may be closed.
 std::size_t LongestCopy(const Leg& leg, std::int64_t k, std::size_t number) {
   const CopyPlan& plan = CopyPlanOf(leg.plan, k);
   const std::size_t whole = LongestCopyBlock(plan, number);
-  return CutOf(leg, k) ? std::max(whole, LongestCutCopyBlock(plan, number)) : whole;
+  return CutOf(leg, k) ? std::max(whole, LongestCutCopyBlock(plan, number, ClosingLineCount(leg, k))) : whole;
 }
 
 // The most bytes of the leg's output, every copy whole and every joined line
@@ -604,7 +613,7 @@ void AppendLegCopy(std::string& copyBlock, const Leg& leg, std::int64_t k, Numbe
   const PointTable points = CopyFigure(leg.placed, k, leg.step);
   const CopyPlan& plan = CopyPlanOf(leg.plan, k);
   if (const Strip* cut = CutOf(leg, k)) {
-    AppendCutCopyBlock(copyBlock, points, plan, *cut, texts);
+    AppendCutCopyBlock(copyBlock, points, plan, *cut, texts, leg.closing);
   } else {
     AppendCopyBlock(copyBlock, points, plan, texts, leg.mayPrintAlike);
   }
@@ -701,12 +710,13 @@ std::size_t LongestLegCopies(const Leg& leg, std::int64_t copies, std::size_t nu
 
 double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd) {
   double bytes = MostUncutBytes(leg.plan, number, blockEnd);
-  // What cutting can add to a cut copy: a round that becomes two arcs.
+  // What cutting can add to a cut copy: a round that becomes two arcs, and
+  // the lines that close its cut.
   const CutCopies cut = CutCopiesOf(leg);
   for (std::size_t i = 0; i < cut.count; ++i) {
     const CopyPlan& plan = CopyPlanOf(leg.plan, cut.copies[i]);
     const std::size_t whole = LongestCopyBlock(plan, number);
-    const std::size_t longest = LongestCutCopyBlock(plan, number);
+    const std::size_t longest = LongestCutCopyBlock(plan, number, ClosingLineCount(leg, cut.copies[i]));
     if (longest > whole) bytes += static_cast<double>(longest - whole);
   }
   // The records that print as of no length are left out: the records kept,

@@ -4,7 +4,7 @@
 // neighbouring copies share is written once and the segments that run on
 // from a copy into the next as one record. With its ends cut, the copies
 // that reach past an end line are clipped to the strip between the two end
-// lines (figure/strip.h). Written in batches of its items (its copies, then
+// lines (figure/strip.h), and with 切断線 closed by a line along it. Written in batches of its items (its copies, then
 // its joined lines), so that memory stays flat however many copies it has.
 #pragma once
 
@@ -55,6 +55,9 @@ struct LegOptions {
   // once, and the lines that run on from copy to copy as one record each;
   // only where the copies abut, with no joint between them.
   bool joinLines = false;
+  // 切断線: where the ends cut a copy, the cut closed by a line along the end
+  // line, across what the copy covers there (CutClosing).
+  bool cutLines = false;
 };
 
 // What every copy of a leg holds and which lines are joined over its copies.
@@ -99,6 +102,9 @@ struct Leg {
   // ends are cut: the copies that reach past an end line are clipped to it
   // (CutOf), the others lie inside it whole.
   std::optional<Strip> cut;
+  // How the copies CutOf clips close their cut: with LegOptions::cutLines,
+  // and once along each end line with LegOptions::joinLines.
+  CutClosing closing;
   // Whether a whole copy's segment or a joined line may be short enough
   // next to its coordinates that its two ends print alike: then every copy
   // is written leaving such records out, and counted by writing it.
@@ -174,7 +180,8 @@ CutCopies CutCopiesOf(const Leg& leg);
 // ---- Its records ------------------------------------------------------------
 
 // Appends copy k's block (1 to copyCount) under its plan: clipped to its
-// region when CutOf gives one, else whole. No block end.
+// region when CutOf gives one, its cut closed as the leg's closing says,
+// else whole. No block end.
 void AppendLegCopy(std::string& copyBlock, const Leg& leg, std::int64_t k, NumberTextCache& texts);
 
 // Appends the blocks of copies firstCopy to lastCopy (within 1 to

@@ -142,24 +142,65 @@ Point PointOnRound(Point centre, double radius, double flatness, double tilt, do
           centre.y + (x * std::sin(t) + y * std::cos(t))};
 }
 
-std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number) {
+CutLines CutLinesOf(const Strip& strip, const PointTable& copyPoints) {
+  CutLines cut;
+  const Point bottomFrom = copyPoints[3];
+  const Point bottomTo = copyPoints[9];
+  const Point topFrom = copyPoints[1];
+  const Point topTo = copyPoints[7];
+  const double sa = Along(strip, bottomFrom);
+  const double sb = Along(strip, bottomTo);
+  const double ta = Along(strip, topFrom);
+  const double tb = Along(strip, topTo);
+  const double low = std::min(sa, sb);
+  const double high = std::max(sa, sb);
+  for (const double at : {strip.from, strip.to}) {
+    if (!(low < at - strip.slack && high > at + strip.slack)) continue;
+    // As ClipSegment moves an edge's end onto the end line.
+    cut.lines[cut.count++] = {{Between(bottomFrom, bottomTo, (at - sa) / (sb - sa)),
+                               Between(topFrom, topTo, (at - ta) / (tb - ta))},
+                              at};
+  }
+  return cut;
+}
+
+std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number, std::size_t closingLines) {
   const std::size_t round = plan.shape == CopyPlan::Shape::Ellipse  ? 2 * EllipseArcRecordSize(number)
                             : plan.shape == CopyPlan::Shape::Circle ? 2 * ArcRecordSize(number)
                                                                     : 0;
-  return plan.segmentCount * SegmentRecordSize(number) + round;
+  return (plan.segmentCount + closingLines) * SegmentRecordSize(number) + round;
 }
 
 void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
-                        const Strip& strip, NumberTextCache& texts) {
+                        const Strip& strip, NumberTextCache& texts, CutClosing closing) {
   [[maybe_unused]] const std::size_t before = copyBlock.size();
   const auto text = [&texts](Point p) { return TextOf(p, texts); };
+  const CutLines cutLines = closing.closed ? CutLinesOf(strip, copyPoints) : CutLines{};
+  // With the line along an end line written once, a segment of the copy's
+  // that lies on it goes: the cut line covers it.
+  const auto onCutLine = [&](Point a, Point b) {
+    for (std::size_t i = 0; i < cutLines.count; ++i) {
+      const double at = cutLines.lines[i].at;
+      if (std::fabs(Along(strip, a) - at) <= strip.slack && std::fabs(Along(strip, b) - at) <= strip.slack) {
+        return true;
+      }
+    }
+    return false;
+  };
   for (std::size_t n = 0; n < plan.segmentCount; ++n) {
     const Segment seg = plan.segments[n];
-    const std::optional<PlacedSegment> piece = ClipSegment(
-        strip, {copyPoints[static_cast<std::size_t>(seg.from)], copyPoints[static_cast<std::size_t>(seg.to)]});
+    const Point a = copyPoints[static_cast<std::size_t>(seg.from)];
+    const Point b = copyPoints[static_cast<std::size_t>(seg.to)];
+    if (closing.once && onCutLine(a, b)) continue;
+    const std::optional<PlacedSegment> piece = ClipSegment(strip, {a, b});
     if (!piece) continue;
     const PointText from = text(piece->from);
     const PointText to = text(piece->to);
+    if (!PrintAlike(from, to)) AppendSegmentRecord(copyBlock, from, to);
+  }
+  for (std::size_t i = 0; i < cutLines.count; ++i) {
+    const PointText from = text(cutLines.lines[i].line.from);
+    const PointText to = text(cutLines.lines[i].line.to);
     if (!PrintAlike(from, to)) AppendSegmentRecord(copyBlock, from, to);
   }
   if (plan.shape != CopyPlan::Shape::None) {
@@ -191,7 +232,7 @@ void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, co
     }
   }
   // What the look-ahead of the free space and the batches' room count on.
-  assert(copyBlock.size() - before <= LongestCutCopyBlock(plan, kWidestNumber));
+  assert(copyBlock.size() - before <= LongestCutCopyBlock(plan, kWidestNumber, cutLines.count));
 }
 
 }  // namespace vyrel

@@ -85,16 +85,45 @@ RoundPart ClipRound(const Strip& strip, Point centre, double radius, double flat
 // `radius * flatness` a quarter turn further on.
 Point PointOnRound(Point centre, double radius, double flatness, double tilt, double angle);
 
+// How a cut copy's cut is closed (切断線): by a line along each end line
+// that the copy crosses, so that a cut tile reads as a tile; with `once`
+// (線をまとめる), the copy's own segments that lie on such a line are left
+// out, so that the line along the end line is written once.
+struct CutClosing {
+  bool closed = false;
+  bool once = false;
+};
+
+// The lines that close a copy's cut: one along each end line that the
+// copy's W x H rectangle crosses (its bottom edge, grid points 3 to 9, has an
+// end beyond the end line and the other inside it, each by more than the
+// slack), from the copy's bottom edge to its top edge (grid points 1 to 7),
+// whatever segments are on; the near end line's first. Each end is where
+// ClipSegment cuts that edge, to the bit, so that a cut side meets its line.
+// `at` is the end line's distance along (the strip's from or to).
+struct CutLine {
+  PlacedSegment line;
+  double at = 0;
+};
+struct CutLines {
+  std::array<CutLine, 2> lines{};
+  std::size_t count = 0;
+};
+CutLines CutLinesOf(const Strip& strip, const PointTable& copyPoints);
+
 // The most characters a copy's block can have once cut to a strip, when no
 // number's text is longer than `number`: each segment stays one record or
-// goes, and the circle or ellipse may become two arcs.
-std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number);
+// goes, the circle or ellipse may become two arcs, and the lines that close
+// its cut (CutLinesOf's count, 0 when it is not closed) are one record each.
+std::size_t LongestCutCopyBlock(const CopyPlan& plan, std::size_t number, std::size_t closingLines = 0);
 
 // Appends what of one copy lies inside the strip, in the order of
 // AppendCopyBlock: each segment whole, cut or left out (ClipSegment), then
-// the circle or ellipse whole, as the arcs inside or left out (ClipRound). A
-// copy wholly inside gets exactly the records AppendCopyBlock gives it.
+// with a closed cut the lines along the end lines it crosses (CutLinesOf),
+// then the circle or ellipse whole, as the arcs inside or left out
+// (ClipRound). A copy wholly inside gets exactly the records AppendCopyBlock
+// gives it, closed or not.
 void AppendCutCopyBlock(std::string& copyBlock, const PointTable& copyPoints, const CopyPlan& plan,
-                        const Strip& strip, NumberTextCache& texts);
+                        const Strip& strip, NumberTextCache& texts, CutClosing closing = {});
 
 }  // namespace vyrel

@@ -108,7 +108,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // every leg is such, the host shows the message instead.
   const LegOptions options{values->width.value, values->height.value, values->copyCount.value,
                            values->switches, values->basePointChoice, values->ends, values->joint.value,
-                           values->joinLines};
+                           values->joinLines, values->cutLines};
   std::vector<Leg> legs;
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];

@@ -73,6 +73,7 @@ EntryValues ValuesOf(const DialogEntries& entries) {
   values.basePointChoice = entries.basePointChoice;
   values.ends = entries.ends;
   values.joinLines = entries.joinLines;
+  values.cutLines = entries.cutLines;
   return values;
 }
 

@@ -1,6 +1,6 @@
 // The dialog's entries beyond the pattern's switches and its base point, one
 // row each: the width, the height, the copy count, the joint (目地), the ends
-// (端部) and 線をまとめる. A row holds everything there is to know of its
+// (端部), 線をまとめる and 切断線. A row holds everything there is to know of its
 // entry: its control, its name in messages, tooltips and the screen reader's
 // description, its text limit and start value, its argument key and help
 // line, its range and its fault texts. The window, the draw command's
@@ -32,6 +32,7 @@ struct DialogEntries {
   SwitchStates switches{};         // the values of Check1 to Check24, by slot
   int basePointChoice = kDefaultBasePoint;  // the selected option button, 1 to kBasePointChoices
   bool joinLines = false;          // 線をまとめる: each straight line once along a leg
+  bool cutLines = false;           // 切断線: a cut copy closed by a line along the end line
   Ends ends = Ends::Plain;         // the selected one of 通常, 切断 and 振分
   std::string jointText = "0";     // the joint field, Text4
 };
@@ -48,6 +49,7 @@ enum class Entry {
   Joint,
   Ends,
   JoinLines,
+  CutLines,
 };
 
 // A control of the dialog by its numbered name, as the window's table of
@@ -76,6 +78,7 @@ struct EntryValues {
   int basePointChoice = kDefaultBasePoint;
   Ends ends = Ends::Plain;
   bool joinLines = false;
+  bool cutLines = false;
 
   // The reading of a number row.
   const NumberReading& Number(Entry entry) const;
@@ -158,6 +161,8 @@ inline constexpr EntryDef kEntries[] = {
      &DialogEntries::jointText, &EntryValues::joint},
     {Entry::JoinLines, Switch, Control{Check, 25}, "線をまとめる", "", 0, "0", "join", false,
      {}, "", "", "隣り合うコピーの重なる辺を1本にし、\n作図方向に続く線をつなげて1本で出力します。", {}, nullptr, nullptr},
+    {Entry::CutLines, Switch, Control{Check, 26}, "切断線", "", 0, "0", "cutline", false,
+     {}, "", "", "切断した図形の端を、\n端部の線に沿った線で閉じます。", {}, nullptr, nullptr},
 };
 
 }  // namespace entries_table

@@ -165,6 +165,15 @@ Fault ParseJoin(std::string_view value, DialogEntries& entries) {
 std::string FormatJoin(const EntryValues& values) { return values.joinLines ? "1" : "0"; }
 void ApplyJoin(const DialogEntries& entries, PatternControls& controls) { controls.SetJoinLines(entries.joinLines); }
 
+Fault ParseCutLines(std::string_view value, DialogEntries& entries) {
+  const auto on = SwitchValue(value);
+  if (!on) return std::string(kSwitchFault);
+  entries.cutLines = *on != 0;
+  return std::nullopt;
+}
+std::string FormatCutLines(const EntryValues& values) { return values.cutLines ? "1" : "0"; }
+void ApplyCutLines(const DialogEntries& entries, PatternControls& controls) { controls.SetCutLines(entries.cutLines); }
+
 // An option of a row of the entries' table: its key, name and whether it
 // must be there, from the row, and its help "key=name" with the unit
 // ("w=幅mm") or a choice's words ("ends=端部（通常 切断 振分）").
@@ -207,6 +216,7 @@ const std::vector<PatternOption>& Options() {
       EntryOption(Entry::Joint, {{}, {}, {}, false, ParseNumber<Entry::Joint>, FormatNumberEntry<Entry::Joint>,
                                  ApplyNumber<Entry::Joint>}),
       EntryOption(Entry::JoinLines, {{}, {}, {}, false, ParseJoin, FormatJoin, ApplyJoin}),
+      EntryOption(Entry::CutLines, {{}, {}, {}, false, ParseCutLines, FormatCutLines, ApplyCutLines}),
   };
   return options;
 }

@@ -3,7 +3,7 @@
 // saved. The argument is "/pattern:" and items "key=value" between blanks,
 // one for each row of the table of options:
 //
-//   /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0
+//   /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0
 //
 //   key     the entry                      value
 //   lines   the segment switches 1 to 20   the numbers of those on, in any order,
@@ -21,6 +21,7 @@
 //   joint   目地, in millimetres            a number alone, 0 or more, of at
 //                                          most 8 characters; left out: 0
 //   join    線をまとめる                    0 or 1; left out: 0
+//   cutline 切断線                          0 or 1; left out: 0
 //
 // Keys are ASCII in any case; full-width forms read as their ASCII
 // characters, as the dialog's fields read them. Every key of the dialog's
@@ -52,6 +53,7 @@ class PatternControls {
   virtual void SelectBasePoint(int choice) = 0;                         // Option1..Option6
   virtual void SelectEnds(Ends ends) = 0;                               // Option7..Option9
   virtual void SetJoinLines(bool on) = 0;                               // 線をまとめる
+  virtual void SetCutLines(bool on) = 0;                                // 切断線
 
  protected:
   ~PatternControls() = default;

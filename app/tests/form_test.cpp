@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -151,6 +152,7 @@ struct Shown {
   std::wstring text1 = L"100", text2 = L"100", text3 = L"1";
   int option = 2;
   bool joinLines = false;  // 線をまとめる
+  bool cutLines = false;   // 切断線
 };
 
 Shown With(const std::set<int>& added, const std::set<int>& removed = {}) {
@@ -187,6 +189,9 @@ void ExpectDialog(const Shown& e, const std::string& where) {
   EXPECT_EQ(Checked(kJoinLinesBox), e.joinLines);
   EXPECT_TRUE(Enabled(kJoinLinesBox));
   EXPECT_EQ(entries.joinLines, e.joinLines) << "what the draw command reads of 線をまとめる";
+  EXPECT_EQ(Checked(kCutLinesBox), e.cutLines);
+  EXPECT_TRUE(Enabled(kCutLinesBox));
+  EXPECT_EQ(entries.cutLines, e.cutLines) << "what the draw command reads of 切断線";
   EXPECT_FALSE(IsWindowVisible(Item(kProgressBar1)));
 }
 
@@ -463,7 +468,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), kDrawCommand, kCancelCommand},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24), kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, Option(2)}}));
+                                 Check(24), kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, kCutLinesBox, Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
@@ -472,7 +477,7 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), kDrawCommand, kCancelCommand},
                                 Checks(1, 17),
                                 {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
-                                 kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, Text(1)}}));
+                                 kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, kCutLinesBox, Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
@@ -636,29 +641,38 @@ TEST_F(FormTest, SegmentAndCircleSwitchesStoreTheirSlotAndRecolour) {
 // a click on it or on its caption ticks it for the run alone, whatever the
 // repetition mode; no switch, no greyed control and no line of the preview
 // changes with it.
-TEST_F(FormTest, JoinLinesBoxGoesToTheRunAlone) {
-  const PreviewState atStart = FormPreview(g_form);
-  const auto clickCaption = [] {
-    SendMessageW(g_form, WM_COMMAND, MAKEWPARAM(kJoinLinesCaption, STN_CLICKED),
-                 reinterpret_cast<LPARAM>(Item(kJoinLinesCaption)));
-  };
-  Shown shown;
-  for (bool copying : {false, true}) {
-    if (copying) {
-      Click(Check(22));
-      shown = Copying();
-    }
-    for (void (*click)() : {+[] { Click(kJoinLinesBox); }, +clickCaption}) {
-      for (bool ticked : {true, false}) {
-        click();
-        shown.joinLines = ticked;
-        ExpectDialog(shown, std::string(copying ? "copying, " : "") + (ticked ? "ticked" : "cleared"));
-        EXPECT_TRUE(SamePreview(FormPreview(g_form), atStart));
+TEST_F(FormTest, JoinLinesAndCutLinesBoxesGoToTheRunAlone) {
+  static const struct {
+    int box, caption;
+    bool Shown::*value;
+  } boxes[] = {{kJoinLinesBox, kJoinLinesCaption, &Shown::joinLines}, {kCutLinesBox, kCutLinesCaption, &Shown::cutLines}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE("box " + std::to_string(b.box));
+    const PreviewState atStart = FormPreview(g_form);
+    const auto clickCaption = [&b] {
+      SendMessageW(g_form, WM_COMMAND, MAKEWPARAM(b.caption, STN_CLICKED), reinterpret_cast<LPARAM>(Item(b.caption)));
+    };
+    const auto clickBox = [&b] { Click(b.box); };
+    Shown shown;
+    if (Checked(Check(22))) Click(Check(22));
+    for (bool copying : {false, true}) {
+      if (copying) {
+        Click(Check(22));
+        shown = Copying();
+      }
+      for (const std::function<void()>& click : {std::function<void()>(clickBox), std::function<void()>(clickCaption)}) {
+        for (bool ticked : {true, false}) {
+          click();
+          shown.*b.value = ticked;
+          ExpectDialog(shown, std::string(copying ? "copying, " : "") + (ticked ? "ticked" : "cleared"));
+          EXPECT_TRUE(SamePreview(FormPreview(g_form), atStart));
+        }
       }
     }
+    clickCaption();
+    EXPECT_EQ(GetFocus(), Item(b.box)) << "the caption's click leaves the focus on its box";
+    clickCaption();
   }
-  clickCaption();
-  EXPECT_EQ(GetFocus(), Item(kJoinLinesBox)) << "the caption's click leaves the focus on its box";
 }
 
 // The copy switch and the uniform switches, click by click, each step from

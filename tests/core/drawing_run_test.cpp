@@ -210,12 +210,15 @@ TEST_F(DrawingRunTest, TheJointIsCheckedAfterTheCount) {
 }
 
 // The wall of 2,150 with tiles of 300 and a joint of 3 along +x, one
-// segment (the centre line along) per tile: what each choice writes.
+// segment (the centre line along) per tile: what each choice writes, and
+// with 切断線 the line that closes each cut tile, from its bottom edge to its
+// top, after the tile's segment.
 TEST_F(DrawingRunTest, TheWallWithEachEnd) {
   const struct {
     const char* what;
     Ends ends;
     const char* expected;
+    bool cutLines = false;
   } cases[] = {
       // floor(2153 / 303 + 0.9) = 8 copies, the last reaching past the wall.
       {"plain", Ends::Plain,
@@ -231,6 +234,17 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
       {"centred", Ends::Centred,
        "0 0 164.5 0\r\n\r\n167.5 0 467.5 0\r\n\r\n470.5 0 770.5 0\r\n\r\n773.5 0 1073.5 0\r\n\r\n"
        "1076.5 0 1376.5 0\r\n\r\n1379.5 0 1679.5 0\r\n\r\n1682.5 0 1982.5 0\r\n\r\n1985.5 0 2150 0\r\n\r\n"},
+      {"plain, with 切断線: nothing is cut", Ends::Plain,
+       "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
+       "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2421 0\r\n\r\n", true},
+      {"cut, with 切断線", Ends::Cut,
+       "0 0 300 0\r\n\r\n303 0 603 0\r\n\r\n606 0 906 0\r\n\r\n909 0 1209 0\r\n\r\n"
+       "1212 0 1512 0\r\n\r\n1515 0 1815 0\r\n\r\n1818 0 2118 0\r\n\r\n2121 0 2150 0\r\n2150 -150 2150 150\r\n\r\n",
+       true},
+      {"centred, with 切断線", Ends::Centred,
+       "0 0 164.5 0\r\n0 -150 0 150\r\n\r\n167.5 0 467.5 0\r\n\r\n470.5 0 770.5 0\r\n\r\n773.5 0 1073.5 0\r\n\r\n"
+       "1076.5 0 1376.5 0\r\n\r\n1379.5 0 1679.5 0\r\n\r\n1682.5 0 1982.5 0\r\n\r\n1985.5 0 2150 0\r\n2150 -150 2150 150\r\n\r\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,6 +253,7 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
     e.heightText = "300";
     e.jointText = "3";
     e.ends = c.ends;
+    e.cutLines = c.cutLines;
     ClearDirectory();
     WriteExchange("0", "0", "2150", "0");
     const auto [outcome, view] = Draw(e);
@@ -249,14 +264,18 @@ TEST_F(DrawingRunTest, TheWallWithEachEnd) {
 
 // The question counts the copies and records a cut run writes: a circle of
 // W = 1 on a line of 100,000.5, centred, is 99,999 whole copies and a cut
-// piece of 0.75 at each end, each an arc.
+// piece of 0.75 at each end, each an arc, and with 切断線 a line closing
+// each piece.
 TEST_F(DrawingRunTest, TheQuestionCountsTheCutCopies) {
   const struct {
     const char* length;
     const char* words;  // empty: not asked
+    bool cutLines = false;
   } cases[] = {
       {"100000", ""},
       {"100000.5", "コピー 100,001 個、線・円 100,001 個"},
+      {"100000", "", true},
+      {"100000.5", "コピー 100,001 個、線・円 100,003 個", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
@@ -266,6 +285,7 @@ TEST_F(DrawingRunTest, TheQuestionCountsTheCutCopies) {
     e.widthText = "1";
     e.heightText = "1";
     e.ends = Ends::Centred;
+    e.cutLines = c.cutLines;
     RecordingView no;
     no.answer = false;
     const auto [outcome, view] = Draw(e, no);
@@ -797,6 +817,9 @@ TEST_F(DrawingRunTest, OutputBeyondTheFreeSpaceGoesBackToTheDialog) {
 // begun; the free space of a full disk comes from the platform's test figure.
 TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
   const std::string pattern = "0 0 100 0\r\n\r\n100 0 200 0\r\n\r\n";
+  // 切断 at 150 with 切断線: the second copy is cut, and closed by a line
+  // that the look-ahead counts as a record of its own.
+  const std::string closed = "0 0 100 0\r\n\r\n100 0 150 0\r\n150 -25 150 25\r\n\r\n";
   const std::string message = std::string(MessageRecord) + "\r\n";
   const std::string sentinel(kSentinel);
   const char* const kFull = "出力（最大 0.1 MB）が\nディスクの空き容量（0.0 MB）";
@@ -806,6 +829,8 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
     std::uint64_t free;
     const char* warning;  // its start; nullptr: none
     const std::string& left;  // temp.txt afterwards
+    Ends ends = Ends::Plain;
+    bool cutLines = false;
   } cases[] = {
       {"a pattern, a full disk", "205", 0, kFull, sentinel},
       {"a pattern, one byte short", "205", 189, kFull, sentinel},
@@ -813,6 +838,10 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
       {"the message, a full disk", "0", 0, kFull, sentinel},
       {"the message, one byte short", "0", message.size() - 1, kFull, sentinel},
       {"the message, room to the byte", "0", message.size(), nullptr, message},
+      // Each record as wide as 4 numbers of 22 characters can make it, 93
+      // bytes, and each block's end: (93 + 2) + (93 + 93 + 2).
+      {"a cut copy closed, one byte short", "150", 282, kFull, sentinel, Ends::Cut, true},
+      {"a cut copy closed, room to the byte", "150", 283, nullptr, closed, Ends::Cut, true},
   };
   struct Restore {
     ~Restore() { SetFreeSpaceForTests(std::nullopt); }
@@ -823,6 +852,8 @@ TEST_F(DrawingRunTest, TheLookAheadHoldsTheMostAgainstTheFreeSpace) {
     WriteExchange("0", "0", c.x2, "0");
     WriteFile("temp.txt", kSentinel);
     DialogEntries e = Entries({kAlongLine});
+    e.ends = c.ends;
+    e.cutLines = c.cutLines;
     SetFreeSpaceForTests(c.free);
     const auto [outcome, view] = Draw(e);
     SetFreeSpaceForTests(std::nullopt);

@@ -24,7 +24,7 @@ DialogEntries Start() {
   return e;
 }
 
-constexpr std::string_view kStartPattern = "lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0";
+constexpr std::string_view kStartPattern = "lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0";
 
 void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
   EXPECT_EQ(a.widthText, b.widthText);
@@ -33,6 +33,7 @@ void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
   EXPECT_EQ(a.switches, b.switches);
   EXPECT_EQ(a.basePointChoice, b.basePointChoice);
   EXPECT_EQ(a.joinLines, b.joinLines);
+  EXPECT_EQ(a.cutLines, b.cutLines);
   EXPECT_EQ(a.ends, b.ends);
   EXPECT_EQ(a.jointText, b.jointText);
 }
@@ -50,10 +51,11 @@ TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   tiles.switches[kCopySlot] = 1;
   tiles.copyCountText = "12";
   tiles.joinLines = true;
+  tiles.cutLines = true;
   tiles.ends = Ends::Cut;
   tiles.jointText = "３";
   const std::string argument = PatternArgument(ValuesOf(tiles));
-  EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 ends=切断 joint=3 join=1");
+  EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 ends=切断 joint=3 join=1 cutline=1");
 
   const PatternReading read = ReadPattern(std::string_view(argument).substr(kPatternPrefix.size()));
   ASSERT_TRUE(read.entries) << read.fault;
@@ -67,12 +69,12 @@ TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   none.switches[kAlongSlot] = 1;
   none.widthText = "1,500";  // after yes to the comma question: 1
   none.copyCountText = "7";  // locked at 1 without the copy switch
-  EXPECT_EQ(PatternArgument(ValuesOf(none)), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 ends=通常 joint=0 join=0");
+  EXPECT_EQ(PatternArgument(ValuesOf(none)), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 ends=通常 joint=0 join=0 cutline=0");
 }
 
 // Any order, any case of the keys, full-width forms, blanks between items;
-// ends, joint and join left out are at their start (a launcher saved
-// before them).
+// ends, joint, join and cutline left out are at their start (a launcher
+// saved before them).
 TEST(ReadPattern, LenientInFormStrictInValues) {
   const struct {
     const char* text;
@@ -81,6 +83,7 @@ TEST(ReadPattern, LenientInFormStrictInValues) {
     bool join = false;
     Ends ends = Ends::Plain;
     const char* joint = "0";
+    bool cutLines = false;
   } cases[] = {
       {"across=0 along=0 count=1 copy=0 base=5 h=100 w=1E2 circle=1 lines=16,15,6,5,4,3,2,1", "1E2", 5},
       {"  LINES=1,2,3,4,5,6,15,16\tCircle=1 W=.5 h=100 base=2 copy=0 count=1 along=0 across=0  ", ".5", 2},
@@ -89,6 +92,10 @@ TEST(ReadPattern, LenientInFormStrictInValues) {
       {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 join=1 ends=振分 joint=3.5",
        "100", 2, true, Ends::Centred, "3.5"},
       {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 joint=0 ends=通常", "100", 2},
+      {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 CutLine=1 ends=切断",
+       "100", 2, false, Ends::Cut, "0", true},
+      {"lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 ends=切断 cutline=0",
+       "100", 2, false, Ends::Cut},
   };
   for (const auto& c : cases) {
     const PatternReading read = ReadPattern(c.text);
@@ -99,6 +106,7 @@ TEST(ReadPattern, LenientInFormStrictInValues) {
     expected.joinLines = c.join;
     expected.ends = c.ends;
     expected.jointText = c.joint;
+    expected.cutLines = c.cutLines;
     ExpectSameEntries(*read.entries, expected);
   }
 }
@@ -141,6 +149,7 @@ TEST(ReadPattern, FaultsNameTheItem) {
       {all + " ends=斜め", "「ends=斜め」：端部は通常、切断、振分のどれかで指定します。"},
       {all + " joint=-1", "「joint=-1」：目地は0 以上です。"},
       {all + " join=yes", "「join=yes」：線をまとめるは0 か 1 で指定します。"},
+      {all + " cutline=2", "「cutline=2」：切断線は0 か 1 で指定します。"},
       {all + " size=300", "「size」という項目はありません。"},
       {all + " w=300", "「w」（幅）が2度あります。"},
       {all + " 300", "「300」に「=」がありません。"},
@@ -170,6 +179,7 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
     void SelectBasePoint(int choice) override { calls.push_back("base=" + std::to_string(choice)); }
     void SelectEnds(Ends ends) override { calls.push_back("ends=" + std::to_string(static_cast<int>(ends))); }
     void SetJoinLines(bool on) override { calls.push_back(std::string("join=") + (on ? "1" : "0")); }
+    void SetCutLines(bool on) override { calls.push_back(std::string("cutline=") + (on ? "1" : "0")); }
     std::vector<std::string> calls;
   };
   for (bool copy : {false, true}) {
@@ -182,7 +192,7 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
     for (std::size_t s = 1; s <= kSegmentSlots; ++s) expected.push_back("check" + std::to_string(s) + "=" + (e.switches[s] ? "1" : "0"));
     expected.insert(expected.end(), {"check21=1", "text1=100", "text2=100", "base=2", copy ? "check22=1" : "check22=0"});
     if (copy) expected.push_back("text3=5");
-    expected.insert(expected.end(), {"check23=0", "check24=0", "ends=1", "text5=0", "join=0"});
+    expected.insert(expected.end(), {"check23=0", "check24=0", "ends=1", "text5=0", "join=0", "cutline=0"});
     EXPECT_EQ(controls.calls, expected) << copy;
   }
 }

@@ -189,7 +189,8 @@ TEST_F(Entry, ACaptionClickTicksItsBox) {
     int label;
     int box;
     bool lockedByCopy;  // greyed in copy mode
-  } captions[] = {{kAlongCaption, Check(23), true}, {kAcrossCaption, Check(24), true}, {kJoinLinesCaption, kJoinLinesBox, false}};
+  } captions[] = {{kAlongCaption, Check(23), true}, {kAcrossCaption, Check(24), true}, {kJoinLinesCaption, kJoinLinesBox, false},
+                  {kCutLinesCaption, kCutLinesBox, false}};
   for (const auto& c : captions) {
     SCOPED_TRACE("Label" + std::to_string(c.label - Label(0)));
     for (bool ticked : {true, false}) {
@@ -300,12 +301,13 @@ TEST_F(Entry, TheAcrossSwitchIsDescribedByItsHint) {
   EXPECT_EQ(Description(vyrel_->Control(Check(24))), L"直行方向単独では指定できません。");
   EXPECT_EQ(Description(vyrel_->Control(kJoinLinesBox)),
             L"隣り合うコピーの重なる辺を1本にし、\n作図方向に続く線をつなげて1本で出力します。");
+  EXPECT_EQ(Description(vyrel_->Control(kCutLinesBox)), L"切断した図形の端を、\n端部の線に沿った線で閉じます。");
   const auto along = Description(vyrel_->Control(Check(23)));
   ASSERT_TRUE(along.has_value());
   EXPECT_EQ(along->find(L"直行方向"), std::wstring::npos) << Narrow(*along);
   // So are the choices of the tile layout.
   for (const vyrel::app::Tooltip& tip : vyrel::app::FixedTooltips()) {
-    if (tip.control == kAcrossCaption || tip.control == kJoinLinesCaption) continue;  // captions: their box is described
+    if (tip.control == kAcrossCaption || tip.control == kJoinLinesCaption || tip.control == kCutLinesCaption) continue;  // captions: their box is described
     EXPECT_EQ(Description(vyrel_->Control(tip.control)), tip.text) << "control " << tip.control;
   }
 }

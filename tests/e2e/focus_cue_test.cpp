@@ -28,6 +28,7 @@ std::set<int> TabStops() {
   std::set<int> stops = {Option(2), Text(1), Text(2), kDrawCommand, kCancelCommand, kSaveCommand, kPlainEndsOption, Text(4)};
   for (int n = 1; n <= 24; ++n) stops.insert(Check(n));
   stops.insert(kJoinLinesBox);
+  stops.insert(kCutLinesBox);
   return stops;
 }
 
@@ -147,6 +148,7 @@ TEST_F(FocusCue, EveryStopShowsTheFocusUntilItMovesOn) {
       ExpectShowsFocus(v, at, without[at], "control " + std::to_string(at));
       if (at == Check(1)) SaveClient(v, "focus-check1-" + std::to_string(dpi) + ".png");
       if (at == Option(2)) SaveClient(v, "focus-option2-" + std::to_string(dpi) + ".png");
+      if (at == kCutLinesBox) SaveClient(v, "focus-cut-lines-" + std::to_string(dpi) + ".png");
     }
     EXPECT_EQ(visited, stops);
     EXPECT_EQ(v.FocusId(), Option(2));

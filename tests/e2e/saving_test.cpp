@@ -161,7 +161,7 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   // pattern from the file's last line.
   EXPECT_NE(saved->find("start \"\" /w \"%~dp0vyrel.exe\" \"/launcher:%~f0\"\r\n"), std::string::npos);
   const std::string patternLine = Cp932(L"\r\nrem /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=3 copy=0 "
-                                        L"count=1 along=0 across=0 ends=通常 joint=0 join=0\r\n");
+                                        L"count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0\r\n");
   ASSERT_GE(saved->size(), patternLine.size());
   EXPECT_EQ(saved->substr(saved->size() - patternLine.size()), patternLine);
 

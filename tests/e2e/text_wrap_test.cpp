@@ -340,7 +340,8 @@ TEST_F(TextWrap, TheTooltipsShowTheirOwnLines) {
         int id;
         const char* name;
       } pictures[] = {{Option(7), "ends-plain"},  {Option(8), "ends-cut"},    {Option(9), "ends-centred"},
-                      {kJointField, "joint"},     {kJoinLinesBox, "join-lines"}};
+                      {kJointField, "joint"},     {kJoinLinesBox, "join-lines"},
+                      {kCutLinesBox, "cut-lines"}};
       for (const auto& p : pictures) {
         if (p.id != tip.control) continue;
         const auto file = ArtifactDir() / ("tooltip-" + std::string(p.name) + "-" + std::to_string(dpi) + ".png");
