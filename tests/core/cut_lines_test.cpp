@@ -155,8 +155,12 @@ TEST(CutLines, CloseEachCutCopyAlongItsEndLine) {
           const bool atTop = std::fabs(AcrossOf(side.from, c.from, frame) - (bottom + h)) <= tolerance;
           if (!atBottom && !atTop) continue;  // the centre line along
           const std::string& end = atBottom ? line.fromText : line.toText;
-          if (std::fabs(AlongOf(side.to, c.from, frame) - at) <= tolerance) EXPECT_EQ(side.toText, end);
-          if (std::fabs(AlongOf(side.from, c.from, frame) - at) <= tolerance) EXPECT_EQ(side.fromText, end);
+          if (std::fabs(AlongOf(side.to, c.from, frame) - at) <= tolerance) {
+            EXPECT_EQ(side.toText, end);
+          }
+          if (std::fabs(AlongOf(side.from, c.from, frame) - at) <= tolerance) {
+            EXPECT_EQ(side.fromText, end);
+          }
         }
       }
     }
@@ -171,7 +175,9 @@ TEST(CutLines, CloseEachCutCopyAlongItsEndLine) {
     EXPECT_EQ(LegRecordCount(*on), static_cast<double>(back.records));
     EXPECT_LE(static_cast<double>(text.size()), MostLegBytes(*on, kWidestNumber, kBlockEnd.size()));
     EXPECT_DOUBLE_EQ(EstimatedOutputBytes(*on, kBlockEnd), static_cast<double>(text.size()));
-    if (near + far == 0) EXPECT_EQ(text, Output(*off)) << "nothing is cut: the bytes without the switch";
+    if (near + far == 0) {
+      EXPECT_EQ(text, Output(*off)) << "nothing is cut: the bytes without the switch";
+    }
   }
 }
 
