@@ -131,7 +131,7 @@ void OnSaveCommand(FormState& state) {
   const DialogEntries entries = ReadEntries(state);
   state.drawing = true;
   if (const std::optional<EntryValues> values = CheckEntries(entries, view)) {
-    SaveLauncher(state.form, state.caption.c_str(), *values, state.path.has_value());
+    SaveLauncher(state.form, state.caption.c_str(), *values, state.path.has_value(), state.launcher);
   }
   WindowWentMeanwhile(state);
 }

@@ -29,6 +29,7 @@ struct FormState {
   ReadResult picked;               // jwc_temp.txt as read at start
   std::optional<PathResult> path;  // the same along a path, when the program draws along one
   std::wstring caption;            // of the window and its boxes
+  std::string launcher;            // the saved launcher that started the run (UTF-8, long path), or empty
   PreviewState preview;
   int selectedOption = kDefaultBasePoint;
   Ends selectedEnds = Ends::Plain;

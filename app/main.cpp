@@ -52,7 +52,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // other is named in the box below.
   const vyrel::StartArguments arguments =
       vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
-  if (!arguments.launcher.empty()) vyrel::app::StartedFromLauncher(arguments.launcher);
   const bool alongPath = arguments.alongPath;
   // Only a running Vyrel keeps the folder; a lock file that a scanner holds
   // beyond the retries is not one, and is told as what it is. Either way the
@@ -81,7 +80,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS;
   InitCommonControlsEx(&controls);
 
-  HWND form = vyrel::app::CreateVyrelForm(instance, picked, path);
+  const std::string launcher = arguments.launcher.empty() ? "" : vyrel::app::LongPathOf(arguments.launcher);
+  HWND form = vyrel::app::CreateVyrelForm(instance, picked, path, launcher);
   if (!form) return 1;
   const vyrel::PatternReading pattern = StartPattern(arguments);
   if (pattern.entries) vyrel::app::ApplyStartPattern(form, *pattern.entries);

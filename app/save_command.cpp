@@ -11,14 +11,32 @@
 namespace vyrel::app {
 namespace {
 
-// The name of the launcher that started the run, empty when none did.
-std::string startLauncherName;
-
 struct SaveContext {
   const wchar_t* caption;
   const EntryValues* entries;
   bool alongPath;
+  const std::string* launcher;  // the saved launcher that started the run, or empty
 };
+
+// The whole of a small file, or nothing when it cannot be read.
+std::optional<std::string> SmallFileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  // A launcher is a few kilobytes; a file much larger is none.
+  std::string bytes(1 << 20, '\0');
+  DWORD read = 0;
+  const bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != FALSE;
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  bytes.resize(read);
+  return bytes;
+}
+
+// Whether two paths name the same file, as Windows compares names.
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  return !a.empty() && CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+}
 
 // The folder of the running vyrel.exe, with its closing backslash, where the
 // shipped launchers lie and start it from (%~dp0).
@@ -110,6 +128,18 @@ bool OnNameOk(HWND dialog, const SaveContext& context) {
     }
   }
   const std::string folderText = Utf8(folder.substr(0, folder.size() - 1));
+  // cmd, still running the launcher that started the run, reads on in it at
+  // its old place once the program has ended: a file whose bytes before
+  // that place would change (its memo rewritten, or a launcher of release
+  // 1.2.0, whose pattern stands on its start line) is not saved over.
+  if (SameFile(Utf16(LongPathOf(Utf8(path))), Utf16(*context.launcher))) {
+    const std::optional<std::string> running = SmallFileBytes(path);
+    if (!running || !running->starts_with(CodePage932(SavedLauncherCommands(utf8, context.alongPath)))) {
+      Warn(dialog, context.caption, saving::RunningLauncherWarning(fileName));
+      BackToName(dialog);
+      return false;
+    }
+  }
   const std::string text = SavedLauncherText(utf8, context.alongPath, *context.entries);
   switch (const LauncherWrite written = WriteLauncher(path, fileName, CodePage932(text)); written.outcome) {
     case LauncherWrite::Saved: break;
@@ -138,8 +168,8 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       // A name to start from, selected so that typing replaces it: the
       // launcher's that started the run, saved over with the new entries,
       // or one made from the entries.
-      const std::string name =
-          startLauncherName.empty() ? SuggestedLauncherName(*context.entries) : startLauncherName;
+      const std::string name = context.launcher->empty() ? SuggestedLauncherName(*context.entries)
+                                                         : LauncherNameOfPath(*context.launcher);
       SetDlgItemTextW(dialog, VYREL_NAME_FIELD, Utf16(name).c_str());
       BackToName(dialog);
       return FALSE;  // the focus is set
@@ -160,9 +190,7 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-void StartedFromLauncher(const std::string& path) {
-  // The name as the user gave it, also when cmd was given the file's short
-  // name (TAIRU3~1.BAT), which "%~f0" keeps.
+std::string LongPathOf(const std::string& path) {
   const std::wstring wide = Utf16(path);
   std::wstring full(MAX_PATH, L'\0');
   DWORD length = GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
@@ -171,22 +199,14 @@ void StartedFromLauncher(const std::string& path) {
     length = GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
   }
   full.resize(length > 0 && length < full.size() ? length : 0);
-  startLauncherName = LauncherNameOfPath(full.empty() ? path : Utf8(full));
+  return full.empty() ? path : Utf8(full);
 }
 
 std::optional<std::string> PatternOfLauncherFile(const std::string& path) {
-  HANDLE file = CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  // A launcher is a few kilobytes; a file much larger is none.
-  std::string bytes(1 << 20, '\0');
-  DWORD read = 0;
-  const bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != FALSE;
-  CloseHandle(file);
-  if (!ok || read == 0) return std::nullopt;
-  bytes.resize(read);
-  std::wstring wide(bytes.size(), L'\0');
-  const int length = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+  const std::optional<std::string> bytes = SmallFileBytes(Utf16(path));
+  if (!bytes || bytes->empty()) return std::nullopt;
+  std::wstring wide(bytes->size(), L'\0');
+  const int length = MultiByteToWideChar(932, 0, bytes->data(), static_cast<int>(bytes->size()), wide.data(),
                                          static_cast<int>(wide.size()));
   wide.resize(static_cast<std::size_t>(length));
   return PatternOfLauncher(Utf8(wide));
@@ -219,8 +239,9 @@ std::string CodePage932(std::string_view utf8) {
   return narrow;
 }
 
-void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath) {
-  SaveContext context{caption, &entries, alongPath};
+void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath,
+                  const std::string& launcher) {
+  SaveContext context{caption, &entries, alongPath, &launcher};
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE));
   DialogBoxParamW(instance, MAKEINTRESOURCEW(VYREL_NAME_DIALOG), form, NameDialogProc,
                   reinterpret_cast<LPARAM>(&context));

@@ -18,11 +18,16 @@ namespace vyrel::app {
 // along a path or between two points. A name that cannot be used is told
 // and the dialog stays open with it; an existing file is overwritten only
 // after yes. The boxes bear `caption`.
-void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath);
+// `launcher` is the saved launcher that started the run (its long path,
+// UTF-8; empty for none): its name is the one the dialog starts with, in
+// place of one made from the entries, and it is saved over only where that
+// keeps every byte that its running cmd may still read.
+void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath,
+                  const std::string& launcher);
 
-// The path (UTF-8) of the saved launcher that started the run, whose name
-// the name dialog then starts with in place of one made from the entries.
-void StartedFromLauncher(const std::string& path);
+// The path (UTF-8) of a file as the user named it: its long form, also when
+// cmd was given its short name (TAIRU3~1.BAT), which "%~f0" keeps.
+std::string LongPathOf(const std::string& path);
 
 // The pattern argument (after "/pattern:") in the last line of the saved
 // launcher at `path` (UTF-8), read in code page 932; nullopt when the file

@@ -218,7 +218,7 @@ constexpr int kIconId = VYREL_ICON;
 }  // namespace
 
 HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
-                     const std::optional<PathResult>& path) {
+                     const std::optional<PathResult>& path, const std::string& launcher) {
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -238,6 +238,7 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
   state->picked = picked;
   state->path = path;
   state->caption = Utf16(path ? kPathCaption : kCaption);
+  state->launcher = launcher;
   // A caption without WS_SYSMENU: no system menu, no close, minimise or
   // maximise box; no WS_THICKFRAME: the window cannot be resized.
   const DWORD style = WS_CAPTION | WS_CLIPCHILDREN;

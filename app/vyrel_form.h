@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "app/preview.h"
 #include "figure/figure.h"
@@ -18,8 +19,10 @@ namespace vyrel::app {
 // in its start state, sized and centred on its monitor's work area, hidden.
 // The draw command will draw at the points picked; along the path, when one
 // is given (the program started for a path), which the caption then says.
+// `launcher` is the saved launcher that started the run, if one did (its
+// long path, UTF-8), which the save command offers and guards.
 HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
-                     const std::optional<PathResult>& path = std::nullopt);
+                     const std::optional<PathResult>& path = std::nullopt, const std::string& launcher = {});
 
 // The window's caption, which is also the caption of its boxes.
 const wchar_t* FormCaption(HWND form);

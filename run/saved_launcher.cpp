@@ -59,6 +59,11 @@ constexpr std::string_view kPatternTailNote =
 
 std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsCodePage932)(std::string_view utf8)) {
   if (name.empty()) return std::string("名前を入力してください。");
+  for (const std::string_view shipped : kShippedLauncherNames) {
+    if (SameLetters(name, shipped)) {
+      return "「" + std::string(name) + "」は Vyrel に付いているランチャーの名前です。\n別の名前にしてください。";
+    }
+  }
   constexpr std::string_view kForbidden = "\\/:*?\"<>|";
   for (const char c : name) {
     if (kForbidden.find(c) != std::string_view::npos) {
@@ -108,13 +113,26 @@ std::string ShippedLauncherText(bool alongPath) {
   return AssembleLauncher(alongPath, {}, alongPath ? " /path" : "", {});
 }
 
+namespace {
+
+// A saved launcher with `tail` after its last command.
+std::string SavedLauncherWithTail(std::string_view name, bool alongPath, const std::vector<std::string>& tail) {
+  const std::string arguments =
+      std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
+  return AssembleLauncher(alongPath, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
+}
+
+}  // namespace
+
 std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values) {
   std::vector<std::string> tail{"rem " + std::string(kPatternTailNote)};
   for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) tail.push_back("rem " + help);
   tail.push_back("rem " + PatternArgument(values));
-  const std::string arguments =
-      std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
-  return AssembleLauncher(alongPath, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
+  return SavedLauncherWithTail(name, alongPath, tail);
+}
+
+std::string SavedLauncherCommands(std::string_view name, bool alongPath) {
+  return SavedLauncherWithTail(name, alongPath, {});
 }
 
 std::optional<std::string> PatternOfLauncher(std::string_view text) {

@@ -21,8 +21,12 @@ namespace vyrel {
 // or a blank, a device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9,
 // also with an extension), and a character that code page 932, in which the
 // batch file and the host's picker are written, cannot carry
-// (fitsCodePage932 tells).
+// (fitsCodePage932 tells), and the name of a shipped launcher (any case),
+// which a save would put in place of the host's own.
 std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsCodePage932)(std::string_view utf8));
+
+// The shipped launchers' names, before ".BAT".
+inline constexpr std::string_view kShippedLauncherNames[] = {"VYREL", "VYRELPATH"};
 
 // The file's name for a launcher's name.
 std::string LauncherFileName(std::string_view name);
@@ -48,6 +52,12 @@ std::string ShippedLauncherText(bool alongPath);
 // at its old place once the program has ended, runs the same commands. The
 // entries are as the checks read them (CheckEntries).
 std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values);
+
+// The saved launcher up to the end of its last command, which every save
+// under the same name writes alike: the part that cmd, running the launcher,
+// may still read. A running launcher may be saved over only where its file
+// begins with these bytes.
+std::string SavedLauncherCommands(std::string_view name, bool alongPath);
 
 // The pattern argument's text after "/pattern:" in a saved launcher's text
 // (UTF-8; CR LF, LF or CR line ends): its last line "rem /pattern:..."

@@ -46,6 +46,10 @@ std::string SaveHeldWarning(std::string_view fileName, std::string_view held) {
   return "「" + std::string(fileName) + "」を\n保存できませんでした。\n「" + std::string(held) +
          "」を\n別のプログラムが使用中です。\nしばらくしてから、\nもう一度［OK］を押してください。";
 }
+std::string RunningLauncherWarning(std::string_view fileName) {
+  return "「" + std::string(fileName) + "」は、いま実行中のランチャーです。\n"
+         "このまま上書きすると、実行中のバッチファイルが\n途中から読まれて壊れます。\n別の名前で保存してください。";
+}
 std::string SavedNotice(std::string_view fileName, std::string_view folder) {
   return "「" + std::string(fileName) + "」を\nvyrel.exe のあるフォルダ\n（" + std::string(folder) +
          "）に\n保存しました。\njww の外部変形でこのファイルを選ぶと、\nいまの設定でダイアログが開きます。";

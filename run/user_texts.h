@@ -73,6 +73,11 @@ std::string CannotSaveWarning(std::string_view fileName, std::string_view folder
 std::string SaveHeldWarning(std::string_view fileName, std::string_view held);
 // The launcher was written: its name and folder.
 std::string SavedNotice(std::string_view fileName, std::string_view folder);
+// The launcher that started the run cannot be saved over under that name:
+// cmd, still running it, would read on in the new file at its old place,
+// and the bytes before it change (a launcher of release 1.2.0, or one whose
+// memo line names it otherwise).
+std::string RunningLauncherWarning(std::string_view fileName);
 }  // namespace saving
 
 // The program was started by a saved launcher whose pattern cannot be read:

@@ -382,6 +382,10 @@ TEST(LauncherNameFault, RefusesWhatWindowsOrTheBatchFileCannotTake) {
       {"tiles.v2", nullptr},
       {"CONSOLE", nullptr},
       {"COM0", nullptr},
+      {"VYREL2", nullptr},
+      // A shipped launcher's name: the save would take the host's own launcher.
+      {"VYREL", "「VYREL」は Vyrel に付いているランチャーの名前です。"},
+      {"vyrelpath", "「vyrelpath」は Vyrel に付いているランチャーの名前です。"},
       {"", "名前を入力してください"},
       {"a/b", "名前に「/」は使えません"},
       {"a\\b", "名前に「\\」は使えません"},
@@ -469,12 +473,19 @@ TEST(SavedLauncherText, SavedAgainChangesNothingBeforeTheEndOfItsCommands) {
     // The shipped launcher's last line is the saved one's last command.
     const std::string shipped = ShippedLauncherText(path);
     const std::string lastCommand = shipped.substr(shipped.rfind("\r\n", shipped.size() - 3) + 2);
-    const std::size_t commandsEnd = before.find(lastCommand) + lastCommand.size();
     ASSERT_NE(before.find(lastCommand), std::string::npos);
+    const std::size_t commandsEnd = before.find(lastCommand) + lastCommand.size();
     std::size_t same = 0;
     while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
     EXPECT_GE(same, commandsEnd);
     EXPECT_NE(before, after);
+    // What the save holds a running launcher's file to: those bytes, the
+    // same for any entries, and another name's memo changes them.
+    const std::string commands = SavedLauncherCommands("タイル300角", path);
+    EXPECT_EQ(commands.size(), commandsEnd);
+    EXPECT_TRUE(before.starts_with(commands));
+    EXPECT_TRUE(after.starts_with(commands));
+    EXPECT_FALSE(SavedLauncherText("タイル300角 改", path, ValuesOf(Start())).starts_with(commands));
   }
 }
 

@@ -21,6 +21,7 @@
 #include "app/resource.h"
 #include "run/pattern_argument.h"
 #include "run/saved_launcher.h"
+#include "run/user_texts.h"
 #include "tests/e2e/holder.h"
 #include "tests/e2e/state.h"
 #include "tests/e2e/texts.h"
@@ -531,6 +532,58 @@ TEST_F(Saving, AnUnknownArgumentIsNamedInTheStartBox) {
   }
 }
 
+// The bytes of a UTF-8 text in code page 932, as the launchers are written.
+std::string Cp932(const std::string& utf8) {
+  const std::wstring wide = Wide(utf8);
+  std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()),
+                                                                 nullptr, 0, nullptr, nullptr)),
+                    '\0');
+  WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), static_cast<int>(bytes.size()),
+                      nullptr, nullptr);
+  return bytes;
+}
+
+// The saved launcher that started the run, saved over under its own name:
+// where every byte before the end of its commands stays (its memo names it)
+// it is saved; where they would change (a file renamed, whose memo names
+// another), cmd, still running it, would read on in the middle of a line,
+// so the box says that it is running and the file stays as it was.
+TEST_F(Saving, TheRunningLauncherIsSavedOverOnlyWhereItsCommandsStay) {
+  Install();
+  vyrel::DialogEntries entries;
+  entries.widthText = "300";
+  entries.heightText = "300";
+  entries.copyCountText = "1";
+  for (int s : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(s)] = 1;
+  const std::string saved = Cp932(vyrel::SavedLauncherText("tiles", false, vyrel::ValuesOf(entries)));
+  const struct {
+    const char* file;
+    const wchar_t* name;
+    bool savedOver;
+  } cases[] = {{"tiles.BAT", L"tiles", true}, {"renamed.BAT", L"renamed", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    dir_.Write(c.file, saved);
+    Start(L"\"/launcher:" + (dir_.path() / c.file).wstring() + L"\"");
+    HWND dialog = nullptr;
+    std::optional<WarningBox> box = SaveAs(c.name, &dialog);
+    ASSERT_TRUE(box.has_value()) << "no box after OK";
+    ASSERT_NE(box->text.find(L"上書きしますか"), std::wstring::npos) << Narrow(box->text);
+    box = Press(*box, IDYES, dialog);
+    ASSERT_TRUE(box.has_value()) << "no box after yes";
+    if (c.savedOver) {
+      EXPECT_NE(box->text.find(L"保存しました"), std::wstring::npos) << Narrow(box->text);
+    } else {
+      EXPECT_EQ(box->text, Wide(vyrel::saving::RunningLauncherWarning(c.file)));
+      EXPECT_EQ(dir_.Read(c.file), saved) << "the running launcher changed";
+      Sleep(200);  // painted
+      Screenshot(box->hwnd).SavePng(ArtifactDir() / "save-running-launcher.png");
+    }
+    PostMessageW(box->hwnd, WM_COMMAND, IDOK, 0);
+    vyrel_.reset();
+  }
+}
+
 // A launcher saved by release 1.2.0, its pattern on its start line, with
 // the opening quote before /pattern: removed, run by cmd as the host runs it:
 // the items arrive one by one, and the box says that the quotes are missing,
@@ -544,14 +597,7 @@ TEST_F(Saving, ASplitLauncherSaysTheQuotesAreMissing) {
   entries.copyCountText = "1";
   for (int s : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(s)] = 1;
   const std::string argument = vyrel::PatternArgument(vyrel::ValuesOf(entries));
-  const std::string utf8 = vyrel::AssembleLauncher(false, "REM split（Vyrel）", " " + argument + "\"", {});
-  const std::wstring wide = Wide(utf8);
-  std::string cp932(static_cast<std::size_t>(WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()),
-                                                                 nullptr, 0, nullptr, nullptr)),
-                    '\0');
-  WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), cp932.data(), static_cast<int>(cp932.size()),
-                      nullptr, nullptr);
-  dir_.Write("split.BAT", cp932);
+  dir_.Write("split.BAT", Cp932(vyrel::AssembleLauncher(false, "REM split（Vyrel）", " " + argument + "\"", {})));
 
   for (const UINT dpi : {96u, 144u}) {
     SCOPED_TRACE(dpi);
