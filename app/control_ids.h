@@ -50,14 +50,12 @@ inline constexpr int kJointField = EntryControl(Entry::Joint);  // 目地
 // (Option1 to Option6, Option N for base point choice N).
 inline constexpr int kFirstEndsOption = EntryRow(Entry::Ends).control.number;  // its N in Option(N)
 inline constexpr int kPlainEndsOption = Option(kFirstEndsOption);          // 通常
-inline constexpr int kCutEndsOption = Option(kFirstEndsOption + 1);        // 切断
-inline constexpr int kCentredEndsOption = Option(kFirstEndsOption + 2);    // 振分
 inline constexpr int kDrawCommand = Command(1);
 inline constexpr int kCancelCommand = Command(2);
 inline constexpr int kSaveCommand = Command(3);  // 登録…: the pattern as a launcher of its own
-// The legend under the preview: what the two points of the run are called.
-inline constexpr int kBasePointLegend = Label(3);       // 基準点, by the white dot
-inline constexpr int kDirectionPointLegend = Label(4);  // 方向点, by the red dot
+// The legend under the preview: what the run's points are called (LegendOf).
+inline constexpr int kBasePointLegend = Label(3);       // the first point, by the white dot
+inline constexpr int kDirectionPointLegend = Label(4);  // the next, by the red dot
 inline constexpr int kAlongCaption = Label(5);   // 作図方向, the caption of the uniform-along switch
 inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform-across switch
 // 線をまとめる: not a switch of the pattern (no slot of SwitchStates), but a

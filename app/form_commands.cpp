@@ -35,7 +35,7 @@ void FocusEntry(HWND form, Entry entry) {
   if (!control || !IsWindowEnabled(control)) return;
   state->focusWhenInactive = control;
   SetFocus(control);
-  if (EntryRow(entry).kind == EntryKind::Number && entry != Entry::AcrossSwitch) {
+  if (entry != Entry::AcrossSwitch && EntryRow(entry).kind == EntryKind::Number) {
     SendMessageW(control, EM_SETSEL, 0, -1);
   }
 }

@@ -26,13 +26,14 @@ bool CommaBetweenDigits(std::string_view text) {
   return false;
 }
 
-// Whether the reading lies in the row's range: above its least value, or at
+
+}  // namespace
+
+// Whether the value lies in the row's range: above its least value, or at
 // it when it is included. NaN lies in no range.
 bool InRange(const EntryDef& row, double value) {
   return row.range.leastIncluded ? value >= row.range.least : value > row.range.least;
 }
-
-}  // namespace
 
 std::string_view EndsWord(Ends ends) {
   return entries_table::kEndsChoicesTable[static_cast<std::size_t>(static_cast<int>(ends) - static_cast<int>(Ends::Plain))].word;

@@ -116,7 +116,8 @@ struct EntryDef {
   bool required;            // every argument has it; keys added later may be left out
   NumberRange range;
   // The draw command's warning when the text is out of range (a number), and
-  // when it is beyond a double's range; empty where the check lets it pass.
+  // when it is beyond a double's range where that is a fault of its own;
+  // empty where the check lets it pass or the first says it.
   std::string_view fault;
   std::string_view tooLargeFault;
   std::string_view tip;     // the hint of its tooltip and screen reader's description
@@ -157,7 +158,7 @@ inline constexpr EntryDef kEntries[] = {
     {Entry::Ends, Choice, Control{Option, 7}, "端部", "", 0, "", "ends", false,
      {}, "", "", "", kEndsChoicesTable, nullptr, nullptr},
     {Entry::Joint, Number, Control{Text, 4}, "目地", "mm", kSizeChars, "0", "joint", false,
-     {0, true, "0 以上"}, warning::kBadJoint, warning::kBadJoint, "隣り合う図形の間の目地の幅 (mm)。\n0 で目地なし。", {},
+     {0, true, "0 以上"}, warning::kBadJoint, "", "隣り合う図形の間の目地の幅 (mm)。\n0 で目地なし。", {},
      &DialogEntries::jointText, &EntryValues::joint},
     {Entry::JoinLines, Switch, Control{Check, 25}, "線をまとめる", "", 0, "0", "join", false,
      {}, "", "", "隣り合うコピーの重なる辺を1本にし、\n作図方向に続く線をつなげて1本で出力します。", {}, nullptr, nullptr},
@@ -181,6 +182,10 @@ constexpr const EntryDef& EntryRow(Entry entry) {
 // The tooltip of a number field: the value as it reads now, in its unit
 // ("幅 1234.567 mm"), then the entry's hint, if it has one.
 std::string NumberTip(const EntryDef& row, const NumberReading& reading);
+
+// Whether a number lies in the row's range: above its least value, or at it
+// when it is included. NaN lies in no range.
+bool InRange(const EntryDef& row, double value);
 
 // The ends' words, Ends::Plain on: the captions of their option buttons.
 std::string_view EndsWord(Ends ends);

@@ -114,7 +114,7 @@ Fault ParseNumber(std::string_view value, DialogEntries& entries) {
   }
   const double number = TextToNumber(value);
   if (!std::isfinite(number)) return Item(row.key, value) + "：" + name + "が大きすぎます。";
-  if (row.range.leastIncluded ? number < row.range.least : number <= row.range.least) {
+  if (!InRange(row, number)) {
     return Item(row.key, value) + "：" + name + "は" + std::string(row.range.words) + "です。";
   }
   entries.*row.text = value;
@@ -156,22 +156,19 @@ Fault ParseEnds(std::string_view value, DialogEntries& entries) {
 std::string FormatEnds(const EntryValues& values) { return std::string(EndsWord(values.ends)); }
 void ApplyEnds(const DialogEntries& entries, PatternControls& controls) { controls.SelectEnds(entries.ends); }
 
-Fault ParseJoin(std::string_view value, DialogEntries& entries) {
+// A switch entry (線をまとめる, 切断線): "0" or "1", into its flag.
+template <bool DialogEntries::*Flag>
+Fault ParseFlag(std::string_view value, DialogEntries& entries) {
   const auto on = SwitchValue(value);
   if (!on) return std::string(kSwitchFault);
-  entries.joinLines = *on != 0;
+  entries.*Flag = *on != 0;
   return std::nullopt;
 }
-std::string FormatJoin(const EntryValues& values) { return values.joinLines ? "1" : "0"; }
+template <bool EntryValues::*Flag>
+std::string FormatFlag(const EntryValues& values) {
+  return values.*Flag ? "1" : "0";
+}
 void ApplyJoin(const DialogEntries& entries, PatternControls& controls) { controls.SetJoinLines(entries.joinLines); }
-
-Fault ParseCutLines(std::string_view value, DialogEntries& entries) {
-  const auto on = SwitchValue(value);
-  if (!on) return std::string(kSwitchFault);
-  entries.cutLines = *on != 0;
-  return std::nullopt;
-}
-std::string FormatCutLines(const EntryValues& values) { return values.cutLines ? "1" : "0"; }
 void ApplyCutLines(const DialogEntries& entries, PatternControls& controls) { controls.SetCutLines(entries.cutLines); }
 
 // An option of a row of the entries' table: its key, name and whether it
@@ -215,8 +212,10 @@ const std::vector<PatternOption>& Options() {
       EntryOption(Entry::Ends, {{}, {}, {}, false, ParseEnds, FormatEnds, ApplyEnds}),
       EntryOption(Entry::Joint, {{}, {}, {}, false, ParseNumber<Entry::Joint>, FormatNumberEntry<Entry::Joint>,
                                  ApplyNumber<Entry::Joint>}),
-      EntryOption(Entry::JoinLines, {{}, {}, {}, false, ParseJoin, FormatJoin, ApplyJoin}),
-      EntryOption(Entry::CutLines, {{}, {}, {}, false, ParseCutLines, FormatCutLines, ApplyCutLines}),
+      EntryOption(Entry::JoinLines, {{}, {}, {}, false, ParseFlag<&DialogEntries::joinLines>,
+                                     FormatFlag<&EntryValues::joinLines>, ApplyJoin}),
+      EntryOption(Entry::CutLines, {{}, {}, {}, false, ParseFlag<&DialogEntries::cutLines>,
+                                    FormatFlag<&EntryValues::cutLines>, ApplyCutLines}),
   };
   return options;
 }

@@ -172,7 +172,8 @@ std::string SuggestedLauncherName(const EntryValues& values) {
     name += EndsWord(values.ends);
   }
   if (values.joint.value != 0) {
-    name += " 目地";
+    name += ' ';
+    name += EntryRow(Entry::Joint).name;
     name += values.joint.number;
   }
   return name;

@@ -56,8 +56,14 @@ std::string SavedNotice(std::string_view fileName, std::string_view folder) {
 }
 }  // namespace saving
 
+namespace {
+// The first words of a box that opens the dialog in its start state for a
+// pattern it cannot read.
+constexpr std::string_view kPatternUnreadable = "起動したバッチファイルの /pattern: の指定を\n読めないため、初期状態で開きます。";
+}  // namespace
+
 std::string PatternWarning(std::string_view fault) {
-  return "起動したバッチファイルの\n/pattern: の指定を読めないため、\n初期状態で開きます。\n\n" + std::string(fault);
+  return std::string(kPatternUnreadable) + "\n\n" + std::string(fault);
 }
 
 namespace {
@@ -68,7 +74,7 @@ namespace {
 std::size_t WithinColumns(std::string_view text, std::size_t from, std::size_t to, std::size_t columns) {
   std::size_t used = 0;
   while (from < to) {
-    const std::size_t width = static_cast<unsigned char>(text[from]) < 0x80 ? 1 : 2;
+    const std::size_t width = Cp932Width(static_cast<unsigned char>(text[from]));
     if (used + width > columns) break;
     used += width;
     ++from;
@@ -141,7 +147,7 @@ std::string StartWarning(std::span<const std::string> unknown, std::string_view 
   // At most this many arguments are named, so that the box stays lower than
   // the screen too.
   constexpr std::size_t kNamed = 5;
-  std::string text = unknown.empty() ? "起動したバッチファイルの /pattern: の指定を\n読めないため、初期状態で開きます。"
+  std::string text = unknown.empty() ? std::string(kPatternUnreadable)
                                      : "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。";
   if (!unknown.empty()) {
     text += "\n\nVyrel にない引数:";

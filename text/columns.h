@@ -9,16 +9,15 @@
 
 namespace vyrel {
 
+// The columns of the UTF-8 character whose first byte is `lead`.
+constexpr std::size_t Cp932Width(unsigned char lead) { return lead < 0x80 ? 1 : 2; }
+
 // The columns of a UTF-8 text.
 constexpr std::size_t Cp932Columns(std::string_view utf8) {
   std::size_t columns = 0;
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      ++columns;
-    } else if ((byte & 0xC0) != 0x80) {
-      columns += 2;
-    }
+    if ((byte & 0xC0) != 0x80) columns += Cp932Width(byte);  // not a continuation byte
   }
   return columns;
 }

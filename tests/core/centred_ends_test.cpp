@@ -76,7 +76,7 @@ Row RowOf(const std::vector<Extent>& copies, double w, double tolerance) {
 
 // The worked examples with tiles of 300 and a joint of 3 (and two without a
 // joint): how many whole tiles, the piece at each end, and where the first
-// whole tile begins. Main laid the wall of 2,150 as seven whole tiles and
+// whole tile begins. Release 1.2.0 laid the wall of 2,150 as seven whole tiles and
 // pieces of 13, that of 2,127 with pieces of 1.5, 400 as one whole tile and
 // pieces of 47, and 250 as two pieces of 123.5.
 TEST(CentredEnds, TheWorkedExamples) {
@@ -134,7 +134,7 @@ TEST(CentredEnds, TheWorkedExamples) {
 // more and at most a whole one; only a leg shorter than a copy is one piece
 // of its own length. The copies fit to within two joints before a count
 // with pieces is taken: with pieces, one whole copy more would leave more
-// than a joint at each end. Main failed it at the wall of 2,150 (pieces of
+// than a joint at each end. Release 1.2.0 failed it at the wall of 2,150 (pieces of
 // 13) and at every length whose rest was between two joints and a copy and
 // a joint.
 TEST(CentredEnds, NoSliverAtEitherEnd) {

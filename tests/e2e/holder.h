@@ -53,9 +53,19 @@ class Holder {
   Holder(const Holder&) = delete;
   Holder& operator=(const Holder&) = delete;
 
-  // Waits until it holds the file; false if it ended first.
-  bool WaitUntilHeld() {
+  // Waits until it holds the file, for at most `wait`; false if it ended
+  // first or has not held it by then, so that a test fails rather than
+  // hangs.
+  bool WaitUntilHeld(DWORD wait = 15000) {
+    const ULONGLONG until = GetTickCount64() + wait;
     while (said_.find("held\n") == std::string::npos) {
+      DWORD ready = 0;
+      if (!PeekNamedPipe(output_, nullptr, 0, nullptr, &ready, nullptr)) return false;
+      if (ready == 0) {
+        if (GetTickCount64() >= until) return false;
+        Sleep(10);
+        continue;
+      }
       if (!Read()) return false;
     }
     return true;
