@@ -25,13 +25,9 @@ namespace {
 // What the start arguments say of the dialog's entries: those of a pattern
 // argument or of the saved launcher's pattern line, read from its file, or
 // the box that keeps the dialog in its start state.
-vyrel::PatternReading StartPattern(vyrel::StartArguments arguments) {
-  if (!arguments.launcher.empty()) {
-    const std::optional<std::string> pattern = vyrel::app::PatternOfLauncherFile(arguments.launcher);
-    if (!pattern) return {std::nullopt, vyrel::PatternWarning(vyrel::LauncherWithoutPattern(arguments.launcher))};
-    arguments.patterns.push_back(*pattern);
-  }
-  return vyrel::ReadStartPattern(arguments);
+vyrel::PatternReading StartPattern(const vyrel::StartArguments& arguments) {
+  if (arguments.launcher.empty()) return vyrel::ReadStartPattern(arguments);
+  return vyrel::StartPatternOf(arguments, vyrel::app::PatternOfLauncherFile(arguments.launcher));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "launcher_sources.h"
 #include "run/pattern_argument.h"
+#include "run/user_texts.h"
 
 namespace vyrel {
 namespace {
@@ -161,6 +162,18 @@ std::string LauncherNameOfPath(std::string_view path) {
 
 std::string LauncherWithoutPattern(std::string_view path) {
   return "「" + std::string(FileNameOf(path)) + "」を\n読めないか、その最後の\n「rem /pattern:…」の行がありません。";
+}
+
+PatternReading StartPatternOf(StartArguments arguments, const std::optional<std::string>& launcherPattern) {
+  if (!arguments.launcher.empty()) {
+    if (!launcherPattern) {
+      const std::string fault = LauncherWithoutPattern(arguments.launcher);
+      if (arguments.unknown.empty()) return {std::nullopt, PatternWarning(fault)};
+      return {std::nullopt, StartWarning(arguments.unknown, std::string(kLauncherInPieces) + "\n\n" + fault)};
+    }
+    arguments.patterns.push_back(*launcherPattern);
+  }
+  return ReadStartPattern(arguments);
 }
 
 std::string SuggestedLauncherName(const EntryValues& values) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run/entries.h"
+#include "run/pattern_argument.h"
 
 namespace vyrel {
 
@@ -71,6 +72,15 @@ std::string LauncherNameOfPath(std::string_view path);
 // The fault of a saved launcher at `path` without a pattern line, or one
 // that cannot be read, naming its file.
 std::string LauncherWithoutPattern(std::string_view path);
+
+// What the start arguments give the dialog when a saved launcher may have
+// started the run: ReadStartPattern's, with the pattern line of the
+// launcher's file (`launcherPattern`, read by the caller; nothing when the
+// file cannot be read or holds none) as the pattern argument. A file without
+// one is told as such; and where the arguments also hold pieces that the
+// program does not know, the launcher's path came apart at its blanks, its
+// double quotes missing, which the box says first.
+PatternReading StartPatternOf(StartArguments arguments, const std::optional<std::string>& launcherPattern);
 
 // The name the save box starts with for the entries (as the checks read
 // them) when no saved launcher

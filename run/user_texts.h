@@ -98,6 +98,12 @@ inline constexpr std::string_view kPatternInPieces =
     "/pattern: の指定が、空白のところで\n分かれて届きました。\n"
     "「\"/pattern:lines=… join=0\"」のように、\n"
     "全体を二重引用符（\"）で囲んでください。";
+// The launcher's own path came in pieces: the double quotes around
+// "/launcher:%~f0" are missing, and cmd split it at the blanks of the path.
+inline constexpr std::string_view kLauncherInPieces =
+    "/launcher: の指定が、空白のところで\n分かれて届きました。\n"
+    "「\"/launcher:%~f0\"」のように、\n"
+    "全体を二重引用符（\"）で囲んでください。";
 // The most columns of an item the start box echoes (an ASCII character one,
 // any other two), so that an item without a blank fits the box's widest line
 // (about 50 columns at 96 and 144 DPI) and the box stays narrower than the

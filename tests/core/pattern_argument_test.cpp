@@ -550,5 +550,39 @@ TEST(ReadStartArguments, TheSavedLaunchersOwnPath) {
   EXPECT_EQ(ReadStartArguments("/LAUNCHER:x.bat").launcher, "x.bat");
 }
 
+// What a saved launcher's start gives the dialog: its file's pattern line
+// as the pattern; a file without one told by its name; and a path that cmd
+// split at its blanks, its quotes removed, told as such, the pieces named,
+// not as a file that has no pattern line and nothing more.
+TEST(StartPatternOf, TheLaunchersPatternOrWhyNot) {
+  const std::string pattern(kStartPattern);
+  const struct {
+    const char* what;
+    std::string line;
+    std::optional<std::string> file;
+    bool entries;
+    std::vector<std::string> told;  // in the box, in this order
+  } cases[] = {
+      {"its pattern", "\"/launcher:C:\\jww\\タイル.BAT\"", pattern, true, {}},
+      {"no pattern line", "\"/launcher:C:\\jww\\タイル.BAT\"", std::nullopt, false,
+       {"/pattern: の指定を", "「タイル.BAT」を"}},
+      {"the path split at its blank", "/launcher:C:\\jww\\外部 変形\\タイル.BAT\"", std::nullopt, false,
+       {"Vyrel にない引数:", "「変形\\タイル.BAT」", std::string(kLauncherInPieces), "「外部」を"}},
+      {"no launcher: the pattern argument", "\"/pattern:" + pattern + "\"", std::nullopt, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PatternReading read = StartPatternOf(ReadStartArguments(c.line), c.file);
+    EXPECT_EQ(read.entries.has_value(), c.entries) << read.fault;
+    if (c.entries) ExpectSameEntries(*read.entries, Start());
+    std::size_t at = 0;
+    for (const std::string& words : c.told) {
+      at = read.fault.find(words, at);
+      ASSERT_NE(at, std::string::npos) << words << " in " << read.fault;
+    }
+    EXPECT_EQ(read.fault.empty(), c.told.empty()) << read.fault;
+  }
+}
+
 }  // namespace
 }  // namespace vyrel
