@@ -122,10 +122,10 @@ std::optional<PlacedSegment> ClipSegmentBut(const Region& region, PlacedSegment 
   // measured alike lies at that line's distance, exactly.
   const auto shrunk = [&](std::size_t moved, std::size_t otherMoved, Point other) {
     const HalfPlane& plane = region.planes[moved];
-    const double at = otherMoved != kNoPlane && SameMeasure(plane, region.planes[otherMoved])
-                          ? region.planes[otherMoved].at
-                          : Along(plane, other);
-    return std::fabs(at - plane.at) <= slack;
+    const double otherAt = otherMoved != kNoPlane && SameMeasure(plane, region.planes[otherMoved])
+                               ? region.planes[otherMoved].at
+                               : Along(plane, other);
+    return std::fabs(otherAt - plane.at) <= slack;
   };
   if (movedFrom != kNoPlane && shrunk(movedFrom, movedTo, piece.to)) return std::nullopt;
   if (movedTo != kNoPlane && shrunk(movedTo, movedFrom, piece.from)) return std::nullopt;
