@@ -192,14 +192,15 @@ void CutEnds(Leg& leg, Ends ends, const PointTable& frame, int basePointChoice, 
              double l, double w, double h, double joint) {
   // Whatever is clipped lies within W + H of the end lines, whatever the
   // joint: the strip's slack follows the leg and the pattern alone.
-  const Strip strip = StripAlong(from, angle, 0, l, l + w + h, w);
-  const double start = Along(strip, leg.placed[1]);
+  const Region strip = StripAlong(from, angle, 0, l, l + w + h, w);
+  const HalfPlane& nearEnd = strip.planes[0];
+  const double start = Along(nearEnd, leg.placed[1]);
   const CutLayout cut = ends == Ends::Cut ? CutAtDirectionPoint(l, start, w + joint, strip.slack)
                                           : CentreBetweenEndLines(l, w, joint, strip.slack);
   if (ends == Ends::Centred) {
     const double shift = cut.first - start;
-    leg.placed = PlaceFigure(frame, basePointChoice, from.x + strip.along.x * shift,
-                             from.y + strip.along.y * shift, angle);
+    leg.placed = PlaceFigure(frame, basePointChoice, from.x + nearEnd.along.x * shift,
+                             from.y + nearEnd.along.y * shift, angle);
   }
   leg.repeatCount = cut.count;
   leg.cut = strip;
@@ -409,7 +410,7 @@ std::size_t LongestUncutCopy(const LegPlan& leg, std::size_t number) {
 // The lines that close copy k's cut, when CutOf clips it and the leg closes
 // its cuts: one along each end line it crosses.
 std::size_t ClosingLineCount(const Leg& leg, std::int64_t k) {
-  const Strip* cut = CutOf(leg, k);
+  const Region* cut = CutOf(leg, k);
   if (!cut || !leg.closing.closed) return 0;
   return CutLinesOf(*cut, CopyFigure(leg.placed, k, leg.step)).count;
 }
@@ -419,7 +420,8 @@ std::size_t ClosingLineCount(const Leg& leg, std::int64_t k) {
 std::size_t LongestCopy(const Leg& leg, std::int64_t k, std::size_t number) {
   const CopyPlan& plan = CopyPlanOf(leg.plan, k);
   const std::size_t whole = LongestCopyBlock(plan, number);
-  return CutOf(leg, k) ? std::max(whole, LongestCutCopyBlock(plan, number, ClosingLineCount(leg, k))) : whole;
+  const Region* cut = CutOf(leg, k);
+  return cut ? std::max(whole, LongestCutCopyBlock(plan, *cut, number, ClosingLineCount(leg, k))) : whole;
 }
 
 // The most bytes of the leg's output, every copy whole and every joined line
@@ -593,7 +595,7 @@ PlacedSegment JoinedLineEnds(const Leg& leg, std::int64_t line) {
 
 // ---- The cut ----------------------------------------------------------------
 
-const Strip* CutOf(const Leg& leg, std::int64_t k) {
+const Region* CutOf(const Leg& leg, std::int64_t k) {
   assert(k >= 1 && k <= leg.copyCount);
   return leg.cut && (k == 1 || k == leg.copyCount) ? &*leg.cut : nullptr;
 }
@@ -612,7 +614,7 @@ CutCopies CutCopiesOf(const Leg& leg) {
 void AppendLegCopy(std::string& copyBlock, const Leg& leg, std::int64_t k, NumberTextCache& texts) {
   const PointTable points = CopyFigure(leg.placed, k, leg.step);
   const CopyPlan& plan = CopyPlanOf(leg.plan, k);
-  if (const Strip* cut = CutOf(leg, k)) {
+  if (const Region* cut = CutOf(leg, k)) {
     AppendCutCopyBlock(copyBlock, points, plan, *cut, texts, leg.closing);
   } else {
     AppendCopyBlock(copyBlock, points, plan, texts, leg.mayPrintAlike);
@@ -716,7 +718,8 @@ double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd) {
   for (std::size_t i = 0; i < cut.count; ++i) {
     const CopyPlan& plan = CopyPlanOf(leg.plan, cut.copies[i]);
     const std::size_t whole = LongestCopyBlock(plan, number);
-    const std::size_t longest = LongestCutCopyBlock(plan, number, ClosingLineCount(leg, cut.copies[i]));
+    const std::size_t longest =
+        LongestCutCopyBlock(plan, *CutOf(leg, cut.copies[i]), number, ClosingLineCount(leg, cut.copies[i]));
     if (longest > whole) bytes += static_cast<double>(longest - whole);
   }
   // The records that print as of no length are left out: the records kept,

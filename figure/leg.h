@@ -98,10 +98,10 @@ struct Leg {
   LegPlan plan;
   double repeatCount = 0;      // the copies as counted, a fraction in copy mode
   std::int64_t copyCount = 0;  // the copies written: repeatCount rounded up
-  // The strip between the end lines through the leg's two points, when its
-  // ends are cut: the copies that reach past an end line are clipped to it
-  // (CutOf), the others lie inside it whole.
-  std::optional<Strip> cut;
+  // The region the leg's copies are cut to when its ends are cut, the strip
+  // between the end lines through its two points: the copies that reach past
+  // an end line are clipped to it (CutOf), the others lie inside it whole.
+  std::optional<Region> cut;
   // How the copies CutOf clips close their cut: with LegOptions::cutLines,
   // and once along each end line with LegOptions::joinLines.
   CutClosing closing;
@@ -167,7 +167,7 @@ PlacedSegment JoinedLineEnds(const Leg& leg, std::int64_t line);
 // inside whole: the leg's strip for its first and its last copy when its ends
 // are cut. The one place that decides which copies are cut; writing,
 // counting and the bounds all ask it.
-const Strip* CutOf(const Leg& leg, std::int64_t k);
+const Region* CutOf(const Leg& leg, std::int64_t k);
 
 // The copies CutOf clips, in ascending order, each once: none, or the first
 // and the last (one, when the leg has a single copy).

@@ -21,9 +21,10 @@ namespace {
 constexpr double kAngles[] = {0, 16.7, 90, 180, 250};
 
 // The point at `s` along the strip's line and `n` to its left.
-Point At(const Strip& strip, double s, double n) {
-  const Point u = strip.along;
-  return {strip.origin.x + (u.x * s - u.y * n), strip.origin.y + (u.y * s + u.x * n)};
+Point At(const Region& strip, double s, double n) {
+  const Point u = strip.planes[0].along;
+  const Point o = strip.planes[0].origin;
+  return {o.x + (u.x * s - u.y * n), o.y + (u.y * s + u.x * n)};
 }
 
 // The distance of p to the left of the line through the segment.
@@ -38,7 +39,7 @@ std::string Describe(double angle, const char* what) {
 }
 
 // A strip 100 long from a base point off the origin, as a leg of a run has it.
-Strip Leg(double angle) { return StripAlong({12.5, -40}, angle, 0, 100, 200); }
+Region Leg(double angle) { return StripAlong({12.5, -40}, angle, 0, 100, 200); }
 
 constexpr double kScale = 200;             // the size of the numbers in these strips
 constexpr double kOnLine = 1e-9 * kScale;  // a point this near an end line lies on it
@@ -76,7 +77,7 @@ TEST(ClipSegment, KeepsCutsOrDropsAtEachEndLine) {
       {"square to the line beyond it", 120, -5, 120, 5, Nothing, 0, 0},
   };
   for (double angle : kAngles) {
-    const Strip strip = Leg(angle);
+    const Region strip = Leg(angle);
     for (const auto& c : cases) {
       SCOPED_TRACE(Describe(angle, c.what));
       const PlacedSegment segment{At(strip, c.s1, c.n1), At(strip, c.s2, c.n2)};
@@ -94,8 +95,8 @@ TEST(ClipSegment, KeepsCutsOrDropsAtEachEndLine) {
         EXPECT_EQ(piece->to.y, segment.to.y);
         continue;
       }
-      EXPECT_NEAR(Along(strip, piece->from), c.cutS1, kOnLine);
-      EXPECT_NEAR(Along(strip, piece->to), c.cutS2, kOnLine);
+      EXPECT_NEAR(Along(strip.planes[0], piece->from), c.cutS1, kOnLine);
+      EXPECT_NEAR(Along(strip.planes[0], piece->to), c.cutS2, kOnLine);
       // The piece is part of the segment, not some other line.
       EXPECT_NEAR(Across(segment, piece->from), 0, kOnLine);
       EXPECT_NEAR(Across(segment, piece->to), 0, kOnLine);
@@ -116,7 +117,7 @@ TEST(ClipSegment, CopiesOfAPlacedFigureAtTheEnd) {
     const Point step = test::Turned(angle, w);
     const PointTable placed = PlaceFigure(BuildFramePoints(w, h, 2), 2, base.x, base.y, angle);
     const auto pieces = [&](double length, std::int64_t k) {
-      const Strip strip = StripAlong(base, angle, 0, length, length + w + h);
+      const Region strip = StripAlong(base, angle, 0, length, length + w + h);
       const PointTable p = CopyFigure(placed, k, step);
       std::vector<std::optional<PlacedSegment>> out(21);
       for (std::size_t s = 1; s <= 20; ++s) {
@@ -140,8 +141,8 @@ TEST(ClipSegment, CopiesOfAPlacedFigureAtTheEnd) {
         EXPECT_FALSE(cut[s].has_value());
       } else {
         ASSERT_TRUE(cut[s].has_value());
-        EXPECT_NEAR(Along(cutStrip, cut[s]->from), 2100, 1e-9 * 2150);
-        EXPECT_NEAR(Along(cutStrip, cut[s]->to), 2150, 1e-9 * 2150);
+        EXPECT_NEAR(Along(cutStrip.planes[0], cut[s]->from), 2100, 1e-9 * 2150);
+        EXPECT_NEAR(Along(cutStrip.planes[0], cut[s]->to), 2150, 1e-9 * 2150);
       }
     }
 
@@ -183,7 +184,7 @@ TEST(ClipRound, WorkedCasesAlongPlusX) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Strip strip = StripAlong({0, 0}, 0, 0, c.to, 200);
+    const Region strip = StripAlong({0, 0}, 0, 0, c.to, 200);
     const RoundPart part = ClipRound(strip, {c.cx, 0}, c.radius, c.flatness, c.tilt);
     EXPECT_EQ(part.kind, c.kind);
     ASSERT_EQ(part.arcCount, c.arcs.size());
@@ -225,7 +226,7 @@ TEST(ClipRound, ArcsHoldThePointsInsideAndEndOnTheEndLines) {
   for (double angle : kAngles) {
     for (const auto& st : strips) {
       const double length = st.length;
-      const Strip strip = StripAlong({-30, 55}, angle, 0, length, 200);
+      const Region strip = StripAlong({-30, 55}, angle, 0, length, 200);
       for (const auto& r : rounds) {
         for (double s : st.offsets) {
           SCOPED_TRACE(Describe(angle, "strip") + " " + std::to_string(length) +
@@ -248,7 +249,7 @@ TEST(ClipRound, ArcsHoldThePointsInsideAndEndOnTheEndLines) {
           for (const ArcAngles& a : arcs) {
             for (double end : {a.start, a.end}) {
               const double along =
-                  Along(strip, PointOnRound(centre, r.radius, r.flatness, r.tilt, end));
+                  Along(strip.planes[0], PointOnRound(centre, r.radius, r.flatness, r.tilt, end));
               EXPECT_TRUE(std::fabs(along) <= kOnLine || std::fabs(along - length) <= kOnLine)
                   << along;
             }
@@ -256,7 +257,7 @@ TEST(ClipRound, ArcsHoldThePointsInsideAndEndOnTheEndLines) {
           for (int k = 0; k < kSteps; ++k) {
             const double a = (360.0 * k) / kSteps;
             const double along =
-                Along(strip, PointOnRound(centre, r.radius, r.flatness, r.tilt, a));
+                Along(strip.planes[0], PointOnRound(centre, r.radius, r.flatness, r.tilt, a));
             const bool inside = along > 1e-6 && along < length - 1e-6;
             const bool outside = along < -1e-6 || along > length + 1e-6;
             if (!inside && !outside) continue;  // on an end line: either will do
