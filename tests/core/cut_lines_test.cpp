@@ -13,6 +13,7 @@
 
 #include "figure/leg.h"
 #include "run/output_file.h"
+#include "tests/core/leg_output.h"
 #include "tests/core/line_cover.h"
 
 namespace vyrel {
@@ -32,19 +33,9 @@ struct CutCase {
 };
 
 LegOptions Options(const CutCase& c, bool cutLines) {
-  SwitchStates switches{};
-  for (int slot : c.slots) switches[static_cast<std::size_t>(slot)] = 1;
-  LegOptions options{c.w, c.h, 1, switches, c.base, c.ends, c.joint, c.join};
+  LegOptions options = LegOptionsOf(c.slots, c.w, c.h, c.base, c.ends, c.joint, c.join);
   options.cutLines = cutLines;
   return options;
-}
-
-std::string Output(const Leg& leg) {
-  std::string text;
-  NumberTextCache texts;
-  const std::int64_t items = LegItemCount(leg.plan);
-  if (items > 0) AppendLegItems(text, leg, 1, items, kBlockEnd, texts);
-  return text;
 }
 
 std::string CopyBlock(const Leg& leg, std::int64_t k) {
@@ -169,14 +160,14 @@ TEST(CutLines, CloseEachCutCopyAlongItsEndLine) {
 
     // The joined lines are as without the switch, and the counts follow
     // what is written.
-    const std::string text = Output(*on);
+    const std::string text = LegOutput(*on);
     const ReadBack back = ReadRecords(text);
-    EXPECT_EQ(back.records, ReadRecords(Output(*off)).records + c.nearLines + c.farLines);
+    EXPECT_EQ(back.records, ReadRecords(LegOutput(*off)).records + c.nearLines + c.farLines);
     EXPECT_EQ(LegRecordCount(*on), static_cast<double>(back.records));
     EXPECT_LE(static_cast<double>(text.size()), MostLegBytes(*on, kWidestNumber, kBlockEnd.size()));
     EXPECT_DOUBLE_EQ(EstimatedOutputBytes(*on, kBlockEnd), static_cast<double>(text.size()));
     if (near + far == 0) {
-      EXPECT_EQ(text, Output(*off)) << "nothing is cut: the bytes without the switch";
+      EXPECT_EQ(text, LegOutput(*off)) << "nothing is cut: the bytes without the switch";
     }
   }
 }
@@ -207,7 +198,7 @@ TEST(CutLines, JoinedEachEndLineOnce) {
       ASSERT_TRUE(leg);
       const Frame frame = FrameOf(cut.from, cut.to);
       const double l = std::hypot(c.to.x, c.to.y);
-      const std::string text = Output(*leg);
+      const std::string text = LegOutput(*leg);
       const ReadBack back = ReadRecords(text);
       int near = 0;
       int far = 0;

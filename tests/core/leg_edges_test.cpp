@@ -14,6 +14,7 @@
 #include "run/drawing_run.h"
 #include "run/exchange.h"
 #include "run/output_file.h"
+#include "tests/core/leg_output.h"
 #include "tests/core/line_cover.h"
 #include "tests/core/recording_view.h"
 #include "tests/core/working_dir.h"
@@ -21,24 +22,6 @@
 namespace vyrel {
 namespace {
 
-// The leg's whole output, item by item as the run writes it.
-std::string Output(const Leg& leg) {
-  std::string text;
-  NumberTextCache texts;
-  const std::int64_t items = LegItemCount(leg.plan);
-  if (items > 0) AppendLegItems(text, leg, 1, items, kBlockEnd, texts);
-  return text;
-}
-
-std::vector<std::string_view> Fields(std::string_view record) {
-  std::vector<std::string_view> fields;
-  for (std::size_t at = 0; at <= record.size();) {
-    const std::size_t blank = std::min(record.find(' ', at), record.size());
-    fields.push_back(record.substr(at, blank - at));
-    at = blank + 1;
-  }
-  return fields;
-}
 
 struct EdgeCase {
   const char* what;
@@ -84,11 +67,10 @@ TEST(LegEdges, WritesWhatItKeepsAndCountsWhatItWrites) {
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    SwitchStates switches{};
-    for (int slot : c.slots) switches[static_cast<std::size_t>(slot)] = 1;
-    const std::optional<Leg> leg = LayOutLeg({c.w, c.h, 1, switches, c.base, c.ends, c.joint, c.join}, c.from, c.to);
+    const std::optional<Leg> leg =
+        LayOutLeg(LegOptionsOf(c.slots, c.w, c.h, c.base, c.ends, c.joint, c.join), c.from, c.to);
     ASSERT_TRUE(leg.has_value());
-    const std::string text = Output(*leg);
+    const std::string text = LegOutput(*leg);
     const ReadBack back = ReadRecords(text);
     if (c.records >= 0) {
       EXPECT_EQ(back.records, c.records) << text;
@@ -100,7 +82,7 @@ TEST(LegEdges, WritesWhatItKeepsAndCountsWhatItWrites) {
     EXPECT_EQ(text.find("\r\n\r\n\r\n"), std::string::npos) << "a block without a record";
     for (const SegmentLine& s : back.segments) EXPECT_NE(s.fromText, s.toText) << "a segment of no length";
     for (const std::string& round : back.rounds) {
-      const std::vector<std::string_view> f = Fields(round);
+      const std::vector<std::string_view> f = host::SplitFields(round);
       if (f.size() >= 6) {
         EXPECT_NE(f[4], f[5]) << "an arc of no length: " << round;
       }
@@ -125,7 +107,7 @@ TEST(LegEdges, CopiesNarrowerThanTheirCoordinatesPrintAreCutLikeThePlainRun) {
   ASSERT_TRUE(plain.has_value() && cut.has_value());
   EXPECT_EQ(plain->copyCount, 1000);
   EXPECT_EQ(cut->copyCount, 1000);
-  EXPECT_EQ(ReadRecords(Output(*cut)).records, ReadRecords(Output(*plain)).records);
+  EXPECT_EQ(ReadRecords(LegOutput(*cut)).records, ReadRecords(LegOutput(*plain)).records);
 }
 
 // The whole run that keeps nothing: temp.txt is there, and empty (it was a
