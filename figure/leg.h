@@ -58,6 +58,17 @@ struct LegOptions {
   // 切断線: where the ends cut a copy, the cut closed by a line along the end
   // line, across what the copy covers there (CutClosing).
   bool cutLines = false;
+  // Rows: further rows of copies laid parallel to the first, each one pitch
+  // (H + rowJoint) further across. In the two-point run and along a path
+  // there are rowCount of them; over an area the depth to the third point
+  // decides, and rowEnds says how they end at the picked line and at the
+  // line through the third point, as `ends` does along.
+  Ends rowEnds = Ends::Plain;
+  double rowJoint = 0;
+  std::int64_t rowCount = 1;
+  Stagger stagger = Stagger::None;
+  // Along a path: how two legs meet at a corner.
+  Corners corners = Corners::Overlap;
 };
 
 // What every copy of a leg holds and which lines are joined over its copies.

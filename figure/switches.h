@@ -29,4 +29,17 @@ inline constexpr int kDefaultBasePoint = 2;
 enum class Ends { Plain = 1, Cut = 2, Centred = 3 };
 inline constexpr int kEndsChoices = 3;
 
+// How far each row is shifted along from the row before, in copies (W and a
+// joint): none, or half, a third or a quarter of a copy, as tilers stagger
+// their rows (馬踏み). Row k is shifted by the fraction of k times it.
+enum class Stagger { None = 1, Half = 2, Third = 3, Quarter = 4 };
+inline constexpr int kStaggerChoices = 4;
+
+// How the legs of a path meet at a corner: each laid on as if alone, so that
+// their bands overlap or leave a gap (重ね); both cut on the corner's bisector
+// (留め); or the earlier one run on through the corner and the later one
+// butted against it (突付け).
+enum class Corners { Overlap = 1, Mitre = 2, Butt = 3 };
+inline constexpr int kCornersChoices = 3;
+
 }  // namespace vyrel

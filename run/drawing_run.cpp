@@ -214,4 +214,11 @@ RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& p
   return Draw(entries, path, true, view);
 }
 
+RunOutcome DrawingRunOverArea(const DialogEntries& entries, const PathResult& picked, RunView& view) {
+  // Until the rows are laid: the first row, along the first two points.
+  PathResult line = picked;
+  if (line.points.size() > 2) line.points.resize(2);
+  return Draw(entries, line, false, view);
+}
+
 }  // namespace vyrel

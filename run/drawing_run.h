@@ -71,4 +71,10 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, Ru
 // the progress bar counts every copy of every leg.
 RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view);
 
+// The draw command over an area (the start argument /area): rows laid along
+// the line from the first picked point to the second, stacked across up to
+// the line through the third one, parallel to it. `picked` holds the three
+// points as read from jwc_temp.txt.
+RunOutcome DrawingRunOverArea(const DialogEntries& entries, const PathResult& picked, RunView& view);
+
 }  // namespace vyrel
