@@ -27,7 +27,8 @@ struct FormState {
   HWND form = nullptr;  // nullptr again once WM_DESTROY has come
   UINT dpi = 96;
   ReadResult picked;               // jwc_temp.txt as read at start
-  std::optional<PathResult> path;  // the same along a path, when the program draws along one
+  std::optional<PathResult> path;  // the same along a path, when the program draws along one, and over an area
+  bool overArea = false;           // the area run (/area): path holds its three points
   std::wstring caption;            // of the window and its boxes
   std::string launcher;            // the saved launcher that started the run (UTF-8, long path), or empty
   PreviewState preview;

@@ -106,6 +106,7 @@ inline constexpr std::string_view kLauncherPrefix = "/launcher:";
 // came apart, or is named as unknown: none is passed over in silence.
 struct StartArguments {
   bool alongPath = false;             // "/path"
+  bool overArea = false;              // "/area"
   std::vector<std::string> patterns;  // the text after each "/pattern:"
   // Items of the last pattern argument that came as arguments of their own,
   // as cmd splits an argument at its blanks when its double quotes are
