@@ -4,8 +4,10 @@
 // neighbouring copies share is written once and the segments that run on
 // from a copy into the next as one record. With its ends cut, the copies
 // that reach past an end line are clipped to the strip between the two end
-// lines (figure/strip.h), and with 切断線 closed by a line along it. Written in batches of its items (its copies, then
-// its joined lines), so that memory stays flat however many copies it has.
+// lines (figure/strip.h), and with 切断線 closed by a line along it; a row
+// cut across by the lines of an area, every copy to them. Written in
+// batches of its items (its copies, then its joined lines), so that memory
+// stays flat however many copies it has.
 #pragma once
 
 #include <array>
@@ -112,7 +114,8 @@ struct Leg {
   // The region the leg's copies are cut to: with its ends cut, the strip
   // between the end lines through its two points, to which the copies that
   // reach past an end line are clipped (CutOf); the others lie inside it
-  // whole. Which copies it clips: the first cutHead and the last cutTail
+  // whole. A row cut across (figure/rows.h) has the lines of the area it
+  // crosses in it too. Which copies it clips: the first cutHead and the last cutTail
   // (one each when the ends are cut; several where a line cuts across a
   // deep band at a slant), or with cutEvery every copy (a row that a line
   // along it cuts across its whole length).
@@ -249,9 +252,9 @@ void AppendLegCopies(std::string& text, const Leg& leg, std::int64_t firstCopy, 
 
 // Appends joined lines firstLine to lastLine (within 1 to JoinedLineCount),
 // each from its JoinedLineEnds, and blockEnd after the leg's last one: the
-// joined lines make one block, which comes after the leg's copies. With its
-// ends cut, each line is clipped to the strip as a copy's segment is
-// (ClipSegment), and a line wholly outside is left out.
+// joined lines make one block, which comes after the leg's copies. With a
+// region, each line is clipped to it as a copy's segment is (ClipSegment),
+// and a line wholly outside is left out.
 void AppendJoinedLines(std::string& text, const Leg& leg, std::int64_t firstLine, std::int64_t lastLine,
                        std::string_view blockEnd, NumberTextCache& texts);
 
@@ -264,7 +267,7 @@ void AppendLegItems(std::string& text, const Leg& leg, std::int64_t firstItem, s
 // ---- Counts, bounds and the estimate ----------------------------------------
 
 // The records the leg writes: its copies' and its joined lines, of the cut
-// copies and of the joined lines that the strip cuts what it keeps.
+// copies and of the joined lines that the region cuts what it keeps.
 double LegRecordCount(const Leg& leg);
 
 // The most characters a copy's block of the leg can have when no number's
