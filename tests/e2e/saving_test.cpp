@@ -503,9 +503,9 @@ TEST_F(Saving, AnUnknownArgumentIsNamedInTheStartBox) {
     const wchar_t* named;
     bool path;
   } cases[] = {
-      {"start-box-unknown", L"/path /area", L"\n「/area」\n", true},
+      {"start-box-unknown", L"/path /zone", L"\n「/zone」\n", true},
       {"start-box-misspelt", L"\"/patern:lines=1,2 circle=0\"", L"\n「/patern:lines=1,2 circle=0」\n", false},
-      {"start-box-long", L"/area" + std::wstring(32000, L'x'), L"\n「/areaxxxxxxxxxxxxxxxxxxxxxxxxxxx…」\n", false},
+      {"start-box-long", L"/zone" + std::wstring(32000, L'x'), L"\n「/zonexxxxxxxxxxxxxxxxxxxxxxxxxxx…」\n", false},
   };
   for (const UINT dpi : {96u, 144u}) {
     LogPixels pixels(dpi);
@@ -555,7 +555,7 @@ TEST_F(Saving, TheRunningLauncherIsSavedOverOnlyWhereItsCommandsStay) {
   entries.heightText = "300";
   entries.copyCountText = "1";
   for (int s : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(s)] = 1;
-  const std::string saved = Cp932(vyrel::SavedLauncherText("tiles", false, vyrel::ValuesOf(entries)));
+  const std::string saved = Cp932(vyrel::SavedLauncherText("tiles", vyrel::RunKind::TwoPoints, vyrel::ValuesOf(entries)));
   const struct {
     const char* file;
     const wchar_t* name;
@@ -597,7 +597,7 @@ TEST_F(Saving, ASplitLauncherSaysTheQuotesAreMissing) {
   entries.copyCountText = "1";
   for (int s : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(s)] = 1;
   const std::string argument = vyrel::PatternArgument(vyrel::ValuesOf(entries));
-  dir_.Write("split.BAT", Cp932(vyrel::AssembleLauncher(false, "REM split（Vyrel）", " " + argument + "\"", {})));
+  dir_.Write("split.BAT", Cp932(vyrel::AssembleLauncher(vyrel::RunKind::TwoPoints, "REM split（Vyrel）", " " + argument + "\"", {})));
 
   for (const UINT dpi : {96u, 144u}) {
     SCOPED_TRACE(dpi);
