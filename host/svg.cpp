@@ -207,7 +207,7 @@ std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path, bool showRe
   if (overArea && path.size() == 3) {
     name(path[0], "", "基準点");
     name(path[1], " fill=\"red\"", "方向点");
-    name(path[2], " fill=\"red\"", "奥行きの点");
+    name(path[2], " fill=\"red\"", "奥行き");
   } else {
     if (!path.empty()) name(path.front(), "", path.size() > 2 ? "始点" : "基準点");
     if (path.size() > 1) name(path.back(), " fill=\"red\"", path.size() > 2 ? "終点" : "方向点");

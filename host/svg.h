@@ -24,7 +24,8 @@ std::string RenderSvg(const Drawing& drawing, Pt base, Pt direction);
 // segments), and the records are counted beside the scale bar: a line in
 // pieces shows a gap where one record ends and the next begins, a line
 // written twice shows darker. With overArea, the three points of an area
-// (VYRELAREA.BAT) are named as what they are: 基準点, 方向点 and 奥行きの点.
+// (VYRELAREA.BAT) are named as what they are: 基準点, 方向点 and 奥行き (the
+// point that sets the depth).
 std::string RenderSvg(const Drawing& drawing, const std::vector<Pt>& path, bool showRecords = false,
                       bool overArea = false);
 

@@ -84,7 +84,7 @@ TEST(RenderSvg, MarksEveryLegOfAPath) {
 // path's start and end.
 TEST(RenderSvg, NamesTheThreePointsOfAnArea) {
   const std::string svg = RenderSvg({}, std::vector<Pt>{{0, 0}, {3600, 0}, {3600, 2700}}, false, true);
-  for (const char* element : {">基準点</text>", ">方向点</text>", ">奥行きの点</text>",
+  for (const char* element : {">基準点</text>", ">方向点</text>", ">奥行き</text>",
                               "<circle class=\"direction\" cx=\"3600\" cy=\"-2700\""}) {
     EXPECT_NE(svg.find(element), std::string::npos) << element;
   }
