@@ -114,8 +114,10 @@ void ApplyPatternToForm(FormState& state, const DialogEntries& entries) {
 void OnDrawCommand(FormState& state) {
   FormRunView view(state.form, state.caption.c_str(), FocusEntry);
   state.drawing = true;
-  const RunOutcome outcome = state.path ? DrawingRunAlongPath(ReadEntries(state), *state.path, view)
-                                        : DrawingRun(ReadEntries(state), state.picked, view);
+  const DialogEntries entries = ReadEntries(state);
+  const RunOutcome outcome = !state.path      ? DrawingRun(entries, state.picked, view)
+                             : state.overArea ? DrawingRunOverArea(entries, *state.path, view)
+                                              : DrawingRunAlongPath(entries, *state.path, view);
   if (WindowWentMeanwhile(state) || outcome == RunOutcome::BackToDialog) return;
   EndForm(state, outcome == RunOutcome::EndedWithOutput ? kExitDone : ExitCodeWithoutOutput());
 }
@@ -131,7 +133,8 @@ void OnSaveCommand(FormState& state) {
   const DialogEntries entries = ReadEntries(state);
   state.drawing = true;
   if (const std::optional<EntryValues> values = CheckEntries(entries, view)) {
-    SaveLauncher(state.form, state.caption.c_str(), *values, state.path.has_value(), state.launcher);
+    const RunKind kind = !state.path ? RunKind::TwoPoints : state.overArea ? RunKind::OverArea : RunKind::AlongPath;
+    SaveLauncher(state.form, state.caption.c_str(), *values, kind, state.launcher);
   }
   WindowWentMeanwhile(state);
 }

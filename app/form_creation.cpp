@@ -157,8 +157,9 @@ void CreateControls(FormState& state) {
       default: break;
     }
   }
-  // The legend names the points that the run uses.
-  const Legend& legend = LegendOf(state.path.has_value());
+  // The legend names the points that the run uses; over an area the first
+  // two are the base and the direction point, as in the two-point run.
+  const Legend& legend = LegendOf(state.path.has_value() && !state.overArea);
   SetWindowTextW(Control(state, ids::kBasePointLegend), legend.basePoint);
   SetWindowTextW(Control(state, ids::kDirectionPointLegend), legend.directionPoint);
 }

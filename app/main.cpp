@@ -42,13 +42,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   // goes with this function. A folder that takes no lock file at all cannot
   // take the output either; the run will say so.
   // The start arguments, each read by a row of their table: "/path" from
-  // VYRELPATH.BAT; "/launcher:PATH" from a launcher the user saved, the file
+  // VYRELPATH.BAT; "/area" from VYRELAREA.BAT, which decides beside "/path"
+  // (RunKindOf); "/launcher:PATH" from a launcher the user saved, the file
   // whose last line holds the dialog's entries and whose name the save box
   // offers; "/pattern:..." from one saved by release 1.2.0, the entries. Any
   // other is named in the box below.
   const vyrel::StartArguments arguments =
       vyrel::ReadStartArguments(vyrel::app::Utf8(commandLine ? commandLine : L""));
-  const bool alongPath = arguments.alongPath;
+  const vyrel::RunKind run = vyrel::RunKindOf(arguments);
+  const bool alongPath = run == vyrel::RunKind::AlongPath;
   // Only a running Vyrel keeps the folder; a lock file that a scanner holds
   // beyond the retries is not one, and is told as what it is. Either way the
   // program touches no file, and the launcher leaves them as they are.
@@ -67,9 +69,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   vyrel::RemoveEarlierOutput();
   // The host's points as they are now: another host window on the same
   // folder may write its own jwc_temp.txt over them while the dialog is open.
-  const vyrel::ReadResult picked = alongPath ? vyrel::ReadResult{} : vyrel::ReadPickedPoints();
+  // The two-point run reads hp1 and hp2 by their first three characters, as
+  // ever; the path reads its points by their numbers, and so does the area
+  // its three.
+  const vyrel::ReadResult picked =
+      run == vyrel::RunKind::TwoPoints ? vyrel::ReadPickedPoints() : vyrel::ReadResult{};
   std::optional<vyrel::PathResult> path;
-  if (alongPath) path = vyrel::ReadPathPoints();
+  if (run == vyrel::RunKind::AlongPath) path = vyrel::ReadPathPoints();
+  if (run == vyrel::RunKind::OverArea) path = vyrel::ReadAreaPoints();
 
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
@@ -77,7 +84,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   InitCommonControlsEx(&controls);
 
   const std::string launcher = arguments.launcher.empty() ? "" : vyrel::app::LongPathOf(arguments.launcher);
-  HWND form = vyrel::app::CreateVyrelForm(instance, picked, path, launcher);
+  HWND form = vyrel::app::CreateVyrelForm(instance, picked, path, launcher, run == vyrel::RunKind::OverArea);
   if (!form) return 1;
   const vyrel::PatternReading pattern = StartPattern(arguments);
   if (pattern.entries) vyrel::app::ApplyStartPattern(form, *pattern.entries);

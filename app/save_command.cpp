@@ -14,7 +14,7 @@ namespace {
 struct SaveContext {
   const wchar_t* caption;
   const EntryValues* entries;
-  bool alongPath;
+  RunKind kind;
   const std::string* launcher;  // the saved launcher that started the run, or empty
 };
 
@@ -134,13 +134,13 @@ bool OnNameOk(HWND dialog, const SaveContext& context) {
   // 1.2.0, whose pattern stands on its start line) is not saved over.
   if (SameFile(Utf16(LongPathOf(Utf8(path))), Utf16(*context.launcher))) {
     const std::optional<std::string> running = SmallFileBytes(path);
-    if (!running || !running->starts_with(CodePage932(SavedLauncherCommands(utf8, context.alongPath)))) {
+    if (!running || !running->starts_with(CodePage932(SavedLauncherCommands(utf8, context.kind)))) {
       Warn(dialog, context.caption, saving::RunningLauncherWarning(fileName));
       BackToName(dialog);
       return false;
     }
   }
-  const std::string text = SavedLauncherText(utf8, context.alongPath, *context.entries);
+  const std::string text = SavedLauncherText(utf8, context.kind, *context.entries);
   switch (const LauncherWrite written = WriteLauncher(path, fileName, CodePage932(text)); written.outcome) {
     case LauncherWrite::Saved: break;
     case LauncherWrite::Held:
@@ -239,9 +239,9 @@ std::string CodePage932(std::string_view utf8) {
   return narrow;
 }
 
-void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath,
+void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, RunKind kind,
                   const std::string& launcher) {
-  SaveContext context{caption, &entries, alongPath, &launcher};
+  SaveContext context{caption, &entries, kind, &launcher};
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE));
   DialogBoxParamW(instance, MAKEINTRESOURCEW(VYREL_NAME_DIALOG), form, NameDialogProc,
                   reinterpret_cast<LPARAM>(&context));

@@ -10,19 +10,21 @@
 #include <string_view>
 
 #include "run/drawing_run.h"
+#include "run/pattern_argument.h"
 
 namespace vyrel::app {
 
 // Asks for a name in a small modal dialog over `form` and writes the
-// launcher of the entries (as the checks read them, CheckEntries) for a run
-// along a path or between two points. A name that cannot be used is told
+// launcher of the entries (as the checks read them, CheckEntries) for the
+// run: between two points, along a path or over an area, whose launcher
+// asks for the points that run needs. A name that cannot be used is told
 // and the dialog stays open with it; an existing file is overwritten only
 // after yes. The boxes bear `caption`.
 // `launcher` is the saved launcher that started the run (its long path,
 // UTF-8; empty for none): its name is the one the dialog starts with, in
 // place of one made from the entries, and it is saved over only where that
 // keeps every byte that its running cmd may still read.
-void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, bool alongPath,
+void SaveLauncher(HWND form, const wchar_t* caption, const EntryValues& entries, RunKind kind,
                   const std::string& launcher);
 
 // The path (UTF-8) of a file as the user named it: its long form, also when

@@ -18,11 +18,14 @@ namespace vyrel::app {
 // Registers the window class once and creates the window with every control
 // in its start state, sized and centred on its monitor's work area, hidden.
 // The draw command will draw at the points picked; along the path, when one
-// is given (the program started for a path), which the caption then says.
+// is given (the program started for a path), which the caption then says;
+// over an area, when `overArea` says so, the path then holding its three
+// points (the program started with /area).
 // `launcher` is the saved launcher that started the run, if one did (its
 // long path, UTF-8), which the save command offers and guards.
 HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
-                     const std::optional<PathResult>& path = std::nullopt, const std::string& launcher = {});
+                     const std::optional<PathResult>& path = std::nullopt, const std::string& launcher = {},
+                     bool overArea = false);
 
 // The window's caption, which is also the caption of its boxes.
 const wchar_t* FormCaption(HWND form);

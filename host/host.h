@@ -48,7 +48,8 @@ struct HostOptions {
   Pt base;
   Pt direction;
   // When not empty, the points picked in this order instead of base and
-  // direction: for a batch file that goes on asking for points (REM #99#).
+  // direction: for a batch file that goes on asking for points (REM #99#),
+  // or one that asks for three (VYRELAREA.BAT: #1, #2- and #3-).
   std::vector<Pt> path;
   int timeoutSeconds = 600;
 };

@@ -1,6 +1,7 @@
 // vyrel-host: a stand-in for the host drawing program. It picks the points
-// given on the command line (a base and a direction point, or a path of
-// points for a batch file that goes on asking for them), runs the external
+// given on the command line (a base and a direction point, a path of points
+// for a batch file that goes on asking for them, or the three points of an
+// area), runs the external
 // program's batch file under wine as the host would, and tells and draws what
 // the host would do with the file that comes back.
 #include <cstdio>
@@ -20,10 +21,12 @@ int Usage() {
   std::fputs(
       "usage: vyrel-host --folder DIR --base X Y --direction X Y\n"
       "       vyrel-host --folder DIR --path --point X Y --point X Y [--point X Y ...]\n"
+      "       vyrel-host --folder DIR --area --point X Y --point X Y --point X Y\n"
       "                  [--batch VYREL.BAT] [--svg OUT.svg] [--png OUT.png] [--records] [--timeout SECONDS]\n"
       "                  [--verbose]\n"
-      "Runs the batch file (default DIR/VYREL.BAT, with --path DIR/VYRELPATH.BAT) with\n"
-      "\"wine cmd /c\" in the exchange folder, picking the points in the order given;\n"
+      "Runs the batch file (default DIR/VYREL.BAT, with --path DIR/VYRELPATH.BAT, with\n"
+      "--area DIR/VYRELAREA.BAT) with \"wine cmd /c\" in the exchange folder, picking\n"
+      "the points in the order given;\n"
       "--records draws each line record a little short of its ends, half transparent,\n"
       "and counts them, so that the picture shows where each record ends and what is\n"
       "drawn twice; --verbose shows what the batch file printed.\n",
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
   bool base = false;
   bool direction = false;
   bool path = false;
+  bool area = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const int left = argc - i - 1;
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
       records = true;
     } else if (arg == "--path") {
       path = true;
+    } else if (arg == "--area") {
+      area = true;
     } else if (arg == "--point" && left >= 2) {
       Pt p;
       if (!Coordinate(argv[i + 1], p.x) || !Coordinate(argv[i + 2], p.y)) return Usage();
@@ -78,10 +84,14 @@ int main(int argc, char** argv) {
     }
   }
   if (options.folder.empty()) return Usage();
-  if (path != !options.path.empty() || (!path && (!base || !direction)) || (path && (base || direction))) {
+  // The points one after another: a path of two or more, or an area's three.
+  const bool onePerPick = path || area;
+  if ((path && area) || onePerPick != !options.path.empty() || (!onePerPick && (!base || !direction)) ||
+      (onePerPick && (base || direction)) || (area && options.path.size() != 3)) {
     return Usage();
   }
   if (path && options.batchPath.empty()) options.batchPath = options.folder + "/VYRELPATH.BAT";
+  if (area && options.batchPath.empty()) options.batchPath = options.folder + "/VYRELAREA.BAT";
 
   const vyrel::host::HostRun run = vyrel::host::RunHost(options);
   if (!run.batch.memo.empty()) std::printf("external program: %s\n", run.batch.memo.c_str());
@@ -102,7 +112,7 @@ int main(int argc, char** argv) {
   if (run.reading.outcome == vyrel::host::Outcome::Error) return 1;
 
   if (!svgPath.empty() || !pngPath.empty()) {
-    const std::string svg = vyrel::host::RenderSvg(run.reading.drawing, points, records);
+    const std::string svg = vyrel::host::RenderSvg(run.reading.drawing, points, records, area);
     const std::string target = svgPath.empty() ? pngPath + ".svg" : svgPath;
     if (!vyrel::host::WriteFile(target, svg)) {
       std::fprintf(stderr, "vyrel-host: cannot write %s\n", target.c_str());

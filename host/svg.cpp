@@ -84,7 +84,7 @@ std::string SvgNumber(double value) {
 
 std::string RenderSvg(const Drawing& d, Pt base, Pt direction) { return RenderSvg(d, {base, direction}); }
 
-std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path, bool showRecords) {
+std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path, bool showRecords, bool overArea) {
   Box box;
   for (const Pt& p : path) box.Add(p.x, p.y);
   for (const Segment& s : d.segments) {
@@ -198,18 +198,19 @@ std::string RenderSvg(const Drawing& d, const std::vector<Pt>& path, bool showRe
   // One family only: ImageMagick's own renderer takes no fallback list.
   const std::string label =
       "font-family=\"Noto Sans CJK JP\" stroke=\"none\" font-size=\"" + SvgNumber(font) + "\"";
-  // The two points of a line are named; along a path, its start and end.
-  if (!path.empty()) {
-    const Pt first = path.front();
-    s.text += "<text " + label + " x=\"" + SvgNumber(first.x + marker * 1.5) + "\" y=\"" +
-              SvgNumber(-first.y - marker * 1.5) + "\">" + (path.size() > 2 ? "始点" : "基準点") +
-              "</text>\n";
-  }
-  if (path.size() > 1) {
-    const Pt last = path.back();
-    s.text += "<text " + label + " fill=\"red\" x=\"" + SvgNumber(last.x + marker * 1.5) + "\" y=\"" +
-              SvgNumber(-last.y - marker * 1.5) + "\">" + (path.size() > 2 ? "終点" : "方向点") +
-              "</text>\n";
+  // The two points of a line are named; along a path, its start and end;
+  // over an area, each of its three.
+  const auto name = [&](Pt p, const char* fill, const char* words) {
+    s.text += "<text " + label + fill + " x=\"" + SvgNumber(p.x + marker * 1.5) + "\" y=\"" +
+              SvgNumber(-p.y - marker * 1.5) + "\">" + words + "</text>\n";
+  };
+  if (overArea && path.size() == 3) {
+    name(path[0], "", "基準点");
+    name(path[1], " fill=\"red\"", "方向点");
+    name(path[2], " fill=\"red\"", "奥行き");
+  } else {
+    if (!path.empty()) name(path.front(), "", path.size() > 2 ? "始点" : "基準点");
+    if (path.size() > 1) name(path.back(), " fill=\"red\"", path.size() > 2 ? "終点" : "方向点");
   }
 
   const double length = ScaleLength(extent / 4);

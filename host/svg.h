@@ -23,8 +23,11 @@ std::string RenderSvg(const Drawing& drawing, Pt base, Pt direction);
 // ends and half transparent (<line class="record">, in place of the
 // segments), and the records are counted beside the scale bar: a line in
 // pieces shows a gap where one record ends and the next begins, a line
-// written twice shows darker.
-std::string RenderSvg(const Drawing& drawing, const std::vector<Pt>& path, bool showRecords = false);
+// written twice shows darker. With overArea, the three points of an area
+// (VYRELAREA.BAT) are named as what they are: 基準点, 方向点 and 奥行き (the
+// point that sets the depth).
+std::string RenderSvg(const Drawing& drawing, const std::vector<Pt>& path, bool showRecords = false,
+                      bool overArea = false);
 
 // A number as SVG text: shortest round trip, no locale, "0" for negative zero.
 std::string SvgNumber(double value);

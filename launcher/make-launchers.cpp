@@ -1,5 +1,5 @@
-// make-launchers [FOLDER]: writes VYREL.BAT and VYRELPATH.BAT into FOLDER
-// (the working folder unless given), as the program's own assembler makes
+// make-launchers [FOLDER]: writes VYREL.BAT, VYRELPATH.BAT and VYRELAREA.BAT
+// into FOLDER (the working folder unless given), as the program's own assembler makes
 // every launcher (run/saved_launcher.h) of the UTF-8 sources in this folder
 // that the build embeds: code page 932 bytes, CR LF line ends, as the host
 // reads batch files. Built natively with the host stand-in.
@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  for (const bool alongPath : {false, true}) {
-    const std::filesystem::path file = folder / (alongPath ? "VYRELPATH.BAT" : "VYREL.BAT");
+  for (const vyrel::RunKind kind : {vyrel::RunKind::TwoPoints, vyrel::RunKind::AlongPath, vyrel::RunKind::OverArea}) {
+    const std::filesystem::path file = folder / vyrel::LauncherFileName(vyrel::ShippedLauncherName(kind));
     std::string bytes;
-    if (!vyrel::host::Utf8ToCp932(vyrel::ShippedLauncherText(alongPath), bytes)) {
+    if (!vyrel::host::Utf8ToCp932(vyrel::ShippedLauncherText(kind), bytes)) {
       std::fprintf(stderr, "make-launchers: %s is not code page 932 text\n", file.string().c_str());
       return 1;
     }

@@ -27,6 +27,8 @@ std::string_view ReadWarning(ReadStatus status) {
     case ReadStatus::NoDirectionPoint: return warning::kNoDirectionPoint;
     case ReadStatus::ShortBasePoint: return warning::kShortBasePoint;
     case ReadStatus::ShortDirectionPoint: return warning::kShortDirectionPoint;
+    case ReadStatus::NoDepthPoint: return warning::kNoDepthPoint;
+    case ReadStatus::ShortDepthPoint: return warning::kShortDepthPoint;
     case ReadStatus::Points:
     case ReadStatus::NoLines: break;
   }

@@ -1,6 +1,7 @@
 #include "run/exchange.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -200,14 +201,17 @@ void PathPointsReader::EndLine() {
   field_ = 0;
 }
 
+std::array<PathPointsReader::PointLine, PathPointsReader::kMostPoints + 1> PathPointsReader::Finished() const {
+  PathPointsReader last = *this;
+  last.EndLine();
+  return std::move(last.points_);
+}
+
 PathResult PathPointsReader::Result() const {
   PathResult result;
   if (!anyLine_) return result;
-  // The last line needs no line end.
-  PathPointsReader last = *this;
-  last.EndLine();
   bool first = true;
-  for (const PointLine& line : last.points_) {
+  for (const PointLine& line : Finished()) {
     if (!line.seen) continue;
     if (line.y.empty()) {
       result.status = first ? ReadStatus::ShortBasePoint : ReadStatus::ShortDirectionPoint;
@@ -224,6 +228,31 @@ PathResult PathPointsReader::Result() const {
   return result;
 }
 
+PathResult PathPointsReader::AreaResult() const {
+  PathResult result;
+  if (!anyLine_) return result;
+  const struct {
+    ReadStatus missing;
+    ReadStatus isShort;
+  } kPoints[] = {
+      {ReadStatus::NoBasePoint, ReadStatus::ShortBasePoint},
+      {ReadStatus::NoDirectionPoint, ReadStatus::ShortDirectionPoint},
+      {ReadStatus::NoDepthPoint, ReadStatus::ShortDepthPoint},
+  };
+  const std::array<PointLine, kMostPoints + 1> lines = Finished();
+  for (std::size_t n = 1; n <= std::size(kPoints); ++n) {
+    const PointLine& line = lines[n];
+    if (!line.seen || line.y.empty()) {
+      result.status = line.seen ? kPoints[n - 1].isShort : kPoints[n - 1].missing;
+      result.points.clear();
+      return result;
+    }
+    result.points.push_back({TextToNumber(line.x), TextToNumber(line.y)});
+  }
+  result.status = ReadStatus::Points;
+  return result;
+}
+
 PathResult ParsePathPoints(std::string_view content) {
   PathPointsReader reader;
   reader.Add(content);
@@ -234,6 +263,18 @@ PathResult ReadPathPoints() {
   PathPointsReader reader;
   if (!FeedExchangeFile(reader)) return {ReadStatus::CannotOpen, {}};
   return reader.Result();
+}
+
+PathResult ParseAreaPoints(std::string_view content) {
+  PathPointsReader reader;
+  reader.Add(content);
+  return reader.AreaResult();
+}
+
+PathResult ReadAreaPoints() {
+  PathPointsReader reader;
+  if (!FeedExchangeFile(reader)) return {ReadStatus::CannotOpen, {}};
+  return reader.AreaResult();
 }
 
 template class LineSplitter<PickedPointsReader>;

@@ -29,6 +29,8 @@ enum class ReadStatus {
   NoDirectionPoint,      // no line begins with "hp2"
   ShortBasePoint,        // the last "hp1" line gives no point (PickedPointsReader)
   ShortDirectionPoint,   // the last "hp2" line gives no point
+  NoDepthPoint,          // over an area: no "hp3" line (ReadAreaPoints)
+  ShortDepthPoint,       // over an area: the last "hp3" line gives no point
 };
 
 struct ReadResult {
@@ -139,6 +141,8 @@ class PathPointsReader : public LineSplitter<PathPointsReader> {
   static constexpr int kMostPoints = 99;
 
   PathResult Result() const;
+  // The three points of an area (ReadAreaPoints) in the content given so far.
+  PathResult AreaResult() const;
 
  private:
   friend class LineSplitter<PathPointsReader>;
@@ -154,6 +158,8 @@ class PathPointsReader : public LineSplitter<PathPointsReader> {
   bool SkipsRestOfLine() const { return at_ == At::Rest; }
   void Take(char c);
   void EndLine();
+  // The points by number once the last line, which needs no line end, is over.
+  std::array<PointLine, kMostPoints + 1> Finished() const;
 
   At at_ = At::Tag;
   std::size_t tagSize_ = 0;   // of "hp", the bytes seen
@@ -169,6 +175,20 @@ PathResult ReadPathPoints();
 
 // The same from the file's whole content.
 PathResult ParsePathPoints(std::string_view content);
+
+// The three points of an area (VYRELAREA.BAT: the base point, the direction
+// point and the point that sets the depth), read from jwc_temp.txt in the
+// current working directory as the path's points are, each line by its
+// number and x and y the first two fields after its tag ("hp3-  x y"), but
+// each of the numbers 1, 2 and 3 taken as itself: none is skipped, and the
+// lines of other numbers do not count. The first of them missing or without
+// both numbers gives its status: NoBasePoint or ShortBasePoint for hp1,
+// NoDirectionPoint or ShortDirectionPoint for hp2, NoDepthPoint or
+// ShortDepthPoint for hp3; with Points, the three.
+PathResult ReadAreaPoints();
+
+// The same from the file's whole content.
+PathResult ParseAreaPoints(std::string_view content);
 
 // Every host window that runs the launcher shares its folder. The program
 // holds this lock of the folder (a FolderLock) from its start to its end, so

@@ -319,6 +319,9 @@ namespace {
 // VYRELPATH.BAT: along the path of every point picked, not along the line
 // from the base point to the direction point.
 void ReadPath(std::string_view, StartArguments& arguments) { arguments.alongPath = true; }
+// VYRELAREA.BAT: rows laid along the line from the base point to the
+// direction point, stacked up to the line through the third point.
+void ReadArea(std::string_view, StartArguments& arguments) { arguments.overArea = true; }
 // A launcher saved by release 1.2.0: the dialog's entries.
 void ReadPatternText(std::string_view text, StartArguments& arguments) { arguments.patterns.emplace_back(text); }
 // A launcher the user saved (登録…): its own file, whose last line holds
@@ -327,6 +330,7 @@ void ReadLauncher(std::string_view path, StartArguments& arguments) { arguments.
 
 constexpr StartArgument kStartArguments[] = {
     {"/path", ReadPath},
+    {"/area", ReadArea},
     {kPatternPrefix, ReadPatternText},
     {kLauncherPrefix, ReadLauncher},
 };
@@ -358,6 +362,11 @@ bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
 }  // namespace
 
 std::span<const StartArgument> StartArgumentTable() { return kStartArguments; }
+
+RunKind RunKindOf(const StartArguments& arguments) {
+  if (arguments.overArea) return RunKind::OverArea;
+  return arguments.alongPath ? RunKind::AlongPath : RunKind::TwoPoints;
+}
 
 StartArguments ReadStartArguments(std::string_view commandLine) {
   StartArguments arguments;

@@ -116,6 +116,14 @@ struct StartArguments {
   std::string launcher;  // "/launcher:PATH" of a saved launcher: PATH, the launcher's own file
 };
 
+// Which run the start arguments ask for: the line from a base point to a
+// direction point (no argument), along a path ("/path", VYRELPATH.BAT), or
+// over an area ("/area", VYRELAREA.BAT). "/area" decides wherever it stands,
+// also beside "/path": its launcher asks for the three points that the area
+// needs, and a path launcher never starts the program with it.
+enum class RunKind { TwoPoints, AlongPath, OverArea };
+RunKind RunKindOf(const StartArguments& arguments);
+
 // One argument the program knows: one row each, the argument and what it
 // does. The argument is matched in any case, quoted or not; a name that ends
 // in ':' takes the rest of the argument as its value, any other is the whole

@@ -87,9 +87,20 @@ std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsC
 
 std::string LauncherFileName(std::string_view name) { return std::string(name) + ".BAT"; }
 
-std::string AssembleLauncher(bool alongPath, std::string_view memo, std::string_view arguments,
+std::string_view ShippedLauncherName(RunKind kind) {
+  switch (kind) {
+    case RunKind::AlongPath: return kShippedLauncherNames[1];
+    case RunKind::OverArea: return kShippedLauncherNames[2];
+    case RunKind::TwoPoints: break;
+  }
+  return kShippedLauncherNames[0];
+}
+
+std::string AssembleLauncher(RunKind kind, std::string_view memo, std::string_view arguments,
                              const std::vector<std::string>& tail) {
-  const std::string_view head = alongPath ? launcher_sources::kPathHead : launcher_sources::kTwoPointHead;
+  const std::string_view head = kind == RunKind::AlongPath  ? launcher_sources::kPathHead
+                                : kind == RunKind::OverArea ? launcher_sources::kAreaHead
+                                                            : launcher_sources::kTwoPointHead;
   std::string text;
   const auto line = [&](std::string_view words) {
     text += words;
@@ -110,30 +121,42 @@ std::string AssembleLauncher(bool alongPath, std::string_view memo, std::string_
   return text;
 }
 
-std::string ShippedLauncherText(bool alongPath) {
-  return AssembleLauncher(alongPath, {}, alongPath ? " /path" : "", {});
-}
-
 namespace {
 
-// A saved launcher with `tail` after its last command.
-std::string SavedLauncherWithTail(std::string_view name, bool alongPath, const std::vector<std::string>& tail) {
-  const std::string arguments =
-      std::string(alongPath ? " /path" : "") + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
-  return AssembleLauncher(alongPath, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
+// What the launcher of a run starts the program with before anything else.
+std::string_view RunArgument(RunKind kind) {
+  switch (kind) {
+    case RunKind::AlongPath: return " /path";
+    case RunKind::OverArea: return " /area";
+    case RunKind::TwoPoints: break;
+  }
+  return "";
 }
 
 }  // namespace
 
-std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values) {
+std::string ShippedLauncherText(RunKind kind) { return AssembleLauncher(kind, {}, RunArgument(kind), {}); }
+
+namespace {
+
+// A saved launcher with `tail` after its last command.
+std::string SavedLauncherWithTail(std::string_view name, RunKind kind, const std::vector<std::string>& tail) {
+  const std::string arguments =
+      std::string(RunArgument(kind)) + " \"" + std::string(kLauncherPrefix) + "%~f0\"";
+  return AssembleLauncher(kind, "REM " + std::string(name) + "（Vyrel）", arguments, tail);
+}
+
+}  // namespace
+
+std::string SavedLauncherText(std::string_view name, RunKind kind, const EntryValues& values) {
   std::vector<std::string> tail{"rem " + std::string(kPatternTailNote)};
   for (const std::string& help : PatternHelpLines(kLauncherLineColumns - 4)) tail.push_back("rem " + help);
   tail.push_back("rem " + PatternArgument(values));
-  return SavedLauncherWithTail(name, alongPath, tail);
+  return SavedLauncherWithTail(name, kind, tail);
 }
 
-std::string SavedLauncherCommands(std::string_view name, bool alongPath) {
-  return SavedLauncherWithTail(name, alongPath, {});
+std::string SavedLauncherCommands(std::string_view name, RunKind kind) {
+  return SavedLauncherWithTail(name, kind, {});
 }
 
 std::optional<std::string> PatternOfLauncher(std::string_view text) {

@@ -27,22 +27,26 @@ namespace vyrel {
 std::optional<std::string> LauncherNameFault(std::string_view name, bool (*fitsCodePage932)(std::string_view utf8));
 
 // The shipped launchers' names, before ".BAT".
-inline constexpr std::string_view kShippedLauncherNames[] = {"VYREL", "VYRELPATH"};
+inline constexpr std::string_view kShippedLauncherNames[] = {"VYREL", "VYRELPATH", "VYRELAREA"};
+
+// The shipped launcher's name for a run, before ".BAT": VYREL, VYRELPATH or
+// VYRELAREA.
+std::string_view ShippedLauncherName(RunKind kind);
 
 // The file's name for a launcher's name.
 std::string LauncherFileName(std::string_view name);
 
 // The one assembler of every launcher, shipped or saved, UTF-8 with CR LF
-// line ends: the head of the run's launcher (VYREL.BAT, or VYRELPATH.BAT
-// along a path) with `memo` in place of its memo line when given, the body
-// both share with `arguments` after the program on its start line, and
-// `tail` after the last command, never run.
-std::string AssembleLauncher(bool alongPath, std::string_view memo, std::string_view arguments,
+// line ends: the head of the run's launcher (VYREL.BAT, VYRELPATH.BAT along
+// a path, VYRELAREA.BAT over an area) with `memo` in place of its memo line
+// when given, the body they all share with `arguments` after the program on
+// its start line, and `tail` after the last command, never run.
+std::string AssembleLauncher(RunKind kind, std::string_view memo, std::string_view arguments,
                              const std::vector<std::string>& tail);
 
-// A shipped launcher: VYREL.BAT, or VYRELPATH.BAT along a path (which starts
-// the program with "/path").
-std::string ShippedLauncherText(bool alongPath);
+// A shipped launcher: VYREL.BAT, VYRELPATH.BAT along a path (which starts the
+// program with "/path") or VYRELAREA.BAT over an area (with "/area").
+std::string ShippedLauncherText(RunKind kind);
 
 // A saved launcher: the shipped one with the memo line "REM NAME（Vyrel）",
 // the program started with the launcher's own path ("/launcher:%~f0"), and
@@ -52,13 +56,13 @@ std::string ShippedLauncherText(bool alongPath);
 // the last command change, so that cmd, which reads on in the replaced file
 // at its old place once the program has ended, runs the same commands. The
 // entries are as the checks read them (CheckEntries).
-std::string SavedLauncherText(std::string_view name, bool alongPath, const EntryValues& values);
+std::string SavedLauncherText(std::string_view name, RunKind kind, const EntryValues& values);
 
 // The saved launcher up to the end of its last command, which every save
 // under the same name writes alike: the part that cmd, running the launcher,
 // may still read. A running launcher may be saved over only where its file
 // begins with these bytes.
-std::string SavedLauncherCommands(std::string_view name, bool alongPath);
+std::string SavedLauncherCommands(std::string_view name, RunKind kind);
 
 // The pattern argument's text after "/pattern:" in a saved launcher's text
 // (UTF-8; CR LF, LF or CR line ends): its last line "rem /pattern:..."

@@ -35,6 +35,11 @@ inline constexpr std::string_view kShortBasePoint =
     "jwc_temp.txt の基準点（hp1）の行の\n項目が足りません。";
 inline constexpr std::string_view kShortDirectionPoint =
     "jwc_temp.txt の方向点（hp2）の行の\n項目が足りません。";
+// Over an area (VYRELAREA.BAT): the third point, which sets the depth.
+inline constexpr std::string_view kNoDepthPoint =
+    "jwc_temp.txt に奥行きを決める点（hp3）が\nありません。";
+inline constexpr std::string_view kShortDepthPoint =
+    "jwc_temp.txt の奥行きを決める点（hp3）の行の\n項目が足りません。";
 // A second program started in a folder where one is open (exit code 2).
 inline constexpr std::string_view kFolderTaken =
     "このフォルダでは別の Vyrel がすでに\n開いています。そちらを閉じてから、\nもう一度実行してください。";

@@ -336,22 +336,28 @@ TEST(FormState, EachWindowKeepsItsOwn) {
 }
 
 // The legend under the preview names the points the run uses: the base and
-// the direction point of the two-point run, the start and the next point of
-// a path; each text inside its label's box in the label's font.
+// the direction point of the two-point run and of an area, the start and the
+// next point of a path; each text inside its label's box in the label's
+// font. The path's caption is the path run's only.
 TEST(FormLegend, NamesThePointsOfEachRun) {
+  const PathResult three{ReadStatus::Points, {{0, 0}, {100, 0}, {100, 100}}};
   const struct {
     const char* what;
     std::optional<PathResult> path;
+    bool overArea;
     const wchar_t* basePoint;
     const wchar_t* directionPoint;
+    std::string_view caption;
   } cases[] = {
-      {"two points", std::nullopt, L"基準点", L"方向点"},
-      {"a path", PathResult{ReadStatus::Points, {{0, 0}, {100, 0}, {100, 100}}}, L"始点", L"次の点"},
+      {"two points", std::nullopt, false, L"基準点", L"方向点", kCaption},
+      {"a path", three, false, L"始点", L"次の点", kPathCaption},
+      {"an area", three, true, L"基準点", L"方向点", kCaption},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    HWND form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{}, c.path);
+    HWND form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{}, c.path, {}, c.overArea);
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(std::wstring(FormCaption(form)), Utf16(c.caption));
     for (const auto& [id, text] : {std::pair{kBasePointLegend, c.basePoint}, std::pair{kDirectionPointLegend, c.directionPoint}}) {
       HWND label = GetDlgItem(form, id);
       EXPECT_EQ(WindowText(label), text);

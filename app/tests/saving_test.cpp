@@ -152,15 +152,24 @@ TEST(SavedLauncher, TheShippedLauncherButForTheMemoThePathAndThePattern) {
   entries.copyCountText = "1";
   for (std::size_t s : {1, 2, 3, 4}) entries.switches[s] = 1;
   const std::string pattern = PatternArgument(ValuesOf(entries));
-  for (const bool path : {false, true}) {
-    SCOPED_TRACE(path ? "VYRELPATH.BAT" : "VYREL.BAT");
-    const std::string shipped = ReadWhole(std::string(VYREL_LAUNCHER_DIR) + (path ? "/VYRELPATH.BAT" : "/VYREL.BAT"));
-    const std::string saved = CodePage932(SavedLauncherText("タイル300角", path, ValuesOf(entries)));
+  const struct {
+    RunKind kind;
+    const char* file;
+    const char* argument;
+  } runs[] = {
+      {RunKind::TwoPoints, "VYREL.BAT", ""},
+      {RunKind::AlongPath, "VYRELPATH.BAT", " /path"},
+      {RunKind::OverArea, "VYRELAREA.BAT", " /area"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.file);
+    const std::string shipped = ReadWhole(std::string(VYREL_LAUNCHER_DIR) + "/" + run.file);
+    const std::string saved = CodePage932(SavedLauncherText("タイル300角", run.kind, ValuesOf(entries)));
     ASSERT_FALSE(shipped.empty());
     std::vector<std::string> a = CrLfLines(shipped);
     std::vector<std::string> b = CrLfLines(saved);
     EXPECT_EQ(b.front(), CodePage932("REM タイル300角（Vyrel）"));
-    const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + (path ? " /path" : "");
+    const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + run.argument;
     const auto startLine = std::find(b.begin(), b.end(), start + " \"/launcher:%~f0\"");
     ASSERT_NE(startLine, b.end()) << saved;
     *startLine = start;

@@ -14,8 +14,9 @@
 namespace vyrel::host {
 namespace {
 
-// The two launchers: along the line from a base point to a direction point,
-// and along a path of points, which starts the program with "/path".
+// The three launchers: along the line from a base point to a direction
+// point; along a path of points, which starts the program with "/path"; and
+// over an area, three points, which starts it with "/area".
 struct LauncherCase {
   const char* file;
   const char* memo;
@@ -35,6 +36,13 @@ const LauncherCase kLaunchers[] = {
      {{1, false, "始点を指示してください"}, {2, true, "次の点を指示してください（最後の点のあとは［点指示終了］）"}},
      99,
      "start \"\" /w \"%~dp0vyrel.exe\" /path\r\n"},
+    {"VYRELAREA.BAT",
+     "格子パターンを面に割付（Vyrel）",
+     {{1, false, "基準点を指示してください"},
+      {2, true, "方向点を指示してください"},
+      {3, true, "奥行きを決める点を指示してください"}},
+     0,
+     "start \"\" /w \"%~dp0vyrel.exe\" /area\r\n"},
 };
 
 std::string LauncherPath(const LauncherCase& c) { return std::string(VYREL_SOURCE_DIR) + "/launcher/" + c.file; }

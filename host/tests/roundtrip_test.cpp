@@ -39,6 +39,8 @@ const fs::path kProgram = FromEnvOr("VYREL_EXE", kWindowsBuild / "app" / "vyrel.
 const fs::path kLauncher = FromEnvOr("VYREL_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYREL.BAT");
 const fs::path kPathLauncher =
     FromEnvOr("VYREL_PATH_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYRELPATH.BAT");
+const fs::path kAreaLauncher =
+    FromEnvOr("VYREL_AREA_LAUNCHER", fs::path(VYREL_SOURCE_DIR) / "launcher" / "VYRELAREA.BAT");
 
 // A program of the Windows build running in the background under wine: its
 // output read as it comes, its input a pipe. clicker.exe plays the user,
@@ -144,6 +146,7 @@ class RoundTrip : public testing::Test {
     fs::copy_file(kProgram, dir / "vyrel.exe");
     fs::copy_file(kLauncher, dir / "VYREL.BAT");
     fs::copy_file(kPathLauncher, dir / "VYRELPATH.BAT");
+    fs::copy_file(kAreaLauncher, dir / "VYRELAREA.BAT");
     return dir;
   }
 
@@ -165,17 +168,17 @@ class RoundTrip : public testing::Test {
     return clicker.Finish();
   }
 
-  // The same through VYRELPATH.BAT, the host picking the points of `path`;
-  // more of the clicker's arguments after the command's.
+  // The same through VYRELPATH.BAT (or `launcher`), the host picking the
+  // points of `path`; more of the clicker's arguments after the command's.
   std::string RunPath(const fs::path& dir, const char* command, const std::vector<Pt>& path, HostRun& run,
-                      const std::vector<std::string>& more = {}) {
+                      const std::vector<std::string>& more = {}, const char* launcher = "VYRELPATH.BAT") {
     std::vector<std::string> args = {command, "60"};
     args.insert(args.end(), more.begin(), more.end());
     Helper clicker("clicker", args);
     EXPECT_TRUE(clicker.Ready());
     HostOptions options;
     options.folder = dir.string();
-    options.batchPath = (dir / "VYRELPATH.BAT").string();
+    options.batchPath = (dir / launcher).string();
     options.path = path;
     options.timeoutSeconds = 90;
     run = RunHost(options);
@@ -197,10 +200,13 @@ class RoundTrip : public testing::Test {
     }
   }
 
-  // vyrel.exe started in a folder of its own on the exchange file, without
-  // the host or a launcher, the clicker pressing 作図 (and はい to the
-  // question before a long run): the temp.txt it wrote, or nothing.
-  std::optional<std::string> DirectRun(const std::string& name, const std::string& exchange, bool alongPath) {
+  // vyrel.exe started in a folder of its own on the exchange file, with the
+  // run's argument ("/path", "/area" or none), without the host or a
+  // launcher, the clicker pressing 作図 (and はい to the question before a
+  // long run): the temp.txt it wrote, or nothing. What the clicker said
+  // goes to `clicked`, or must be a plain exit.
+  std::optional<std::string> DirectRun(const std::string& name, const std::string& exchange,
+                                       const std::string& argument, std::string* clicked = nullptr) {
     const fs::path dir = root_ / name;
     fs::create_directories(dir);
     if (!WriteFile((dir / "jwc_temp.txt").string(), exchange)) return std::nullopt;
@@ -211,14 +217,19 @@ class RoundTrip : public testing::Test {
       if (chdir(dir.c_str()) != 0) _exit(126);
       const std::string program = kProgram.string();
       std::vector<char*> argv = {const_cast<char*>("wine"), const_cast<char*>(program.c_str())};
-      if (alongPath) argv.push_back(const_cast<char*>("/path"));
+      if (!argument.empty()) argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
       execvp("wine", argv.data());
       _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_EQ(clicker.Finish(), "ready\nexit 0\n") << "the direct run";
+    const std::string said = clicker.Finish();
+    if (clicked) {
+      *clicked = said;
+    } else {
+      EXPECT_EQ(said, "ready\nexit 0\n") << "the direct run";
+    }
     std::string drawn;
     if (!ReadFile((dir / "temp.txt").string(), drawn)) return std::nullopt;
     return drawn;
@@ -278,7 +289,7 @@ DialogEntries Tiles300() {
 // A launcher saved by release 1.2.0: the pattern argument on the start line.
 std::string SavedBy120(const std::string& name, const DialogEntries& entries) {
   const std::string argument = " \"" + PatternArgument(ValuesOf(entries)) + "\"";
-  return AssembleLauncher(false, "REM " + name + "（Vyrel）", argument, {});
+  return AssembleLauncher(RunKind::TwoPoints, "REM " + name + "（Vyrel）", argument, {});
 }
 
 // Three squares of 300 side by side along (0, 0) to (900, 0), the middle of
@@ -299,18 +310,23 @@ void ExpectThreeSquares(const HostRun& run) {
 
 // A pattern the user saved, picked next time like any launcher: the host
 // runs it and the dialog, opened with the saved entries, draws them with no
-// click but 作　　図. So do one saved along a path (of the same two points)
-// and one saved by release 1.2.0.
+// click but 作　　図. So do one saved along a path (of the same two points),
+// one saved over an area (the same two and a third point one row deep) and
+// one saved by release 1.2.0.
 TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
   const fs::path dir = Install("保存した 図面/外部変形 saved");
   const struct {
     const char* what;
     std::string text;
-    bool alongPath;
+    std::vector<Pt> points;  // picked one after another; none: the base and the direction point
   } cases[] = {
-      {"saved now", SavedLauncherText("タイル300角", false, ValuesOf(Tiles300())), false},
-      {"saved along a path", SavedLauncherText("タイル300角", true, ValuesOf(Tiles300())), true},
-      {"saved by 1.2.0", SavedBy120("タイル300角", Tiles300()), false},
+      {"saved now", SavedLauncherText("タイル300角", RunKind::TwoPoints, ValuesOf(Tiles300())), {}},
+      {"saved along a path", SavedLauncherText("タイル300角", RunKind::AlongPath, ValuesOf(Tiles300())),
+       {{0, 0}, {900, 0}}},
+      // Its launcher asks for three points; one row of squares, 300 deep.
+      {"saved over an area", SavedLauncherText("タイル300角", RunKind::OverArea, ValuesOf(Tiles300())),
+       {{0, 0}, {900, 0}, {450, 300}}},
+      {"saved by 1.2.0", SavedBy120("タイル300角", Tiles300()), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,7 +336,7 @@ TEST_F(RoundTrip, ASavedLauncherDrawsItsPatternWithNoClickButDraw) {
     Helper clicker("clicker", {"draw", "60"});
     ASSERT_TRUE(clicker.Ready());
     HostOptions options = Options(dir, {0, 0}, {900, 0});
-    if (c.alongPath) options.path = {{0, 0}, {900, 0}};
+    options.path = c.points;
     options.batchPath = (dir / "タイル300角.BAT").string();
     HostRun run = RunHost(options);
     ASSERT_TRUE(run.ran) << run.error << "\n" << run.batchOutput;
@@ -352,8 +368,8 @@ TEST_F(RoundTrip, ALauncherSavedAgainWhileItRunsEndsAsItBegan) {
     SCOPED_TRACE(again == &longer ? "a longer pattern" : "a shorter pattern");
     const fs::path file = dir / "タイル300角.BAT";
     std::string bytes, newBytes;
-    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(Tiles300())), bytes));
-    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", false, ValuesOf(*again)), newBytes));
+    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", RunKind::TwoPoints, ValuesOf(Tiles300())), bytes));
+    ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("タイル300角", RunKind::TwoPoints, ValuesOf(*again)), newBytes));
     ASSERT_TRUE(WriteFile(file.string(), bytes));
     Helper clicker("clicker", {"draw-later", "60"});
     ASSERT_TRUE(clicker.Ready());
@@ -396,7 +412,7 @@ TEST_F(RoundTrip, ATempTxtWithoutARecordIsNoDrawing) {
   nothing.heightText = "200";
   nothing.ends = Ends::Cut;
   std::string bytes;
-  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("何もない", false, ValuesOf(nothing)), bytes));
+  ASSERT_TRUE(Utf8ToCp932(SavedLauncherText("何もない", RunKind::TwoPoints, ValuesOf(nothing)), bytes));
   ASSERT_TRUE(WriteFile((dir / "何もない.BAT").string(), bytes));
   Helper clicker("clicker", {"draw", "60"});
   ASSERT_TRUE(clicker.Ready());
@@ -677,23 +693,32 @@ TEST_F(RoundTrip, LauncherKeepsTheDrawingWhileJwcTempIsHeld) {
   }
 }
 
-// The host's own JWC_TEMP.TXT, as the stand-in writes it, through both
-// launchers in a folder named in Japanese with a blank: its pick lines are
-// the host's layout ("hp1   x y", "hp2-  x y", the continued points
-// numbered on with the "-"), and what comes back is byte for byte what the
-// program draws when started directly on the same points written another
-// way (fields 3 and 4 for the two-point program, single blanks for the path).
-TEST_F(RoundTrip, TheHostsOwnFileThroughBothLaunchers) {
+// The host's own JWC_TEMP.TXT, as the stand-in writes it, through every
+// launcher in a folder named in Japanese with a blank: its pick lines are
+// the host's layout ("hp1   x y", "hp2-  x y", the continued points and the
+// area's third numbered on with the "-", "hp3-  x y"), and what comes back
+// is byte for byte what the program draws when started directly on the same
+// points written another way (fields 3 and 4 for the two-point program,
+// single blanks for the path and the area).
+TEST_F(RoundTrip, TheHostsOwnFileThroughEveryLauncher) {
   const struct {
     const char* what;
+    const char* launcher;
+    const char* argument;  // the launcher's argument of vyrel.exe
     std::vector<Pt> points;
     std::vector<std::string> texts;  // the points' numbers as the host writes them, x and y
   } cases[] = {
-      {"VYREL.BAT", {{-45508.9249064654, 81199.0395873703}, {-45208.9249064654, 81499.0395873703}},
+      {"VYREL.BAT", "VYREL.BAT", "",
+       {{-45508.9249064654, 81199.0395873703}, {-45208.9249064654, 81499.0395873703}},
        {"-45508.9249064654", "81199.0395873703", "-45208.9249064654", "81499.0395873703"}},
-      {"VYRELPATH.BAT, five points", {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {-150.5, 150}},
+      {"VYRELPATH.BAT, five points", "VYRELPATH.BAT", "/path",
+       {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {-150.5, 150}},
        {"0", "0", "300", "0", "300", "300", "0", "300", "-150.5", "150"}},
-      {"VYRELPATH.BAT, twelve points", {}, {}},
+      {"VYRELPATH.BAT, twelve points", "VYRELPATH.BAT", "/path", {}, {}},
+      {"VYRELAREA.BAT", "VYRELAREA.BAT", "/area",
+       {{136190.26326708, -45574.8870993316}, {135890.26326708, -45574.8870993316}, {136040.5, -45274.8870993316}},
+       {"136190.26326708", "-45574.8870993316", "135890.26326708", "-45574.8870993316", "136040.5",
+        "-45274.8870993316"}},
   };
   std::vector<Pt> twelve;
   std::vector<std::string> twelveTexts;
@@ -705,7 +730,7 @@ TEST_F(RoundTrip, TheHostsOwnFileThroughBothLaunchers) {
   const fs::path dir = Install("山田　太郎/図面 外部変形");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const bool alongPath = c.points.empty() || c.points.size() > 2;
+    const bool twoPoints = std::string_view(c.argument).empty();
     const std::vector<Pt>& points = c.points.empty() ? twelve : c.points;
     const std::vector<std::string>& texts = c.points.empty() ? twelveTexts : c.texts;
     std::string picks;   // as the host writes them
@@ -713,13 +738,13 @@ TEST_F(RoundTrip, TheHostsOwnFileThroughBothLaunchers) {
     for (std::size_t i = 0; i < points.size(); ++i) {
       const std::string xy = texts[2 * i] + " " + texts[2 * i + 1];
       picks += "hp" + std::to_string(i + 1) + (i == 0 ? "   " : "-  ") + xy + "\r\n";
-      direct += "hp" + std::to_string(i + 1) + (alongPath ? " " : " a b ") + xy + "\r\n";
+      direct += "hp" + std::to_string(i + 1) + (twoPoints ? " a b " : " ") + xy + "\r\n";
     }
     HostRun run;
-    if (alongPath) {
-      EXPECT_EQ(RunPath(dir, "draw", points, run), "ready\nexit 0\n");
-    } else {
+    if (twoPoints) {
       EXPECT_EQ(Run(dir, "draw", points[0], points[1], run), "ready\nexit 0\n");
+    } else {
+      EXPECT_EQ(RunPath(dir, "draw", points, run, {}, c.launcher), "ready\nexit 0\n");
     }
     std::string header, trailer;
     for (const std::string& line : HeaderLines(run.batch, "")) header += line + "\r\n";
@@ -727,10 +752,32 @@ TEST_F(RoundTrip, TheHostsOwnFileThroughBothLaunchers) {
     EXPECT_EQ(run.writtenText, header + picks + trailer);
     ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
     EXPECT_GT(run.reading.drawing.blocks, 2);
-    const std::optional<std::string> drawn = DirectRun(std::string("direct ") + c.what, direct, alongPath);
+    const std::optional<std::string> drawn = DirectRun(std::string("direct ") + c.what, direct, c.argument);
     ASSERT_TRUE(drawn.has_value()) << "the direct run wrote nothing";
     EXPECT_TRUE(run.exchangeText == *drawn) << "not the direct run's drawing";
     EXPECT_FALSE(fs::exists(dir / "temp.txt"));
+  }
+}
+
+// Started over an area on a jwc_temp.txt whose third point is missing or
+// short (the host asked only for two, or cut the line), 作　　図 says which
+// and nothing reaches the host.
+TEST_F(RoundTrip, AnAreaWithoutItsThirdPointDrawsNothing) {
+  const struct {
+    const char* what;
+    const char* picks;
+    const char* told;
+  } cases[] = {
+      {"missing", "hp1   0 0\r\nhp2-  900 0\r\n", "jwc_temp.txt に奥行きを決める点（hp3）が"},
+      {"short", "hp1   0 0\r\nhp2-  900 0\r\nhp3-  450\r\n", "jwc_temp.txt の奥行きを決める点（hp3）の行の"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string clicked;
+    const std::optional<std::string> drawn =
+        DirectRun(std::string("area ") + c.what, std::string("hq\r\n") + c.picks + "lg0\r\n", "/area", &clicked);
+    EXPECT_FALSE(drawn.has_value()) << *drawn;
+    EXPECT_NE(clicked.find(std::string("warning: ") + c.told), std::string::npos) << clicked;
   }
 }
 

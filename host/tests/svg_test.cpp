@@ -80,6 +80,18 @@ TEST(RenderSvg, MarksEveryLegOfAPath) {
   EXPECT_EQ(svg.find(">基準点</text>"), std::string::npos);
 }
 
+// Over an area its three points are named as what they are, not as a
+// path's start and end.
+TEST(RenderSvg, NamesTheThreePointsOfAnArea) {
+  const std::string svg = RenderSvg({}, std::vector<Pt>{{0, 0}, {3600, 0}, {3600, 2700}}, false, true);
+  for (const char* element : {">基準点</text>", ">方向点</text>", ">奥行き</text>",
+                              "<circle class=\"direction\" cx=\"3600\" cy=\"-2700\""}) {
+    EXPECT_NE(svg.find(element), std::string::npos) << element;
+  }
+  EXPECT_EQ(svg.find(">始点</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">終点</text>"), std::string::npos);
+}
+
 // Asked for, each segment record is drawn a little short of its ends, in
 // place of the segments, and the records are counted: two records that
 // meet end to end leave a gap between them. Neither otherwise.

@@ -44,6 +44,8 @@ const char* StatusName(ReadStatus status) {
     case ReadStatus::NoDirectionPoint: return "NoDirectionPoint";
     case ReadStatus::ShortBasePoint: return "ShortBasePoint";
     case ReadStatus::ShortDirectionPoint: return "ShortDirectionPoint";
+    case ReadStatus::NoDepthPoint: return "NoDepthPoint";
+    case ReadStatus::ShortDepthPoint: return "ShortDepthPoint";
   }
   return "?";
 }
@@ -144,8 +146,35 @@ const PathCase kPathCases[] = {
     {"hp1 1 1\r\nhp2 1 2\r\nhp3- 4   ", ReadStatus::ShortDirectionPoint, {}},
 };
 
+// The three points of an area (the program started with /area), each by its
+// own number, as the host writes them for VYRELAREA.BAT: none skipped, the
+// first one missing or short named, the third one with a status of its own.
+const PathCase kAreaCases[] = {
+    {"", ReadStatus::NoLines, {}},
+    {"hq\r\n", ReadStatus::NoBasePoint, {}},
+    {"hq\r\nhp1   0 0\r\nhp2-  3600 0\r\nhp3-  1800 2700\r\nlg0\r\n", ReadStatus::Points,
+     {{0, 0}, {3600, 0}, {1800, 2700}}},
+    {"hp3- 3 -3\r\nhp1 1 1\r\nhp2- 2 2\r\n", ReadStatus::Points, {{1, 1}, {2, 2}, {3, -3}}},
+    // Further numbers do not count; the last line of a number does.
+    {"hp1 1 1\r\nhp2- 2 2\r\nhp3- 5 5\r\nhp4- 4 4\r\nhp10- 9 9\r\nhp3-  3 3", ReadStatus::Points,
+     {{1, 1}, {2, 2}, {3, 3}}},
+    {"hp1 1 1\r\nhp2- 2 2\r\n", ReadStatus::NoDepthPoint, {}},
+    // The path reader would take point 4 for the third and point 30 for
+    // point 3's line; neither is hp3.
+    {"hp1 1 1\r\nhp2- 2 2\r\nhp4- 4 4\r\n", ReadStatus::NoDepthPoint, {}},
+    {"hp1 1 1\r\nhp2- 2 2\r\nhp30- 3 3\r\nHP3 3 3\r\n hp3 3 3\r\n", ReadStatus::NoDepthPoint, {}},
+    {"hp1 1 1\r\nhp2- 2 2\r\nhp3-\r\n", ReadStatus::ShortDepthPoint, {}},
+    {"hp1 1 1\r\nhp2- 2 2\r\nhp3-  4", ReadStatus::ShortDepthPoint, {}},
+    {"hp1 1 1\r\nhp2- 2 2\r\nhp3-  4   \r\n", ReadStatus::ShortDepthPoint, {}},
+    {"hp1 1 1\r\nhp2- 2 2\r\nhp3- 3 3\r\nhp3-\r\n", ReadStatus::ShortDepthPoint, {}},
+    {"hp2- 2 2\r\nhp3- 3 3\r\n", ReadStatus::NoBasePoint, {}},
+    {"hp1 1 1\r\nhp3- 3 3\r\n", ReadStatus::NoDirectionPoint, {}},
+    {"hp1 1\r\nhp2- 2 2\r\nhp3- 3 3\r\n", ReadStatus::ShortBasePoint, {}},
+    {"hp1 1 1\r\nhp2-\r\nhp3-\r\n", ReadStatus::ShortDirectionPoint, {}},
+};
+
 void ExpectPath(const PathResult& got, const PathCase& c, const std::string& what) {
-  ASSERT_EQ(static_cast<int>(got.status), static_cast<int>(c.status)) << what;
+  ASSERT_STREQ(StatusName(got.status), StatusName(c.status)) << what;
   ASSERT_EQ(got.points.size(), c.points.size()) << what;
   for (std::size_t i = 0; i < c.points.size(); ++i) {
     EXPECT_EQ(got.points[i].x, c.points[i].x) << what << ", point " << i;
@@ -155,6 +184,10 @@ void ExpectPath(const PathResult& got, const PathCase& c, const std::string& wha
 
 TEST(ParsePathPoints, TagsNumbersAndFields) {
   for (const PathCase& c : kPathCases) ExpectPath(ParsePathPoints(c.content), c, Visible(c.content));
+}
+
+TEST(ParseAreaPoints, ThePointsOneToThreeByTheirNumbers) {
+  for (const PathCase& c : kAreaCases) ExpectPath(ParseAreaPoints(c.content), c, Visible(c.content));
 }
 
 // The ways a file may reach a reader: in two pieces cut at every place, and
@@ -172,7 +205,7 @@ std::vector<std::pair<std::string, std::vector<std::string_view>>> Pieces(std::s
 
 // What a fresh reader makes of the pieces, each handed to it in one buffer
 // that the next piece writes over, so that the reader can keep none of it.
-template <class Reader>
+template <class Reader, auto Result = &Reader::Result>
 auto FedInPieces(const std::vector<std::string_view>& pieces) {
   Reader reader;
   std::string buffer;
@@ -180,7 +213,7 @@ auto FedInPieces(const std::vector<std::string_view>& pieces) {
     buffer.assign(piece);
     reader.Add(buffer);
   }
-  return reader.Result();
+  return (reader.*Result)();
 }
 
 // Each reader keeps no more than its state between two pieces of the file:
@@ -195,6 +228,11 @@ TEST(PointReaders, TheSameWhereverThePiecesEnd) {
   for (const PathCase& c : kPathCases) {
     for (const auto& [how, pieces] : Pieces(c.content)) {
       ExpectPath(FedInPieces<PathPointsReader>(pieces), c, Visible(c.content) + how);
+    }
+  }
+  for (const PathCase& c : kAreaCases) {
+    for (const auto& [how, pieces] : Pieces(c.content)) {
+      ExpectPath(FedInPieces<PathPointsReader, &PathPointsReader::AreaResult>(pieces), c, Visible(c.content) + how);
     }
   }
 }

@@ -200,8 +200,8 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
 // Each form of the command line: every argument is read by its row, taken
 // as a piece of the pattern that came apart, or named as unknown. Before,
 // "/path" quoted, twice or after a U+FEFF, and a word beside it, made a
-// two-point run in silence, and "/patern:", "/area" or a word after the
-// pattern were passed over.
+// two-point run in silence, and "/patern:" or a word after the pattern were
+// passed over.
 TEST(ReadStartArguments, EveryArgumentReadOrNamed) {
   const struct {
     const char* line;
@@ -216,12 +216,12 @@ TEST(ReadStartArguments, EveryArgumentReadOrNamed) {
       {"/Path\t", true, {}, false, {}},
       {"\r\n/path\n", true, {}, false, {}},
       {"\"/area\nx\"", false, {}, false, {"/area x"}},
+      {"/areas", false, {}, false, {"/areas"}},
       {"/path /path", true, {}, false, {}},
       {"\xEF\xBB\xBF/path", true, {}, false, {}},
       {"\"\" /path \"\"", true, {}, false, {}},
       {"/path/x", false, {}, false, {"/path/x"}},
-      {"/area", false, {}, false, {"/area"}},
-      {"/path \"/area\"", true, {}, false, {"/area"}},
+      {"/path \"/zone\"", true, {}, false, {"/zone"}},
       {"/path word", true, {}, false, {"word"}},
       {"/patterns", false, {}, false, {"/patterns"}},
       {"\"/patern:lines=1 w=1\"", false, {}, false, {"/patern:lines=1 w=1"}},
@@ -257,6 +257,46 @@ TEST(ReadStartArguments, EveryArgumentReadOrNamed) {
   }
 }
 
+// "/area" in every order with "/path" and a pattern, quoted or not, in any
+// case: the area run, the pattern read, nothing unknown. "/area" decides
+// beside "/path", as its launcher asks for three points.
+TEST(ReadStartArguments, AreaInAnyOrder) {
+  const struct {
+    std::vector<std::string> arguments;
+    RunKind kind;
+  } sets[] = {
+      {{}, RunKind::TwoPoints},
+      {{"/path"}, RunKind::AlongPath},
+      {{"/area"}, RunKind::OverArea},
+      {{"\"/AREA\""}, RunKind::OverArea},
+      {{"/Area", "/area"}, RunKind::OverArea},
+      {{"/area", "/path"}, RunKind::OverArea},
+      {{"/area", "\"/pattern:w=1 h=2\""}, RunKind::OverArea},
+      {{"\xEF\xBB\xBF/area", "/path", "\"/pattern:w=1 h=2\""}, RunKind::OverArea},
+      {{"/path", "\"/pattern:w=1 h=2\""}, RunKind::AlongPath},
+  };
+  for (const auto& set : sets) {
+    std::vector<std::string> order = set.arguments;
+    std::sort(order.begin(), order.end());
+    do {
+      std::string line;
+      for (const std::string& argument : order) line += argument + " ";
+      const StartArguments read = ReadStartArguments(line);
+      EXPECT_EQ(RunKindOf(read), set.kind) << line;
+      EXPECT_TRUE(read.unknown.empty()) << line;
+      const bool withPattern = line.find("/pattern:") != std::string::npos;
+      EXPECT_EQ(read.patterns, withPattern ? std::vector<std::string>{"w=1 h=2"} : std::vector<std::string>{})
+          << line;
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+  // Not "/area" itself: named as unknown, and the run it would have been is not taken.
+  for (const char* line : {"/areas", "/area:", "area", "/area/path"}) {
+    const StartArguments read = ReadStartArguments(line);
+    EXPECT_EQ(RunKindOf(read), RunKind::TwoPoints) << line;
+    EXPECT_EQ(read.unknown, std::vector<std::string>{line}) << line;
+  }
+}
+
 // The start box: an unknown argument named, with the path run kept; the
 // pattern that came apart told as such, with what else is wrong in it; the
 // start state in each case.
@@ -275,8 +315,8 @@ TEST(ReadStartPattern, TheBoxSaysWhatKeepsTheStartState) {
       {"", false, nullptr},
       {"/path", true, nullptr},
       {"\"" + saved + "\"", false, nullptr},
-      {"/path /area", true,
-       "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「/area」\n\n"
+      {"/path /zone", true,
+       "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「/zone」\n\n"
        "バッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
       {"\"" + saved + "\" word", false,
        "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「word」\n\n"
@@ -293,8 +333,8 @@ TEST(ReadStartPattern, TheBoxSaysWhatKeepsTheStartState) {
        "/pattern: の指定が、空白のところで\n分かれて届きました。\n「\"/pattern:lines=… join=0\"」のように、\n"
        "全体を二重引用符（\"）で囲んでください。\n\n「w=abc」：幅が数ではありません。\n\n"
        "バッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
-      {"/AREA \"/pattern:w=1\"", false,
-       "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「/AREA」\n\n"
+      {"/ZONE \"/pattern:w=1\"", false,
+       "起動したバッチファイルの引数を読めないため、\n初期状態で開きます。\n\nVyrel にない引数:\n「/ZONE」\n\n"
        "「lines」（線）がありません。\n\nバッチファイルの vyrel.exe を起動する行を\n確かめてください。"},
   };
   for (const auto& c : cases) {
@@ -323,7 +363,7 @@ TEST(ReadStartPattern, EchoedItemsCut) {
     std::string line;
     const char* echo;  // a line of the box
   } cases[] = {
-      {"/area" + digits, "「/area111111111111111111111111111…」"},
+      {"/zone" + digits, "「/zone111111111111111111111111111…」"},
       {"\"/pattern:w=" + digits + "\"", "「w=111111111111111111111111111111…」：幅が 8 文字を超えています。"},
       {"/" + std::string(40, 'a') + "幅", nullptr},
       {"/" + std::string(31, 'a'), nullptr},  // 32 columns: whole
@@ -386,6 +426,8 @@ TEST(LauncherNameFault, RefusesWhatWindowsOrTheBatchFileCannotTake) {
       // A shipped launcher's name: the save would take the host's own launcher.
       {"VYREL", "「VYREL」は Vyrel に付いているランチャーの名前です。"},
       {"vyrelpath", "「vyrelpath」は Vyrel に付いているランチャーの名前です。"},
+      {"VyrelArea", "「VyrelArea」は Vyrel に付いているランチャーの名前です。"},
+      {"VYRELAREA2", nullptr},
       {"", "名前を入力してください"},
       {"a/b", "名前に「/」は使えません"},
       {"a\\b", "名前に「\\」は使えません"},
@@ -416,16 +458,28 @@ TEST(LauncherNameFault, RefusesWhatWindowsOrTheBatchFileCannotTake) {
   EXPECT_EQ(LauncherNameFault("タイル", NoneFit).value_or("").rfind("名前に jww のファイル選択で表示できない文字", 0), 0u);
 }
 
+// Each run's launcher and what it starts the program with.
+const struct {
+  RunKind kind;
+  const char* file;
+  const char* argument;
+} kRuns[] = {
+    {RunKind::TwoPoints, "VYREL.BAT", ""},
+    {RunKind::AlongPath, "VYRELPATH.BAT", " /path"},
+    {RunKind::OverArea, "VYRELAREA.BAT", " /area"},
+};
+
 // The shipped launcher's lines, the memo line changed and the program given
 // the launcher's own path, then after the last command the pattern as the
 // last rem line, which is what the program reads back.
 TEST(SavedLauncherText, TheShippedLauncherWithItsNameAndThePatternAfterTheCommands) {
-  for (bool path : {false, true}) {
-    SCOPED_TRACE(path ? "VYRELPATH.BAT" : "VYREL.BAT");
-    const std::string text = SavedLauncherText("タイル300角", path, ValuesOf(Start()));
-    const std::string shipped = ShippedLauncherText(path);
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.file);
+    const std::string text = SavedLauncherText("タイル300角", run.kind, ValuesOf(Start()));
+    const std::string shipped = ShippedLauncherText(run.kind);
     EXPECT_EQ(text.rfind("REM タイル300角（Vyrel）\r\n@echo off\r\nREM #jww\r\n", 0), 0u) << text;
-    const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + (path ? " /path" : "") +
+    EXPECT_EQ(LauncherFileName(ShippedLauncherName(run.kind)), run.file);
+    const std::string start = std::string("start \"\" /w \"%~dp0vyrel.exe\"") + run.argument +
                               " \"/launcher:%~f0\"\r\n";
     EXPECT_NE(text.find(start), std::string::npos) << text;
     // Past the memo line and the start line, the shipped text to its end.
@@ -467,11 +521,12 @@ TEST(SavedLauncherText, SavedAgainChangesNothingBeforeTheEndOfItsCommands) {
   other.ends = Ends::Centred;
   other.jointText = "3";
   other.joinLines = true;
-  for (bool path : {false, true}) {
-    const std::string before = SavedLauncherText("タイル300角", path, ValuesOf(Start()));
-    const std::string after = SavedLauncherText("タイル300角", path, ValuesOf(other));
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.file);
+    const std::string before = SavedLauncherText("タイル300角", run.kind, ValuesOf(Start()));
+    const std::string after = SavedLauncherText("タイル300角", run.kind, ValuesOf(other));
     // The shipped launcher's last line is the saved one's last command.
-    const std::string shipped = ShippedLauncherText(path);
+    const std::string shipped = ShippedLauncherText(run.kind);
     const std::string lastCommand = shipped.substr(shipped.rfind("\r\n", shipped.size() - 3) + 2);
     ASSERT_NE(before.find(lastCommand), std::string::npos);
     const std::size_t commandsEnd = before.find(lastCommand) + lastCommand.size();
@@ -481,11 +536,11 @@ TEST(SavedLauncherText, SavedAgainChangesNothingBeforeTheEndOfItsCommands) {
     EXPECT_NE(before, after);
     // What the save holds a running launcher's file to: those bytes, the
     // same for any entries, and another name's memo changes them.
-    const std::string commands = SavedLauncherCommands("タイル300角", path);
+    const std::string commands = SavedLauncherCommands("タイル300角", run.kind);
     EXPECT_EQ(commands.size(), commandsEnd);
     EXPECT_TRUE(before.starts_with(commands));
     EXPECT_TRUE(after.starts_with(commands));
-    EXPECT_FALSE(SavedLauncherText("タイル300角 改", path, ValuesOf(Start())).starts_with(commands));
+    EXPECT_FALSE(SavedLauncherText("タイル300角 改", run.kind, ValuesOf(Start())).starts_with(commands));
   }
 }
 

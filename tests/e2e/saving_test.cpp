@@ -39,6 +39,15 @@ std::string Cp932(const std::wstring& text) {
   return std::string(bytes, static_cast<std::size_t>(n > 0 ? n - 1 : 0));
 }
 
+// UTF-8 text of any length in code page 932.
+std::string Cp932Of(const std::string& utf8) {
+  const std::wstring wide = Wide(utf8);
+  const int n = WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n, nullptr, nullptr);
+  return bytes;
+}
+
 // A file of the folder by its wide name; nullopt: none.
 std::optional<std::string> ReadNamed(const fs::path& dir, const std::wstring& name) {
   std::ifstream in(dir / name, std::ios::binary);
@@ -204,6 +213,42 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   CloseHandle(cmd.hThread);
   CloseHandle(cmd.hProcess);
   EXPECT_EQ(dir_.Read("JWC_TEMP.TXT"), original) << "the launcher's drawing differs from the dialog's";
+}
+
+// 登録… saves the launcher of the run it is pressed in, up to the end of its
+// commands byte for byte as the assembler makes it: the two-point run's asks
+// for two points, the path's goes on asking for them, and the area's asks
+// for a third (#3-) and starts the program with /area.
+TEST_F(Saving, EachRunSavesALauncherOfItsOwnRun) {
+  Install();
+  const struct {
+    const wchar_t* argument;
+    vyrel::RunKind kind;
+    const char* name;
+  } runs[] = {
+      {L"", vyrel::RunKind::TwoPoints, "two points"},
+      {L"/path", vyrel::RunKind::AlongPath, "a path"},
+      {L"/area", vyrel::RunKind::OverArea, "an area"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    Start(run.argument);
+    Vyrel& v = *vyrel_;
+    HWND dialog = nullptr;
+    auto notice = SaveAs(Wide(run.name), &dialog);
+    ASSERT_TRUE(notice.has_value()) << "no notice of the saved file";
+    PostMessageW(notice->hwnd, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return TopWindows(v.processId(), L"#32770", true).empty(); }, 5s));
+    const auto saved = ReadNamed(dir_.path(), Wide(run.name) + L".BAT");
+    ASSERT_TRUE(saved.has_value()) << "no launcher beside vyrel.exe";
+    const std::string commands = Cp932Of(vyrel::SavedLauncherCommands(run.name, run.kind));
+    EXPECT_TRUE(saved->starts_with(commands)) << *saved;
+    EXPECT_EQ(saved->find(Cp932Of("REM #3-奥行きを決める点を指示してください\r\n")) != std::string::npos,
+              run.kind == vyrel::RunKind::OverArea);
+    v.PostClick(kCancelCommand);
+    ASSERT_TRUE(v.WaitForExit(10s));
+    vyrel_.reset();
+  }
 }
 
 // The name dialog opens over the window with its caption, the name field
@@ -503,9 +548,9 @@ TEST_F(Saving, AnUnknownArgumentIsNamedInTheStartBox) {
     const wchar_t* named;
     bool path;
   } cases[] = {
-      {"start-box-unknown", L"/path /area", L"\n「/area」\n", true},
+      {"start-box-unknown", L"/path /zone", L"\n「/zone」\n", true},
       {"start-box-misspelt", L"\"/patern:lines=1,2 circle=0\"", L"\n「/patern:lines=1,2 circle=0」\n", false},
-      {"start-box-long", L"/area" + std::wstring(32000, L'x'), L"\n「/areaxxxxxxxxxxxxxxxxxxxxxxxxxxx…」\n", false},
+      {"start-box-long", L"/zone" + std::wstring(32000, L'x'), L"\n「/zonexxxxxxxxxxxxxxxxxxxxxxxxxxx…」\n", false},
   };
   for (const UINT dpi : {96u, 144u}) {
     LogPixels pixels(dpi);
@@ -555,7 +600,7 @@ TEST_F(Saving, TheRunningLauncherIsSavedOverOnlyWhereItsCommandsStay) {
   entries.heightText = "300";
   entries.copyCountText = "1";
   for (int s : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(s)] = 1;
-  const std::string saved = Cp932(vyrel::SavedLauncherText("tiles", false, vyrel::ValuesOf(entries)));
+  const std::string saved = Cp932(vyrel::SavedLauncherText("tiles", vyrel::RunKind::TwoPoints, vyrel::ValuesOf(entries)));
   const struct {
     const char* file;
     const wchar_t* name;
@@ -597,7 +642,7 @@ TEST_F(Saving, ASplitLauncherSaysTheQuotesAreMissing) {
   entries.copyCountText = "1";
   for (int s : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(s)] = 1;
   const std::string argument = vyrel::PatternArgument(vyrel::ValuesOf(entries));
-  dir_.Write("split.BAT", Cp932(vyrel::AssembleLauncher(false, "REM split（Vyrel）", " " + argument + "\"", {})));
+  dir_.Write("split.BAT", Cp932(vyrel::AssembleLauncher(vyrel::RunKind::TwoPoints, "REM split（Vyrel）", " " + argument + "\"", {})));
 
   for (const UINT dpi : {96u, 144u}) {
     SCOPED_TRACE(dpi);
