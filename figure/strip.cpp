@@ -77,6 +77,15 @@ bool SameMeasure(const HalfPlane& a, const HalfPlane& b) {
 
 constexpr std::size_t kNoPlane = kMostHalfPlanes;
 
+// The point of the line's meets within the slack of p, in x and in y, or p.
+Point Met(const HalfPlane& plane, Point p, double slack) {
+  for (std::size_t i = 0; i < plane.meetCount; ++i) {
+    const Point m = plane.meets[i];
+    if (std::fabs(m.x - p.x) <= slack && std::fabs(m.y - p.y) <= slack) return m;
+  }
+  return p;
+}
+
 // ClipSegment against every half-plane of the region but `skip`.
 std::optional<PlacedSegment> ClipSegmentBut(const Region& region, PlacedSegment segment, std::size_t skip) {
   const double slack = region.slack;
@@ -129,6 +138,8 @@ std::optional<PlacedSegment> ClipSegmentBut(const Region& region, PlacedSegment 
   };
   if (movedFrom != kNoPlane && shrunk(movedFrom, movedTo, piece.to)) return std::nullopt;
   if (movedTo != kNoPlane && shrunk(movedTo, movedFrom, piece.from)) return std::nullopt;
+  if (movedFrom != kNoPlane) piece.from = Met(region.planes[movedFrom], piece.from, slack);
+  if (movedTo != kNoPlane) piece.to = Met(region.planes[movedTo], piece.to, slack);
   return piece;
 }
 

@@ -32,6 +32,12 @@ struct HalfPlane {
   double at = 0;
   Keep keep = Keep::Above;
   bool inclusive = true;
+  // Points of the line where the lines of two legs meet (the ends of a
+  // mitre's outlines, worked out once for both legs): an end that a cut
+  // moves onto the line within the slack of one is put on it exactly, so
+  // that both legs write the same point to the last digit.
+  std::array<Point, 3> meets{};
+  std::size_t meetCount = 0;
 };
 
 // The most half-planes a region has: a leg's two ends, each a square end

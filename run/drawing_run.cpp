@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "figure/corners.h"
 #include "figure/figure.h"
 #include "figure/leg.h"
 #include "run/copy_blocks.h"
@@ -110,6 +111,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
                            values->switches, values->basePointChoice, values->ends, values->joint.value,
                            values->joinLines, values->cutLines};
   std::vector<Leg> legs;
+  std::vector<LegLine> lines;  // each leg's picked points
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];
     const Point to = picked.points[i];
@@ -119,8 +121,16 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     // given a pattern.
     if (!leg) return EndWithMessage(RangeMessageRecord, view);
     legs.push_back(*leg);
+    lines.push_back({from, to});
   }
   if (legs.empty()) return EndWithMessage(MessageRecord, view);
+  // Along a path, mitred or butted at the corners: a corner too sharp for
+  // the band is told, and the user may choose otherwise.
+  if (alongPath) {
+    if (const std::optional<std::size_t> corner = CutCorners(options, lines, legs)) {
+      return BackToDialog(CornerTooSharpWarning(*corner), view);
+    }
+  }
 
   // Before the first byte: room on the disk for the most the records
   // written can take, every number as wide as its text can be, and the

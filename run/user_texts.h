@@ -117,6 +117,12 @@ inline constexpr std::size_t kEchoedColumns = 32;
 std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,
                           bool millimetres);
 
+// Along a path with its corners mitred or butted: the corner (1 on, along
+// the path) where a cut line would cross the leg's other one within its
+// band, or where the path turns back on itself. Nothing is drawn, and the
+// dialog stays open.
+std::string CornerTooSharpWarning(std::size_t corner);
+
 // The question, yes or no, no the default, before a run of more records
 // than kRecordsWithoutQuestion: the copies, the records and about how many
 // MB (or GB) the output takes.
