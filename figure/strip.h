@@ -82,7 +82,8 @@ void AddHalfPlane(Region& region, const HalfPlane& plane);
 // cut point on that line, at the fraction (at - sa) / (sb - sa) of the way
 // with sa and sb its ends' distances along; nothing when it lies outside, on
 // an exclusive line, or only touches a line from outside (what is left of it
-// shrinks onto a line it was cut at).
+// shrinks onto a line it was cut at). An end within the slack of one of a
+// line's meeting points, cut there or lying there, is that point.
 std::optional<PlacedSegment> ClipSegment(const Region& region, PlacedSegment segment);
 
 // An arc of a circle or an ellipse as jww's arc record carries it: it runs

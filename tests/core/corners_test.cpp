@@ -19,6 +19,7 @@
 #include "host/record_lines.h"
 #include "tests/core/directions.h"
 #include "tests/core/leg_output.h"
+#include "tests/core/line_cover.h"
 
 namespace vyrel {
 namespace {
@@ -72,6 +73,7 @@ struct ModelLeg {
   double top = 0;  // the top side's distance across, along n
   std::int64_t lowest = 1, highest = 1;  // the copies of the lattice
   std::vector<ModelLine> lines;
+  std::optional<ModelLine> endCorner;  // its line at the corner it arrives at
 };
 
 struct ModelSegment {
@@ -154,6 +156,7 @@ std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std:
       Point inward = Normal(along);
       if (Dot(Times(-1, a), inward) < 0) inward = Times(-1, inward);
       earlier.lines.push_back({p, inward, true});
+      earlier.endCorner = earlier.lines.back();
       later.lines.push_back({p, Times(-1, inward), false});
     } else {
       // Each band's two edges: where they cross the other leg's line.
@@ -175,6 +178,7 @@ std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std:
       Point inward = Normal(b);
       if (Dot(a, inward) > 0) inward = Times(-1, inward);  // back along a is kept
       earlier.lines.push_back({laterEdge, inward, true});
+      earlier.endCorner = earlier.lines.back();
       const Point earlierEdge = farthest(a, earlier.top, pattern.h, b);
       Point onward = Normal(a);
       if (Dot(b, onward) < 0) onward = Times(-1, onward);
@@ -477,6 +481,93 @@ TEST(Corners, TheClosedRoomsBorderOverlapsOnlyLaidOver) {
     for (const bool join : {false, true}) {
       const LaidLegs laid = LayOut(OptionsOf(pattern, {3, Ends::Plain, 0, c.corners}, join), room.points);
       EXPECT_EQ(OverlappingPairs(Records(laid)), c.pairs) << static_cast<int>(c.corners) << (join ? " joined" : "");
+    }
+  }
+}
+
+// 線をまとめる on the closed room, mitred: at every corner the lines along
+// both legs (the top, the centre line and the bottom) end on the bisector
+// at the same point, to the last digit of its text, and no two records of
+// the whole border overlap.
+TEST(Corners, TheJoinedLinesOfAMitredRoomMeetPointToPoint) {
+  const PathCase room = Paths()[2];
+  const Pattern& pattern = kPatterns[0];
+  for (const int base : {1, 2, 3}) {
+    SCOPED_TRACE(::testing::Message() << "base " << base);
+    const Setting s{base, Ends::Plain, 0, Corners::Mitre};
+    const LaidLegs laid = LayOut(OptionsOf(pattern, s, true), room.points);
+    ASSERT_FALSE(laid.fault);
+    const std::vector<ModelLeg> model = Model(pattern, s, room.points);
+    std::vector<ReadBack> legs;
+    ReadBack all;
+    for (const Leg& leg : laid.legs) {
+      legs.push_back(ReadRecords(LegOutput(leg)));
+      all.segments.insert(all.segments.end(), legs.back().segments.begin(), legs.back().segments.end());
+    }
+    for (std::size_t i = 0; i < all.segments.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.segments.size(); ++j) {
+        const auto& p = all.segments[i];
+        const auto& q = all.segments[j];
+        EXPECT_FALSE(Overlap({p.from, p.to}, {q.from, q.to})) << Shown(p) << " and " << Shown(q);
+      }
+    }
+    // The ends on the corner's bisector of the lines along the leg.
+    const auto endsOnCorner = [&](std::size_t leg, const ModelLine& bisector) {
+      std::vector<std::string> ends;
+      const Point u = model[leg].u;
+      for (const SegmentLine& line : legs[leg].segments) {
+        const Point d = Minus(line.to, line.from);
+        if (std::fabs(Cross(u, d)) > kBeyond * std::hypot(d.x, d.y)) continue;
+        for (const auto& [p, text] : {std::pair{line.from, line.fromText}, std::pair{line.to, line.toText}}) {
+          if (std::fabs(Dot(Minus(p, bisector.point), bisector.inward)) <= kBeyond) ends.push_back(text);
+        }
+      }
+      std::sort(ends.begin(), ends.end());
+      return ends;
+    };
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+      const std::size_t later = (corner + 1) % 4;
+      const ModelLine& bisector = *model[corner].endCorner;
+      const std::vector<std::string> arriving = endsOnCorner(corner, bisector);
+      EXPECT_EQ(arriving.size(), 3u) << "corner " << corner + 1;
+      EXPECT_EQ(arriving, endsOnCorner(later, bisector)) << "corner " << corner + 1;
+    }
+  }
+}
+
+// A corner too sharp for the band, or a leg too short for its two cuts, is
+// named, and the legs stay as they were laid out.
+TEST(Corners, ACutLineCrossingTheLegsOtherOneNamesItsCorner) {
+  const Point sharp = Plus({1000, 0}, test::Turned(150, 1000));
+  const struct {
+    const char* what;
+    std::vector<Point> points;
+    double h;
+    int base;
+    Ends ends;
+    std::size_t corner;
+    bool mitreOnly = false;  // butted, the cuts only meet
+  } cases[] = {
+      {"a U whose middle leg is shorter than the band inside", {{0, 1000}, {0, 0}, {100, 0}, {100, 1000}}, 150, 3,
+       Ends::Plain, 2},
+      {"a path turning back", {{0, 0}, {1000, 0}, {500, 0}}, 150, 2, Ends::Plain, 1},
+      {"a path of two legs closed on itself", {{0, 0}, {1000, 0}, {0, 0}}, 150, 2, Ends::Plain, 1},
+      {"30 degrees, a band too deep for the legs' cut ends", {{0, 0}, {1000, 0}, sharp}, 600, 2, Ends::Cut, 1},
+      {"a closed path whose last leg is too short for the mitres inside",
+       {{0, 0}, {1000, 0}, {1000, 1000}, {0, 250}, {0, 0}}, 200, 3, Ends::Plain, 4, true},
+  };
+  for (const auto& c : cases) {
+    for (const Corners corners : {Corners::Mitre, Corners::Butt}) {
+      if (c.mitreOnly && corners == Corners::Butt) continue;
+      SCOPED_TRACE(::testing::Message() << c.what << (corners == Corners::Mitre ? ", 留め" : ", 突付け"));
+      const Pattern pattern{"", 300, c.h, {1, 2, 3, 4}};
+      const LegOptions options = OptionsOf(pattern, {c.base, c.ends, 0, corners});
+      LaidLegs laid = LayOut(options, c.points);
+      EXPECT_EQ(laid.fault, c.corner);
+      for (std::size_t i = 0; i < laid.legs.size(); ++i) {
+        const std::optional<Leg> asLaid = LayOutLeg(options, laid.lines[i].from, laid.lines[i].to);
+        EXPECT_EQ(LegOutput(laid.legs[i]), LegOutput(*asLaid)) << "leg " << i + 1;
+      }
     }
   }
 }
