@@ -68,7 +68,10 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, Ru
 // one another in one temp.txt. A leg of two coinciding points is left out;
 // when all are, temp.txt holds the message of coinciding points. The checks
 // of the free space and the question before a flood take the whole output;
-// the progress bar counts every copy of every leg.
+// the progress bar counts every copy of every leg. With the corners mitred
+// or butted (LegOptions::corners) the legs are cut where they meet
+// (CutCorners); a corner too sharp for the band is told and the dialog
+// stays open.
 RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view);
 
 // The draw command over an area (the start argument /area): rows laid along
