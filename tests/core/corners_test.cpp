@@ -458,6 +458,13 @@ TEST(Corners, EachLegIsItsLatticeCutAtItsCornersLines) {
               ASSERT_FALSE(laid.fault) << "corner " << *laid.fault;
               const std::vector<LegRecords> records = Records(laid);
               ExpectAsTheModel(pattern, Model(pattern, s, path.points), records);
+              // What the run plans with before the first byte follows what
+              // the cuts keep.
+              for (const Leg& leg : laid.legs) {
+                const std::string text = LegOutput(leg);
+                EXPECT_EQ(LegRecordCount(leg), static_cast<double>(host::ReadRecordFile(text).records.size()));
+                EXPECT_GE(MostLegBytes(leg, kWidestNumber, kBlockEnd.size()), static_cast<double>(text.size()));
+              }
               EXPECT_EQ(OverlappingPairs(records), 0);
             }
           }
