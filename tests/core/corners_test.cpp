@@ -149,7 +149,12 @@ std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std:
     const Point p = later.from;
     const Point a = earlier.u;
     const Point b = later.u;
-    if (s.corners == Corners::Mitre) {
+    if (std::fabs(Cross(a, b)) < 1e-12) {
+      // Going on straight: the line square to both.
+      earlier.lines.push_back({p, Times(-1, a), true});
+      earlier.endCorner = earlier.lines.back();
+      later.lines.push_back({p, a, false});
+    } else if (s.corners == Corners::Mitre) {
       // The line through the corner halving the angle between the way back
       // and the way on.
       const Point along = UnitOf(Minus(b, a));
@@ -340,6 +345,7 @@ std::vector<PathCase> Paths() {
        {{0, 0}, {3000, 0}, {3000, 1500}, {1500, 1500}, {1500, 3000}, {0, 3000}, {0, 0}}},
       {"30 degrees between two legs", {{0, 0}, {3000, 0}, sharp}},
       {"a zigzag", {{0, 0}, {1500, 800}, {3000, 0}, {4500, 800}, {6000, 0}}},
+      {"a corner going on straight", {{0, 0}, {1000, 0}, {2000, 0}, {2000, 1000}}},
   };
 }
 
