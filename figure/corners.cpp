@@ -1,6 +1,7 @@
 #include "figure/corners.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
