@@ -12,6 +12,7 @@
 
 #include "app/control_subclass.h"
 #include "app/controls.h"
+#include "app/interlocks.h"
 
 namespace vyrel::app {
 namespace {
@@ -158,9 +159,17 @@ void CreateControls(FormState& state) {
     }
   }
   // The legend names the points that the run uses.
-  const Legend& legend = LegendOf(state.path.has_value());
+  const Legend& legend = LegendOf(state.path.has_value(), state.overArea);
   SetWindowTextW(Control(state, ids::kBasePointLegend), legend.basePoint);
   SetWindowTextW(Control(state, ids::kDirectionPointLegend), legend.directionPoint);
+  SetWindowTextW(Control(state, ids::kDepthPointLegend), legend.depthPoint);
+  // The entries that the run takes.
+  const RunEntries run = RunEntriesOf(state.path.has_value(), state.overArea);
+  EnableControl(state, ids::kRowCountField, run.rowCountEnabled);
+  const EntryDef& corners = EntryRow(Entry::Corners);
+  for (std::size_t i = 0; i < corners.choices.size(); ++i) {
+    EnableControl(state, ids::Option(corners.control.number + static_cast<int>(i)), run.cornersEnabled);
+  }
 }
 
 void CreateFonts(FormState& state, UINT dpi) {

@@ -218,7 +218,7 @@ constexpr int kIconId = VYREL_ICON;
 }  // namespace
 
 HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
-                     const std::optional<PathResult>& path, const std::string& launcher) {
+                     const std::optional<PathResult>& path, const std::string& launcher, bool overArea) {
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -237,7 +237,8 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
   auto state = std::make_unique<FormState>();
   state->picked = picked;
   state->path = path;
-  state->caption = Utf16(path ? kPathCaption : kCaption);
+  state->overArea = overArea && path.has_value();
+  state->caption = Utf16(state->overArea ? kAreaCaption : path ? kPathCaption : kCaption);
   state->launcher = launcher;
   // A caption without WS_SYSMENU: no system menu, no close, minimise or
   // maximise box; no WS_THICKFRAME: the window cannot be resized.

@@ -20,9 +20,12 @@ namespace vyrel::app {
 // The draw command will draw at the points picked; along the path, when one
 // is given (the program started for a path), which the caption then says.
 // `launcher` is the saved launcher that started the run, if one did (its
-// long path, UTF-8), which the save command offers and guards.
+// long path, UTF-8), which the save command offers and guards. `overArea`:
+// the area run, whose three points `path` holds; its caption and legend say
+// so, and the entries it does not take are disabled (RunEntriesOf).
 HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
-                     const std::optional<PathResult>& path = std::nullopt, const std::string& launcher = {});
+                     const std::optional<PathResult>& path = std::nullopt, const std::string& launcher = {},
+                     bool overArea = false);
 
 // The window's caption, which is also the caption of its boxes.
 const wchar_t* FormCaption(HWND form);

@@ -107,9 +107,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
   // A leg whose two points coincide has no direction and is left out; when
   // every leg is such, the host shows the message instead.
-  const LegOptions options{values->width.value, values->height.value, values->copyCount.value,
-                           values->switches, values->basePointChoice, values->ends, values->joint.value,
-                           values->joinLines, values->cutLines};
+  const LegOptions options = LegOptionsOf(*values);
   std::vector<Leg> legs;
   std::vector<LegLine> lines;  // each leg's picked points
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
@@ -192,6 +190,26 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 }
 
 }  // namespace
+
+LegOptions LegOptionsOf(const EntryValues& values) {
+  LegOptions options;
+  options.width = values.width.value;
+  options.height = values.height.value;
+  options.typedCopies = values.copyCount.value;
+  options.switches = values.switches;
+  options.basePointChoice = values.basePointChoice;
+  options.ends = values.ends;
+  options.joint = values.joint.value;
+  options.joinLines = values.joinLines;
+  options.cutLines = values.cutLines;
+  options.rowEnds = values.rowEnds;
+  options.rowJoint = values.rowJoint.value;
+  // A whole number of at most two digits, 1 or more, once checked.
+  options.rowCount = static_cast<std::int64_t>(values.rowCount.value);
+  options.stagger = values.stagger;
+  options.corners = values.corners;
+  return options;
+}
 
 std::optional<EntryValues> CheckEntries(const DialogEntries& entries, RunView& view) {
   EntryValues values = ValuesOf(entries);

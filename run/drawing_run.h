@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "figure/leg.h"
 #include "figure/switches.h"
 #include "run/entries.h"
 #include "run/exchange.h"
@@ -57,6 +58,11 @@ inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
 // was shown or a question answered no, the entry at fault named for the
 // window.
 std::optional<EntryValues> CheckEntries(const DialogEntries& entries, RunView& view);
+
+// The options of every leg for the values as the checks read them: the
+// pattern, the ends, the joint and the ways of writing, the rows (their
+// ends, joint and count), the stagger and the corners.
+LegOptions LegOptionsOf(const EntryValues& values);
 
 // Runs the draw command on the points read from jwc_temp.txt when the program
 // started (ReadPickedPoints).
