@@ -17,9 +17,15 @@
 #include "figure/corners.h"
 #include "figure/leg.h"
 #include "host/record_lines.h"
+#include "run/drawing_run.h"
+#include "run/exchange.h"
+#include "run/user_texts.h"
+#include "text/number.h"
 #include "tests/core/directions.h"
 #include "tests/core/leg_output.h"
 #include "tests/core/line_cover.h"
+#include "tests/core/recording_view.h"
+#include "tests/core/working_dir.h"
 
 namespace vyrel {
 namespace {
@@ -582,6 +588,63 @@ TEST(Corners, ACutLineCrossingTheLegsOtherOneNamesItsCorner) {
         EXPECT_EQ(LegOutput(laid.legs[i]), LegOutput(*asLaid)) << "leg " << i + 1;
       }
     }
+  }
+}
+
+// The path run with its corners chosen: the closed room's border, 線をまとめる
+// on, writes no two records that overlap once mitred or butted (16 pairs
+// laid over); a corner too sharp is told by its number, nothing is written
+// and the dialog stays open.
+class CornersRun : public InFreshWorkingDirectory {
+ protected:
+  static RunOutcome Run(Corners corners, const std::vector<Point>& points, const char* height,
+                        RecordingView& view) {
+    ClearDirectory();
+    std::string exchange = "hq\r\n";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      exchange += "hp" + std::to_string(i + 1) + (i == 0 ? "   " : "-  ") + FormatNumber(points[i].x) + " " +
+                  FormatNumber(points[i].y) + "\r\n";
+    }
+    WriteFile("jwc_temp.txt", exchange);
+    DialogEntries e;
+    e.widthText = "300";
+    e.heightText = height;
+    e.copyCountText = "1";
+    for (const int slot : {1, 2, 3, 4, 15, 16}) e.switches[static_cast<std::size_t>(slot)] = 1;
+    e.basePointChoice = 3;
+    e.joinLines = true;
+    e.corners = corners;
+    return DrawingRunAlongPath(e, ReadPathPoints(), view);
+  }
+};
+
+TEST_F(CornersRun, TheRoomsBorderAndATooSharpCorner) {
+  const std::vector<Point> room = Paths()[2].points;
+  const struct {
+    Corners corners;
+    int pairs;
+  } cases[] = {{Corners::Overlap, 16}, {Corners::Mitre, 0}, {Corners::Butt, 0}};
+  for (const auto& c : cases) {
+    RecordingView view;
+    EXPECT_EQ(Run(c.corners, room, "150", view), RunOutcome::EndedWithOutput) << (view.warnings.empty() ? "" : view.warnings[0]);
+    const std::optional<std::string> written = ReadFile("temp.txt");
+    ASSERT_TRUE(written);
+    // Joined, no leg overlaps itself: every pair is of two legs.
+    const LegRecords all = ReadLeg(*written);
+    int pairs = 0;
+    for (std::size_t i = 0; i < all.segments.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.segments.size(); ++j) pairs += Overlap(all.segments[i], all.segments[j]) ? 1 : 0;
+    }
+    EXPECT_EQ(pairs, c.pairs) << static_cast<int>(c.corners);
+  }
+  for (const Corners corners : {Corners::Mitre, Corners::Butt}) {
+    RecordingView view;
+    // The second corner of a U whose middle leg is shorter than the band.
+    EXPECT_EQ(Run(corners, {{0, 1000}, {0, 0}, {100, 0}, {100, 1000}}, "150", view), RunOutcome::BackToDialog);
+    ASSERT_EQ(view.warnings.size(), 1u);
+    EXPECT_EQ(view.warnings[0], CornerTooSharpWarning(2));
+    EXPECT_TRUE(view.warnings[0].starts_with("2 番目の角で"));
+    EXPECT_FALSE(ReadFile("temp.txt")) << "nothing written";
   }
 }
 
