@@ -77,6 +77,7 @@ struct ModelLeg {
   double first = 0;  // copy 1's left side, along from `from`
   double pitch = 0;
   double top = 0;  // the top side's distance across, along n
+  double bandLow = 0, bandHigh = 0;  // the band of all its rows, across
   std::int64_t lowest = 1, highest = 1;  // the copies of the lattice
   std::vector<ModelLine> lines;
   std::optional<ModelLine> endCorner;  // its line at the corner it arrives at
@@ -131,7 +132,18 @@ double TopAcross(const Pattern& pattern, int base) {
   return row * pattern.h / 2;
 }
 
-std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std::vector<Point>& points) {
+// The top side of row r (0 on) across the line: each row a height and the
+// rows' joint on from the one before, towards the pattern's bottom side, or
+// its top when the base point is on the bottom row.
+double RowTop(const Pattern& pattern, int base, int r, double rowJoint) {
+  const double away = r * (pattern.h + rowJoint);
+  return TopAcross(pattern, base) + ((base - 1) % 3 == 2 ? away : -away);
+}
+
+// The model's legs, each with the band of `rows` rows; the rows themselves
+// are the leg at RowTop.
+std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std::vector<Point>& points, int rows = 1,
+                            double rowJoint = 0) {
   std::vector<ModelLeg> legs;
   for (std::size_t i = 1; i < points.size(); ++i) {
     ModelLeg leg;
@@ -143,6 +155,9 @@ std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std:
     leg.first = FirstLeftSide(pattern, s, leg.length);
     leg.pitch = pattern.w + s.joint;
     leg.top = TopAcross(pattern, s.base);
+    const double last = RowTop(pattern, s.base, rows - 1, rowJoint);
+    leg.bandHigh = std::max(leg.top, last);
+    leg.bandLow = std::min(leg.top, last) - pattern.h;
     legs.push_back(leg);
   }
   const bool closed = points.front().x == points.back().x && points.front().y == points.back().y;
@@ -171,10 +186,10 @@ std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std:
       later.lines.push_back({p, Times(-1, inward), false});
     } else {
       // Each band's two edges: where they cross the other leg's line.
-      const auto farthest = [&](Point edgeAlong, double top, double h, Point legAlong) {
+      const auto farthest = [&](Point edgeAlong, double high, double low, Point legAlong) {
         double best = -INFINITY;
         Point bestPoint{};
-        for (const double across : {top, top - h}) {
+        for (const double across : {high, low}) {
           const Point on = Plus(p, Times(across, Normal(edgeAlong)));
           // p + s legAlong = on + t edgeAlong
           const double at = Cross(Minus(on, p), edgeAlong) / Cross(legAlong, edgeAlong);
@@ -185,12 +200,12 @@ std::vector<ModelLeg> Model(const Pattern& pattern, const Setting& s, const std:
         }
         return bestPoint;
       };
-      const Point laterEdge = farthest(b, later.top, pattern.h, a);
+      const Point laterEdge = farthest(b, later.bandHigh, later.bandLow, a);
       Point inward = Normal(b);
       if (Dot(a, inward) > 0) inward = Times(-1, inward);  // back along a is kept
       earlier.lines.push_back({laterEdge, inward, true});
       earlier.endCorner = earlier.lines.back();
-      const Point earlierEdge = farthest(a, earlier.top, pattern.h, b);
+      const Point earlierEdge = farthest(a, earlier.bandHigh, earlier.bandLow, b);
       Point onward = Normal(a);
       if (Dot(b, onward) < 0) onward = Times(-1, onward);
       later.lines.push_back({earlierEdge, onward, false});
@@ -586,6 +601,43 @@ TEST(Corners, ACutLineCrossingTheLegsOtherOneNamesItsCorner) {
       for (std::size_t i = 0; i < laid.legs.size(); ++i) {
         const std::optional<Leg> asLaid = LayOutLeg(options, laid.lines[i].from, laid.lines[i].to);
         EXPECT_EQ(LegOutput(laid.legs[i]), LegOutput(*asLaid)) << "leg " << i + 1;
+      }
+    }
+  }
+}
+
+// Rows and corners together: every row of a leg is cut at the same corner
+// lines, those of 突付け at the edges of the whole band, and each row is its
+// lattice cut there, as the rows of one leg lie one after another.
+TEST(Corners, EveryRowIsCutAtTheCornersLines) {
+  const int rows = 3;
+  const double rowJoint = 5;
+  for (const PathCase& path : {Paths()[2], Paths()[3], Paths()[4]}) {
+    for (const Corners corners : {Corners::Mitre, Corners::Butt}) {
+      for (const int base : {1, 3}) {
+        const Pattern& pattern = kPatterns[1];
+        const Setting s{base, Ends::Plain, 0, corners};
+        SCOPED_TRACE(::testing::Message() << path.what << "; " << Described(s));
+        const LegOptions options = OptionsOf(pattern, s);
+        const std::vector<ModelLeg> model = Model(pattern, s, path.points, rows, rowJoint);
+        // Row r as the run lays it: row 0's leg moved across.
+        LaidLegs laid;
+        std::vector<ModelLeg> modelRows;
+        for (std::size_t i = 1; i < path.points.size(); ++i) {
+          const ModelLeg& leg = model[i - 1];
+          for (int r = 0; r < rows; ++r) {
+            const Point off = Times(RowTop(pattern, base, r, rowJoint) - leg.top, leg.n);
+            const std::optional<Leg> row = LayOutLeg(options, Plus(path.points[i - 1], off), Plus(path.points[i], off));
+            ASSERT_TRUE(row);
+            laid.legs.push_back(*row);
+            laid.lines.push_back({path.points[i - 1], path.points[i]});
+            ModelLeg modelRow = leg;
+            modelRow.top = RowTop(pattern, base, r, rowJoint);
+            modelRows.push_back(modelRow);
+          }
+        }
+        ASSERT_FALSE(CutCorners(options, laid.lines, laid.legs));
+        ExpectAsTheModel(pattern, modelRows, Records(laid));
       }
     }
   }
