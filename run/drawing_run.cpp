@@ -98,8 +98,8 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   const std::optional<EntryValues> values = CheckEntries(entries, view);
   if (!values) return RunOutcome::BackToDialog;
 
-  // The picked points, as read at start. From here on the run never returns
-  // to the dialog.
+  // The picked points, as read at start: a fault in them ends the run, since
+  // no entry of the dialog can mend it.
   if (picked.status != ReadStatus::Points) {
     if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
     return RunOutcome::EndedWithoutOutput;
