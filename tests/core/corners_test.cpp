@@ -367,6 +367,8 @@ std::vector<PathCase> Paths() {
       {"30 degrees between two legs", {{0, 0}, {3000, 0}, sharp}},
       {"a zigzag", {{0, 0}, {1500, 800}, {3000, 0}, {4500, 800}, {6000, 0}}},
       {"a corner going on straight", {{0, 0}, {1000, 0}, {2000, 0}, {2000, 1000}}},
+      // 8.05 W: the plain count of 8 would stop 15 short of the corner.
+      {"an L whose first leg the plain count leaves short", {{0, 0}, {2415, 0}, {2415, 2000}}},
   };
 }
 
