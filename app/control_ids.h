@@ -11,11 +11,11 @@
 namespace vyrel::ids {
 
 inline constexpr int kCheckBase = 100;    // Check1..Check26: 101..126
-inline constexpr int kOptionBase = 200;   // Option1..Option9: 201..209
-inline constexpr int kTextBase = 300;     // Text1..Text4: 301..304
+inline constexpr int kOptionBase = 200;   // Option1..Option19: 201..219
+inline constexpr int kTextBase = 300;     // Text1..Text6: 301..306
 inline constexpr int kCommandBase = 400;  // Command1..Command3: 401..403
-inline constexpr int kFrameBase = 500;    // Frame1..Frame6: 501..506
-inline constexpr int kLabelBase = 600;    // Label1..Label9: 601..609
+inline constexpr int kFrameBase = 500;    // Frame1..Frame12: 501..512
+inline constexpr int kLabelBase = 600;    // Label1..Label11: 601..611
 inline constexpr int kProgressBar1 = 701;
 
 constexpr int Check(int n) { return kCheckBase + n; }
@@ -50,12 +50,21 @@ inline constexpr int kJointField = EntryControl(Entry::Joint);  // 目地
 // (Option1 to Option6, Option N for base point choice N).
 inline constexpr int kFirstEndsOption = EntryRow(Entry::Ends).control.number;  // its N in Option(N)
 inline constexpr int kPlainEndsOption = Option(kFirstEndsOption);          // 通常
+// The rows' fields and choices: 段の目地 and 段数; the option buttons of 段の
+// 端部 (Option10 to Option12), ずらし (Option13 to Option16, なし first) and
+// 角 (Option17 to Option19, 重ね first), each a group of its own.
+inline constexpr int kRowJointField = EntryControl(Entry::RowJoint);
+inline constexpr int kRowCountField = EntryControl(Entry::RowCount);
+inline constexpr int kFirstRowEndsOption = EntryRow(Entry::RowEnds).control.number;
+inline constexpr int kFirstStaggerOption = EntryRow(Entry::Stagger).control.number;
+inline constexpr int kFirstCornersOption = EntryRow(Entry::Corners).control.number;
 inline constexpr int kDrawCommand = Command(1);
 inline constexpr int kCancelCommand = Command(2);
 inline constexpr int kSaveCommand = Command(3);  // 登録…: the pattern as a launcher of its own
 // The legend under the preview: what the run's points are called (LegendOf).
 inline constexpr int kBasePointLegend = Label(3);       // the first point, by the white dot
 inline constexpr int kDirectionPointLegend = Label(4);  // the next, by the red dot
+inline constexpr int kDepthPointLegend = Label(11);     // the third over an area
 inline constexpr int kAlongCaption = Label(5);   // 作図方向, the caption of the uniform-along switch
 inline constexpr int kAcrossCaption = Label(6);  // 直行方向, of the uniform-across switch
 // 線をまとめる: not a switch of the pattern (no slot of SwitchStates), but a

@@ -55,13 +55,19 @@ struct ControlDef {
 // pattern sits on) and the red dot (the point it is laid towards) stand for in
 // the run. The two-point run has the base point and the direction point; a
 // path starts at its first point and lays each leg towards the next point.
+// Over an area the rows reach as far as a third point, which the legend
+// names between the two (it has no dot of the preview's).
 struct Legend {
   const wchar_t* basePoint;       // kBasePointLegend
   const wchar_t* directionPoint;  // kDirectionPointLegend
+  const wchar_t* depthPoint;      // kDepthPointLegend: empty but over an area
 };
-inline constexpr Legend kTwoPointLegend{L"基準点", L"方向点"};
-inline constexpr Legend kPathLegend{L"始点", L"次の点"};
-inline constexpr const Legend& LegendOf(bool alongPath) { return alongPath ? kPathLegend : kTwoPointLegend; }
+inline constexpr Legend kTwoPointLegend{L"基準点", L"方向点", L""};
+inline constexpr Legend kPathLegend{L"始点", L"次の点", L""};
+inline constexpr Legend kAreaLegend{L"基準点", L"方向点", L"3点目：奥行きの点"};
+inline constexpr const Legend& LegendOf(bool alongPath, bool overArea = false) {
+  return overArea ? kAreaLegend : alongPath ? kPathLegend : kTwoPointLegend;
+}
 
 namespace table {
 using namespace vyrel::ids;
@@ -106,6 +112,8 @@ inline constexpr ControlDef kControls[] = {
     // The legend under the preview, as the two-point run has it (LegendOf).
     {Label(3), Static, kTwoPointLegend.basePoint, nullptr, {720, 4200, 735, 375}, 3, 0, 0, Default},
     {Label(4), Static, kTwoPointLegend.directionPoint, nullptr, {3840, 4200, 735, 375}, 4, 0, 0, Default},
+    // The third point's, between the two, with no text but over an area.
+    {ids::kDepthPointLegend, Static, kTwoPointLegend.depthPoint, nullptr, {1680, 4200, 1800, 375}, 71, 0, 0, Default},
 
     // The width and height fields on their dimension lines.
     {kWidthField, TextBox, nullptr, nullptr, {2190, 120, 705, 375}, 5, 0, ES_RIGHT, LargeBold, Entry::Width},
@@ -162,13 +170,49 @@ inline constexpr ControlDef kControls[] = {
     {ids::kCutLinesCaption, Static, nullptr, nullptr, {6405, 3690, 1155, 255}, 57, 0, SS_NOTIFY, Default,
      Entry::CutLines},
     {kProgressBar1, ProgressBar, L"", nullptr, {240, 4560, 5775, 255}, 44, 0, 0, Default},
+
+    // Right of 割付, the frame of the rows (段): how they end across, the
+    // joint between them and their count, in frames laid as 割付's are; the
+    // frames of the row ends and the rows' joint say 端部 and 目地 again,
+    // inside 段, and their controls' names say 段の端部 and 段の目地.
+    {Frame(7), GroupBox, L"段", nullptr, {7710, 840, 1575, 3255}, 72, 0, 0, Default},
+    {Frame(8), GroupBox, L"端部", nullptr, {7830, 1080, 1335, 1095}, 73, 0, 0, Default, Entry::RowEnds},
+    {Option(kFirstRowEndsOption), OptionButton, nullptr, nullptr, {7950, 1350, 1000, 255}, 58, 0, 0, Default,
+     Entry::RowEnds},
+    {Option(kFirstRowEndsOption + 1), OptionButton, nullptr, nullptr, {7950, 1620, 1000, 255}, 59, 0, 0, Default,
+     Entry::RowEnds},
+    {Option(kFirstRowEndsOption + 2), OptionButton, nullptr, nullptr, {7950, 1890, 1000, 255}, 60, 0, 0, Default,
+     Entry::RowEnds},
+    {Frame(9), GroupBox, L"目地", nullptr, {7830, 2280, 1335, 735}, 74, 0, 0, Default, Entry::RowJoint},
+    {kRowJointField, TextBox, nullptr, nullptr, {7950, 2520, 630, 375}, 61, 0, ES_RIGHT, LargeBold, Entry::RowJoint},
+    {Label(10), Static, L"(mm)", nullptr, {8595, 2580, 495, 270}, 62, 0, 0, Large},
+    {Frame(10), GroupBox, nullptr, nullptr, {7830, 3120, 1335, 735}, 75, 0, 0, Default, Entry::RowCount},
+    {kRowCountField, TextBox, nullptr, nullptr, {7950, 3360, 630, 375}, 63, 0, ES_RIGHT, LargeBold, Entry::RowCount},
+    // Right of 段, the stagger of the rows, and how the legs of a path meet.
+    {Frame(11), GroupBox, nullptr, nullptr, {9405, 840, 1455, 1365}, 76, 0, 0, Default, Entry::Stagger},
+    {Option(kFirstStaggerOption), OptionButton, nullptr, nullptr, {9525, 1110, 1000, 255}, 64, 0, 0, Default,
+     Entry::Stagger},
+    {Option(kFirstStaggerOption + 1), OptionButton, nullptr, nullptr, {9525, 1380, 1000, 255}, 65, 0, 0, Default,
+     Entry::Stagger},
+    {Option(kFirstStaggerOption + 2), OptionButton, nullptr, nullptr, {9525, 1650, 1000, 255}, 66, 0, 0, Default,
+     Entry::Stagger},
+    {Option(kFirstStaggerOption + 3), OptionButton, nullptr, nullptr, {9525, 1920, 1000, 255}, 67, 0, 0, Default,
+     Entry::Stagger},
+    {Frame(12), GroupBox, nullptr, nullptr, {9405, 2310, 1455, 1095}, 77, 0, 0, Default, Entry::Corners},
+    {Option(kFirstCornersOption), OptionButton, nullptr, nullptr, {9525, 2580, 1000, 255}, 68, 0, 0, Default,
+     Entry::Corners},
+    {Option(kFirstCornersOption + 1), OptionButton, nullptr, nullptr, {9525, 2850, 1000, 255}, 69, 0, 0, Default,
+     Entry::Corners},
+    {Option(kFirstCornersOption + 2), OptionButton, nullptr, nullptr, {9525, 3120, 1000, 255}, 70, 0, 0, Default,
+     Entry::Corners},
 };
 }  // namespace table
 using table::kControls;
 
-// The keyboard places 0 to 57: 0 to 44 those of the first release's 45
-// controls, 45 on those of the column on the right.
-inline constexpr int kKeyboardPlaces = 58;
+// The keyboard places 0 to 77: 0 to 44 those of the first release's 45
+// controls, 45 to 57 those of the column 割付 and 登録…, 58 on those of the
+// rows, the stagger and the corners, and their frames last.
+inline constexpr int kKeyboardPlaces = 78;
 
 // Each control with its own place in the keyboard order.
 constexpr bool EveryKeyboardPlaceOnce() {
@@ -197,9 +241,10 @@ constexpr std::size_t ChoiceIndex(const ControlDef& def) {
 }
 
 // A control's text at start: its caption, or its entry's start text, word
-// or name (a box's caption, the frame of its controls).
+// or name (a box's caption, the frame of its controls), unless the row gives
+// a caption of its own (a frame inside 段).
 inline std::wstring ControlText(const ControlDef& def) {
-  if (def.entry == Entry::None) return def.text;
+  if (def.entry == Entry::None || def.text) return def.text;
   const EntryDef& row = EntryRow(def.entry);
   switch (def.kind) {
     case ControlKind::TextBox: return Utf16(row.start);
@@ -237,6 +282,8 @@ inline std::wstring OwnAccessibleName(const ControlDef& def) {
     case ControlKind::OptionButton:
       return Utf16(std::string(row.name) + " " + std::string(row.choices[ChoiceIndex(def)].word));
     case ControlKind::CheckBox: return Utf16(row.name);
+    // A frame whose caption is shorter than its entry's name (端部 in 段).
+    case ControlKind::GroupBox: return def.text ? Utf16(row.name) : L"";
     default: return L"";
   }
 }
@@ -313,9 +360,10 @@ inline constexpr Caption kCaptions[] = {{ids::kAlongCaption, ids::Check(kAlongSl
 
 inline constexpr wchar_t kFontFace[] = L"ＭＳ Ｐゴシック";
 
-// The client area: the first release's 6120 twips and the column on the
-// right, with the same margin right of it.
-inline constexpr int kClientWidth = 7815;
+// The client area: the first release's 6120 twips, the column 割付, and the
+// columns of the rows (段) and of the stagger and the corners, with the same
+// margin right of them.
+inline constexpr int kClientWidth = 11085;
 inline constexpr int kClientHeight = 4920;
 
 // Colours of the preview.

@@ -68,9 +68,7 @@ class FormControls final : public PatternControls {
     SetWindowTextW(Control(state_, EntryId(entry)), Utf16(utf8).c_str());
   }
   void SelectBasePoint(int choice) override { OnOptionClick(state_, choice); }
-  void SelectEnds(Ends ends) override {
-    OnOptionClick(state_, ids::kFirstEndsOption + static_cast<int>(ends) - static_cast<int>(Ends::Plain));
-  }
+  void SelectChoice(Entry choice, int index) override { OnOptionClick(state_, EntryRow(choice).control.number + index); }
   void SetJoinLines(bool on) override {
     SendMessageW(Control(state_, ids::kJoinLinesBox), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   }
@@ -95,7 +93,14 @@ DialogEntries ReadEntries(const FormState& state) {
   entries.basePointChoice = state.selectedOption;
   entries.joinLines = SendMessageW(Control(state, ids::kJoinLinesBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
   entries.cutLines = SendMessageW(Control(state, ids::kCutLinesBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  entries.ends = state.selectedEnds;
+  // A choice: the one of its option buttons that is checked.
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind != EntryKind::Choice) continue;
+    for (std::size_t i = 0; i < row.choices.size(); ++i) {
+      HWND option = Control(state, ids::Option(row.control.number + static_cast<int>(i)));
+      if (SendMessageW(option, BM_GETCHECK, 0, 0) == BST_CHECKED) row.choice.select(entries, static_cast<int>(i));
+    }
+  }
   return entries;
 }
 

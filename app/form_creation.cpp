@@ -12,6 +12,7 @@
 
 #include "app/control_subclass.h"
 #include "app/controls.h"
+#include "app/interlocks.h"
 
 namespace vyrel::app {
 namespace {
@@ -157,11 +158,18 @@ void CreateControls(FormState& state) {
       default: break;
     }
   }
-  // The legend names the points that the run uses; over an area the first
-  // two are the base and the direction point, as in the two-point run.
-  const Legend& legend = LegendOf(state.path.has_value() && !state.overArea);
+  // The legend names the points that the run uses.
+  const Legend& legend = LegendOf(state.path.has_value(), state.overArea);
   SetWindowTextW(Control(state, ids::kBasePointLegend), legend.basePoint);
   SetWindowTextW(Control(state, ids::kDirectionPointLegend), legend.directionPoint);
+  SetWindowTextW(Control(state, ids::kDepthPointLegend), legend.depthPoint);
+  // The entries that the run takes.
+  const RunEntries run = RunEntriesOf(state.path.has_value(), state.overArea);
+  EnableControl(state, ids::kRowCountField, run.rowCountEnabled);
+  const EntryDef& corners = EntryRow(Entry::Corners);
+  for (std::size_t i = 0; i < corners.choices.size(); ++i) {
+    EnableControl(state, ids::Option(corners.control.number + static_cast<int>(i)), run.cornersEnabled);
+  }
 }
 
 void CreateFonts(FormState& state, UINT dpi) {

@@ -33,7 +33,6 @@ struct FormState {
   std::string launcher;            // the saved launcher that started the run (UTF-8, long path), or empty
   PreviewState preview;
   int selectedOption = kDefaultBasePoint;
-  Ends selectedEnds = Ends::Plain;
   std::array<Font, 3> fonts;  // by FontKind
   HWND focusWhenInactive = nullptr;
   HWND tooltip = nullptr;

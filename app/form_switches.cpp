@@ -1,10 +1,11 @@
 // VyrelForm's click handlers: those of the switches (Check1 to Check24) with
 // the preview's changes they make, of the option buttons in their groups (the
-// base points, the ends), of the captions that stand for a check box, and the
-// arrow keys among the option buttons.
+// base points, and each choice entry's), of the captions that stand for a
+// check box, and the arrow keys among the option buttons.
 #include "app/form_state.h"
 
 #include <string>
+#include <vector>
 
 #include "app/controls.h"
 #include "app/unicode.h"
@@ -77,19 +78,29 @@ void OnBasePoint(FormState& state, int choice) {
 }
 
 // The option buttons in groups of their own: the base points, Option1 to
-// Option6, and the ends, Option7 to Option9. Choice k of a group is its
-// option button first + k - 1.
+// Option6, and those of each choice of the entries' table (端部, 段の端部,
+// ずらし, 角). Choice k of a group is its option button first + k - 1.
 struct OptionGroup {
   int first;
   int count;
 };
 constexpr OptionGroup kBasePointGroup{1, kBasePointChoices};
-constexpr OptionGroup kEndsGroup{ids::kFirstEndsOption, kEndsChoices};
+
+const std::vector<OptionGroup>& OptionGroups() {
+  static const std::vector<OptionGroup> groups = [] {
+    std::vector<OptionGroup> all{kBasePointGroup};
+    for (const EntryDef& row : kEntryDefs) {
+      if (row.kind == EntryKind::Choice) all.push_back({row.control.number, static_cast<int>(row.choices.size())});
+    }
+    return all;
+  }();
+  return groups;
+}
 
 // The group of option button n, if any.
 const OptionGroup* GroupOf(int n) {
-  for (const OptionGroup* group : {&kBasePointGroup, &kEndsGroup}) {
-    if (n >= group->first && n < group->first + group->count) return group;
+  for (const OptionGroup& group : OptionGroups()) {
+    if (n >= group.first && n < group.first + group.count) return &group;
   }
   return nullptr;
 }
@@ -105,11 +116,7 @@ void SelectOption(FormState& state, int n) {
     style = k == n ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
     SetWindowLongPtrW(option, GWL_STYLE, style);
   }
-  if (&group == &kEndsGroup) {
-    state.selectedEnds = static_cast<Ends>(n - group.first + static_cast<int>(Ends::Plain));
-  } else {
-    state.selectedOption = n;
-  }
+  if (group.first == kBasePointGroup.first) state.selectedOption = n;
 }
 
 }  // namespace
@@ -136,7 +143,7 @@ bool IsOptionOfAGroup(int n) { return GroupOf(n) != nullptr; }
 
 void OnOptionClick(FormState& state, int n) {
   SelectOption(state, n);
-  if (GroupOf(n) == &kBasePointGroup) OnBasePoint(state, n);
+  if (GroupOf(n)->first == kBasePointGroup.first) OnBasePoint(state, n);
 }
 
 // A click on a check box's caption (kCaptions): a click on the box, as on a
@@ -168,11 +175,11 @@ bool HandleOptionArrowKey(FormState& state, const MSG& msg) {
     case VK_RIGHT: step = 1; break;
     default: return false;
   }
-  for (const OptionGroup* group : {&kBasePointGroup, &kEndsGroup}) {
-    for (int n = group->first; n < group->first + group->count; ++n) {
+  for (const OptionGroup& group : OptionGroups()) {
+    for (int n = group.first; n < group.first + group.count; ++n) {
       if (msg.hwnd != Control(state, ids::Option(n))) continue;
-      const int forward = step == 1 ? 1 : group->count - 1;
-      const int next = group->first + (n - group->first + forward) % group->count;
+      const int forward = step == 1 ? 1 : group.count - 1;
+      const int next = group.first + (n - group.first + forward) % group.count;
       SetFocus(Control(state, ids::Option(next)));
       OnOptionClick(state, next);
       return true;

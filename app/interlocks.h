@@ -1,8 +1,9 @@
 // The copy mode and the uniform modes exclude one another: the copy switch's
-// handler keeps them apart by locking the switches of the other. Plain values
-// and one function, without a Win32 type, so that the native tests can hold
-// it to a table; the window reads its controls into RepetitionState and sets
-// them from what Interlocked gives.
+// handler keeps them apart by locking the switches of the other; and the
+// entries that only some runs take. Plain values and functions, without a
+// Win32 type, so that the native tests can hold them to a table; the window
+// reads its controls into RepetitionState and sets them from what
+// Interlocked gives, and sets the run's entries from RunEntriesOf.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,22 @@ constexpr RepetitionState Interlocked(RepetitionState state, std::size_t slot) {
     state.across = false;
   }
   return state;
+}
+
+// The entries that only some runs take, which the window enables or not
+// once, as it opens: 段数 where the count gives the rows (the two-point run
+// and the path; over an area the third point gives them), and 角 along a
+// path alone, where legs meet at corners (the area run reads its three
+// points as a path too, but lays no legs along them). A disabled entry
+// keeps its value, which the argument writes and reads as ever.
+struct RunEntries {
+  bool rowCountEnabled = true;
+  bool cornersEnabled = false;
+
+  bool operator==(const RunEntries&) const = default;
+};
+constexpr RunEntries RunEntriesOf(bool alongPath, bool overArea) {
+  return {!overArea, alongPath && !overArea};
 }
 
 }  // namespace vyrel::app

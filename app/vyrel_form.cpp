@@ -238,8 +238,7 @@ HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
   state->picked = picked;
   state->path = path;
   state->overArea = overArea && path.has_value();
-  // Over an area not the path's caption: its points are not a path.
-  state->caption = Utf16(path && !state->overArea ? kPathCaption : kCaption);
+  state->caption = Utf16(state->overArea ? kAreaCaption : path ? kPathCaption : kCaption);
   state->launcher = launcher;
   // A caption without WS_SYSMENU: no system menu, no close, minimise or
   // maximise box; no WS_THICKFRAME: the window cannot be resized.

@@ -22,7 +22,9 @@ namespace vyrel::app {
 // over an area, when `overArea` says so, the path then holding its three
 // points (the program started with /area).
 // `launcher` is the saved launcher that started the run, if one did (its
-// long path, UTF-8), which the save command offers and guards.
+// long path, UTF-8), which the save command offers and guards. `overArea`:
+// the area run, whose three points `path` holds; its caption and legend say
+// so, and the entries it does not take are disabled (RunEntriesOf).
 HWND CreateVyrelForm(HINSTANCE instance, const ReadResult& picked,
                      const std::optional<PathResult>& path = std::nullopt, const std::string& launcher = {},
                      bool overArea = false);

@@ -263,6 +263,26 @@ std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to) {
   return leg;
 }
 
+void KeepCopies(Leg& leg, const LegOptions& options, Point from, Point to, std::int64_t firstCopy,
+                std::int64_t lastCopy) {
+  assert(firstCopy <= lastCopy);
+  // The width, height and direction the leg was laid out with, by the same
+  // formulas.
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double l = std::sqrt(dx * dx + dy * dy);
+  const Count count = CountCopies(options, l, dx, dy);
+  const double w = count.w;
+  const double h = options.switches[kAcrossSlot] == 1 ? w : options.height;
+  const Direction direction = ComputeDirection(dx, dy, count.step.x, count.step.y, w + options.joint);
+  if (firstCopy != 1) leg.placed = CopyFigure(leg.placed, firstCopy, leg.step);
+  leg.copyCount = lastCopy - firstCopy + 1;
+  leg.repeatCount = static_cast<double>(leg.copyCount);
+  leg.plan = PlanLeg(options.switches, w, h, direction.angle, leg.copyCount,
+                     options.joinLines && options.joint == 0);
+  leg.mayPrintAlike = FindMayPrintAlike(leg);
+}
+
 Leg LegOf(const PointTable& placedPoints, Point repeatStep, const LegPlan& plan) {
   Leg leg;
   leg.placed = placedPoints;

@@ -186,6 +186,14 @@ CutLayout CentreBetweenEndLines(double length, double w, double joint, double sl
 // tests lay theirs.
 Leg LegOf(const PointTable& placedPoints, Point repeatStep, const LegPlan& plan);
 
+// The leg LayOutLeg(options, from, to) gave, keeping its copies firstCopy
+// to lastCopy (firstCopy <= lastCopy) as it numbers them: copy 1 its first
+// as laid out, 0 and below the copies before it and copyCount + 1 on those
+// after it, all at its step. The copies kept are numbered from 1 again and
+// planned anew for their count; the cut is left as it was.
+void KeepCopies(Leg& leg, const LegOptions& options, Point from, Point to, std::int64_t firstCopy,
+                std::int64_t lastCopy);
+
 // ---- Its copies and its items -------------------------------------------
 
 // The plan of copy k, 1 to copyCount.

@@ -77,6 +77,27 @@ bool SameMeasure(const HalfPlane& a, const HalfPlane& b) {
 
 constexpr std::size_t kNoPlane = kMostHalfPlanes;
 
+// The point of the line's meets within the slack of p, in x and in y, or p.
+Point Met(const HalfPlane& plane, Point p, double slack) {
+  for (std::size_t i = 0; i < plane.meetCount; ++i) {
+    const Point m = plane.meets[i];
+    if (std::fabs(m.x - p.x) <= slack && std::fabs(m.y - p.y) <= slack) return m;
+  }
+  return p;
+}
+
+// The segment with each end that lies within the slack of a meeting point
+// of the region's lines put on it: an end cut onto a line, or one that the
+// copies' lattice puts there already.
+PlacedSegment AtMeets(const Region& region, PlacedSegment segment) {
+  for (std::size_t i = 0; i < region.count; ++i) {
+    if (region.planes[i].meetCount == 0) continue;
+    segment.from = Met(region.planes[i], segment.from, region.slack);
+    segment.to = Met(region.planes[i], segment.to, region.slack);
+  }
+  return segment;
+}
+
 // ClipSegment against every half-plane of the region but `skip`.
 std::optional<PlacedSegment> ClipSegmentBut(const Region& region, PlacedSegment segment, std::size_t skip) {
   const double slack = region.slack;
@@ -111,7 +132,7 @@ std::optional<PlacedSegment> ClipSegmentBut(const Region& region, PlacedSegment 
       movedTo = i;
     }
   }
-  if (movedFrom == kNoPlane && movedTo == kNoPlane) return segment;
+  if (movedFrom == kNoPlane && movedTo == kNoPlane) return AtMeets(region, segment);
   // Entering after it leaves: it passes the region by.
   if (movedFrom != kNoPlane && movedTo != kNoPlane && t0 > t1) return std::nullopt;
   PlacedSegment piece = segment;
@@ -129,7 +150,7 @@ std::optional<PlacedSegment> ClipSegmentBut(const Region& region, PlacedSegment 
   };
   if (movedFrom != kNoPlane && shrunk(movedFrom, movedTo, piece.to)) return std::nullopt;
   if (movedTo != kNoPlane && shrunk(movedTo, movedFrom, piece.from)) return std::nullopt;
-  return piece;
+  return AtMeets(region, piece);
 }
 
 // An end of an arc, in radians: peak + psi, with psi = turns * 2 pi + offset,

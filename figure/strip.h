@@ -32,6 +32,12 @@ struct HalfPlane {
   double at = 0;
   Keep keep = Keep::Above;
   bool inclusive = true;
+  // Points of the line where the lines of two legs meet (the ends of a
+  // mitre's outlines, worked out once for both legs): an end that a cut
+  // moves onto the line within the slack of one is put on it exactly, so
+  // that both legs write the same point to the last digit.
+  std::array<Point, 3> meets{};
+  std::size_t meetCount = 0;
 };
 
 // The most half-planes a region has: a leg's two ends, each a square end
@@ -76,7 +82,8 @@ void AddHalfPlane(Region& region, const HalfPlane& plane);
 // cut point on that line, at the fraction (at - sa) / (sb - sa) of the way
 // with sa and sb its ends' distances along; nothing when it lies outside, on
 // an exclusive line, or only touches a line from outside (what is left of it
-// shrinks onto a line it was cut at).
+// shrinks onto a line it was cut at). An end within the slack of one of a
+// line's meeting points, cut there or lying there, is that point.
 std::optional<PlacedSegment> ClipSegment(const Region& region, PlacedSegment segment);
 
 // An arc of a circle or an ellipse as jww's arc record carries it: it runs

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "figure/corners.h"
 #include "figure/figure.h"
 #include "figure/leg.h"
 #include "run/copy_blocks.h"
@@ -99,8 +100,8 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   const std::optional<EntryValues> values = CheckEntries(entries, view);
   if (!values) return RunOutcome::BackToDialog;
 
-  // The picked points, as read at start. From here on the run never returns
-  // to the dialog.
+  // The picked points, as read at start: a fault in them ends the run, since
+  // no entry of the dialog can mend it.
   if (picked.status != ReadStatus::Points) {
     if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
     return RunOutcome::EndedWithoutOutput;
@@ -108,10 +109,9 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 
   // A leg whose two points coincide has no direction and is left out; when
   // every leg is such, the host shows the message instead.
-  const LegOptions options{values->width.value, values->height.value, values->copyCount.value,
-                           values->switches, values->basePointChoice, values->ends, values->joint.value,
-                           values->joinLines, values->cutLines};
+  const LegOptions options = LegOptionsOf(*values);
   std::vector<Leg> legs;
+  std::vector<LegLine> lines;  // each leg's picked points
   for (std::size_t i = 1; i < picked.points.size(); ++i) {
     const Point from = picked.points[i - 1];
     const Point to = picked.points[i];
@@ -121,8 +121,16 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     // given a pattern.
     if (!leg) return EndWithMessage(RangeMessageRecord, view);
     legs.push_back(*leg);
+    lines.push_back({from, to});
   }
   if (legs.empty()) return EndWithMessage(MessageRecord, view);
+  // Along a path, mitred or butted at the corners: a corner too sharp for
+  // the band is told, and the user may choose otherwise.
+  if (alongPath) {
+    if (const std::optional<std::size_t> corner = CutCorners(options, lines, legs)) {
+      return BackToDialog(CornerTooSharpWarning(*corner), view);
+    }
+  }
 
   // Before the first byte: room on the disk for the most the records
   // written can take, every number as wide as its text can be, and the
@@ -184,6 +192,26 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
 }
 
 }  // namespace
+
+LegOptions LegOptionsOf(const EntryValues& values) {
+  LegOptions options;
+  options.width = values.width.value;
+  options.height = values.height.value;
+  options.typedCopies = values.copyCount.value;
+  options.switches = values.switches;
+  options.basePointChoice = values.basePointChoice;
+  options.ends = values.ends;
+  options.joint = values.joint.value;
+  options.joinLines = values.joinLines;
+  options.cutLines = values.cutLines;
+  options.rowEnds = values.rowEnds;
+  options.rowJoint = values.rowJoint.value;
+  // A whole number of at most two digits, 1 or more, once checked.
+  options.rowCount = static_cast<std::int64_t>(values.rowCount.value);
+  options.stagger = values.stagger;
+  options.corners = values.corners;
+  return options;
+}
 
 std::optional<EntryValues> CheckEntries(const DialogEntries& entries, RunView& view) {
   EntryValues values = ValuesOf(entries);

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "figure/leg.h"
 #include "figure/switches.h"
 #include "run/entries.h"
 #include "run/exchange.h"
@@ -58,6 +59,11 @@ inline constexpr std::int64_t kRecordsWithoutQuestion = 100000;
 // window.
 std::optional<EntryValues> CheckEntries(const DialogEntries& entries, RunView& view);
 
+// The options of every leg for the values as the checks read them: the
+// pattern, the ends, the joint and the ways of writing, the rows (their
+// ends, joint and count), the stagger and the corners.
+LegOptions LegOptionsOf(const EntryValues& values);
+
 // Runs the draw command on the points read from jwc_temp.txt when the program
 // started (ReadPickedPoints).
 RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, RunView& view);
@@ -68,7 +74,10 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, Ru
 // one another in one temp.txt. A leg of two coinciding points is left out;
 // when all are, temp.txt holds the message of coinciding points. The checks
 // of the free space and the question before a flood take the whole output;
-// the progress bar counts every copy of every leg.
+// the progress bar counts every copy of every leg. With the corners mitred
+// or butted (LegOptions::corners) the legs are cut where they meet
+// (CutCorners); a corner too sharp for the band is told and the dialog
+// stays open.
 RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view);
 
 // The draw command over an area (the start argument /area): rows laid along

@@ -30,8 +30,10 @@ bool CommaBetweenDigits(std::string_view text) {
 }  // namespace
 
 // Whether the value lies in the row's range: above its least value, or at
-// it when it is included. NaN lies in no range.
+// it when it is included, and whole where the row says so. NaN lies in no
+// range.
 bool InRange(const EntryDef& row, double value) {
+  if (row.range.whole && !(std::isfinite(value) && value == std::floor(value))) return false;
   return row.range.leastIncluded ? value >= row.range.least : value > row.range.least;
 }
 
@@ -73,6 +75,9 @@ EntryValues ValuesOf(const DialogEntries& entries) {
   values.switches = entries.switches;
   values.basePointChoice = entries.basePointChoice;
   values.ends = entries.ends;
+  values.rowEnds = entries.rowEnds;
+  values.stagger = entries.stagger;
+  values.corners = entries.corners;
   values.joinLines = entries.joinLines;
   values.cutLines = entries.cutLines;
   return values;
@@ -100,11 +105,14 @@ std::optional<EntryFault> FirstFault(const EntryValues& values) {
   }
   const EntryDef& count = EntryRow(Entry::CopyCount);
   if (values.copyCount.value < count.range.least) return EntryFault{count.fault, Entry::CopyCount};
-  // The joint may be 0, so a text without a number, which reads as 0, is
-  // told apart from a typed zero.
-  const EntryDef& joint = EntryRow(Entry::Joint);
-  if (!values.joint.beginsWithNumber || !InRange(joint, values.joint.value) || !std::isfinite(values.joint.value)) {
-    return EntryFault{joint.fault, Entry::Joint};
+  // The joints may be 0, so a text without a number, which reads as 0, is
+  // told apart from a typed zero; the row count must be a whole number too.
+  for (const Entry entry : {Entry::Joint, Entry::RowJoint, Entry::RowCount}) {
+    const EntryDef& row = EntryRow(entry);
+    const NumberReading& reading = values.Number(entry);
+    if (!reading.beginsWithNumber || !InRange(row, reading.value) || !std::isfinite(reading.value)) {
+      return EntryFault{row.fault, entry};
+    }
   }
   return std::nullopt;
 }

@@ -138,23 +138,32 @@ void ApplyCount(const DialogEntries& entries, PatternControls& controls) {
   if (entries.switches[kCopySlot] != 0) ApplyNumber<Entry::CopyCount>(entries, controls);
 }
 
-// The ends by the words of their option buttons.
-Fault ParseEnds(std::string_view value, DialogEntries& entries) {
-  const EntryDef& row = EntryRow(Entry::Ends);
+// A choice (端部, 段の端部, ずらし, 角) by the argument's words of its option
+// buttons: their captions, or the word of their own ("0" for なし).
+template <Entry E>
+Fault ParseChoice(std::string_view value, DialogEntries& entries) {
+  constexpr const EntryDef& row = EntryRow(E);
   for (std::size_t i = 0; i < row.choices.size(); ++i) {
-    if (value == row.choices[i].word) {
-      entries.ends = static_cast<Ends>(static_cast<int>(i) + static_cast<int>(Ends::Plain));
+    if (value == row.choices[i].ArgumentWord()) {
+      row.choice.select(entries, static_cast<int>(i));
       return std::nullopt;
     }
   }
   std::string words;
   for (std::size_t i = 0; i < row.choices.size(); ++i) {
-    words += std::string(i == 0 ? "" : "、") + std::string(row.choices[i].word);
+    words += std::string(i == 0 ? "" : "、") + std::string(row.choices[i].ArgumentWord());
   }
   return words + "のどれかで指定します。";
 }
-std::string FormatEnds(const EntryValues& values) { return std::string(EndsWord(values.ends)); }
-void ApplyEnds(const DialogEntries& entries, PatternControls& controls) { controls.SelectEnds(entries.ends); }
+template <Entry E>
+std::string FormatChoice(const EntryValues& values) {
+  constexpr const EntryDef& row = EntryRow(E);
+  return std::string(row.choices[static_cast<std::size_t>(SelectedChoice(row, values))].ArgumentWord());
+}
+template <Entry E>
+void ApplyChoice(const DialogEntries& entries, PatternControls& controls) {
+  controls.SelectChoice(E, SelectedChoice(EntryRow(E), entries));
+}
 
 // A switch entry (線をまとめる, 切断線): "0" or "1", into its flag.
 template <bool DialogEntries::*Flag>
@@ -182,7 +191,7 @@ PatternOption EntryOption(Entry entry, PatternOption option) {
   if (row.kind == EntryKind::Choice) {
     option.help += "（";
     for (std::size_t i = 0; i < row.choices.size(); ++i) {
-      option.help += std::string(i == 0 ? "" : " ") + std::string(row.choices[i].word);
+      option.help += std::string(i == 0 ? "" : " ") + std::string(row.choices[i].ArgumentWord());
     }
     option.help += "）";
   }
@@ -209,13 +218,24 @@ const std::vector<PatternOption>& Options() {
        ApplySwitch<kAlongSlot>},
       {"across", "均等変形 直行方向", "across=均等変形・直行方向", true, ParseSwitch<kAcrossSlot>,
        FormatSwitch<kAcrossSlot>, ApplySwitch<kAcrossSlot>},
-      EntryOption(Entry::Ends, {{}, {}, {}, false, ParseEnds, FormatEnds, ApplyEnds}),
+      EntryOption(Entry::Ends, {{}, {}, {}, false, ParseChoice<Entry::Ends>, FormatChoice<Entry::Ends>,
+                                ApplyChoice<Entry::Ends>}),
       EntryOption(Entry::Joint, {{}, {}, {}, false, ParseNumber<Entry::Joint>, FormatNumberEntry<Entry::Joint>,
                                  ApplyNumber<Entry::Joint>}),
       EntryOption(Entry::JoinLines, {{}, {}, {}, false, ParseFlag<&DialogEntries::joinLines>,
                                      FormatFlag<&EntryValues::joinLines>, ApplyJoin}),
       EntryOption(Entry::CutLines, {{}, {}, {}, false, ParseFlag<&DialogEntries::cutLines>,
                                     FormatFlag<&EntryValues::cutLines>, ApplyCutLines}),
+      EntryOption(Entry::RowEnds, {{}, {}, {}, false, ParseChoice<Entry::RowEnds>, FormatChoice<Entry::RowEnds>,
+                                   ApplyChoice<Entry::RowEnds>}),
+      EntryOption(Entry::RowJoint, {{}, {}, {}, false, ParseNumber<Entry::RowJoint>,
+                                    FormatNumberEntry<Entry::RowJoint>, ApplyNumber<Entry::RowJoint>}),
+      EntryOption(Entry::RowCount, {{}, {}, {}, false, ParseNumber<Entry::RowCount>,
+                                    FormatNumberEntry<Entry::RowCount>, ApplyNumber<Entry::RowCount>}),
+      EntryOption(Entry::Stagger, {{}, {}, {}, false, ParseChoice<Entry::Stagger>, FormatChoice<Entry::Stagger>,
+                                   ApplyChoice<Entry::Stagger>}),
+      EntryOption(Entry::Corners, {{}, {}, {}, false, ParseChoice<Entry::Corners>, FormatChoice<Entry::Corners>,
+                                   ApplyChoice<Entry::Corners>}),
   };
   return options;
 }

@@ -22,6 +22,13 @@
 //                                          most 8 characters; left out: 0
 //   join    線をまとめる                    0 or 1; left out: 0
 //   cutline 切断線                          0 or 1; left out: 0
+//   rows    段の端部                        通常, 切断 or 振分; left out: 通常
+//   rowjoint 段の目地, in millimetres       a number alone, 0 or more, of at
+//                                          most 8 characters; left out: 0
+//   rowcount 段数                           a whole number alone, 1 or more, of
+//                                          at most 2 characters; left out: 1
+//   stagger ずらし                          0 (なし), 1/2, 1/3 or 1/4; left out: 0
+//   corners 角                              重ね, 留め or 突付け; left out: 重ね
 //
 // Keys are ASCII in any case; full-width forms read as their ASCII
 // characters, as the dialog's fields read them. Every key of the dialog's
@@ -49,9 +56,10 @@ inline constexpr std::string_view kPatternPrefix = "/pattern:";
 class PatternControls {
  public:
   virtual void SetSwitch(std::size_t slot, bool on) = 0;                // CheckN of slot N
-  virtual void SetText(Entry field, std::string_view utf8) = 0;         // Text1 to Text4
+  virtual void SetText(Entry field, std::string_view utf8) = 0;         // Text1 to Text6
   virtual void SelectBasePoint(int choice) = 0;                         // Option1..Option6
-  virtual void SelectEnds(Ends ends) = 0;                               // Option7..Option9
+  // Option button `index` (0 on) of a choice entry: 端部, 段の端部, ずらし, 角.
+  virtual void SelectChoice(Entry choice, int index) = 0;
   virtual void SetJoinLines(bool on) = 0;                               // 線をまとめる
   virtual void SetCutLines(bool on) = 0;                                // 切断線
 

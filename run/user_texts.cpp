@@ -167,6 +167,12 @@ std::string CommaQuestion(std::string_view field, std::string_view typed, std::s
          " でよろしいですか？\n（［いいえ］で入力に戻ります）";
 }
 
+std::string CornerTooSharpWarning(std::size_t corner) {
+  return std::to_string(corner) +
+         " 番目の角で、帯の幅に対して角が鋭すぎるか\n辺が短すぎるため、切り口が重なります。\n"
+         "角を「重ね」にするか、高さを小さくしてください。";
+}
+
 std::string FloodQuestion(std::int64_t copies, std::int64_t records, double outputBytes) {
   return "コピー " + Grouped(copies) + " 個、線・円 " + Grouped(records) + " 個、\n約 " +
          MegaOrGiga(outputBytes, true) +

@@ -16,6 +16,9 @@ namespace vyrel {
 inline constexpr std::string_view kCaption = "Ｖｙｒｅｌ　ｊｗｗ外部変形";
 // The same when the program draws along a path of points (VYRELPATH.BAT).
 inline constexpr std::string_view kPathCaption = "Ｖｙｒｅｌ　ｊｗｗ外部変形（経路に沿って作図）";
+// The same when the program lays the pattern over an area up to a third
+// point (VYRELAREA.BAT, "/area").
+inline constexpr std::string_view kAreaCaption = "Ｖｙｒｅｌ　ｊｗｗ外部変形（面に割付）";
 
 // The warning boxes, each with the window's caption and the exclamation icon.
 namespace warning {
@@ -25,6 +28,10 @@ inline constexpr std::string_view kAcrossAlone = "直行方向のみは選択で
 inline constexpr std::string_view kBadCopyCount = "コピー回数が不正です。";
 // A joint below 0, beyond a double's range or not a number at all.
 inline constexpr std::string_view kBadJoint = "目地の値が不正です。\n0 以上の数値を入力してください。";
+// The same of the rows' joint (段の目地).
+inline constexpr std::string_view kBadRowJoint = "段の目地の値が不正です。\n0 以上の数値を入力してください。";
+// A row count below 1, not whole or not a number at all.
+inline constexpr std::string_view kBadRowCount = "段数の値が不正です。\n1 以上の整数を入力してください。";
 // A width or height beyond the range of a double ("1E999").
 inline constexpr std::string_view kSizeTooLarge = "幅または高さの値が大きすぎます。";
 // jwc_temp.txt is missing, unreadable or lacks one of the two picked points.
@@ -121,6 +128,12 @@ inline constexpr std::size_t kEchoedColumns = 32;
 // the width, the height and the joint.
 std::string CommaQuestion(std::string_view field, std::string_view typed, std::string_view read,
                           bool millimetres);
+
+// Along a path with its corners mitred or butted: the corner (1 on, along
+// the path) where a cut line would cross the leg's other one within its
+// band, or where the path turns back on itself. Nothing is drawn, and the
+// dialog stays open.
+std::string CornerTooSharpWarning(std::size_t corner);
 
 // The question, yes or no, no the default, before a run of more records
 // than kRecordsWithoutQuestion: the copies, the records and about how many

@@ -347,18 +347,20 @@ TEST(FormLegend, NamesThePointsOfEachRun) {
     bool overArea;
     const wchar_t* basePoint;
     const wchar_t* directionPoint;
+    const wchar_t* depthPoint;
     std::string_view caption;
   } cases[] = {
-      {"two points", std::nullopt, false, L"基準点", L"方向点", kCaption},
-      {"a path", three, false, L"始点", L"次の点", kPathCaption},
-      {"an area", three, true, L"基準点", L"方向点", kCaption},
+      {"two points", std::nullopt, false, L"基準点", L"方向点", L"", kCaption},
+      {"a path", three, false, L"始点", L"次の点", L"", kPathCaption},
+      {"an area", three, true, L"基準点", L"方向点", L"3点目：奥行きの点", kAreaCaption},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HWND form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{}, c.path, {}, c.overArea);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(std::wstring(FormCaption(form)), Utf16(c.caption));
-    for (const auto& [id, text] : {std::pair{kBasePointLegend, c.basePoint}, std::pair{kDirectionPointLegend, c.directionPoint}}) {
+    for (const auto& [id, text] : {std::pair{kBasePointLegend, c.basePoint}, std::pair{kDirectionPointLegend, c.directionPoint},
+                                   std::pair{kDepthPointLegend, c.depthPoint}}) {
       HWND label = GetDlgItem(form, id);
       EXPECT_EQ(WindowText(label), text);
       HDC dc = GetDC(label);
@@ -372,6 +374,46 @@ TEST(FormLegend, NamesThePointsOfEachRun) {
       EXPECT_LE(extent.cx, box.right) << "Label" << id - Label(0) << " is cut off";
       EXPECT_LE(extent.cy, box.bottom) << "Label" << id - Label(0) << " is cut off";
     }
+    DestroyWindow(form);
+    PumpMessages();
+  }
+}
+
+// Each run says what it does in the caption, and takes the entries that
+// apply to it: 段数 but over an area (the third point gives the rows), 角
+// along a path alone. A disabled entry keeps its start value, which the
+// draw command and the argument read as ever.
+TEST(FormRuns, EachRunSaysWhatItDoesAndTakesItsOwnEntries) {
+  const PathResult three{ReadStatus::Points, {{0, 0}, {100, 0}, {100, 100}}};
+  const struct {
+    const char* what;
+    std::optional<PathResult> path;
+    bool overArea;
+    std::string_view caption;
+    bool rowCount;
+    bool corners;
+  } cases[] = {
+      {"two points", std::nullopt, false, kCaption, true, false},
+      {"a path", three, false, kPathCaption, true, true},
+      {"an area", three, true, kAreaCaption, false, false},
+      {"an area without its points", std::nullopt, true, kCaption, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{}, c.path, {}, c.overArea);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(WindowText(form), Utf16(c.caption));
+    EXPECT_EQ(std::wstring(FormCaption(form)), Utf16(c.caption)) << "the caption of its boxes";
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(form, kRowCountField)) != FALSE, c.rowCount);
+    for (int n = 0; n < kCornersChoices; ++n) {
+      EXPECT_EQ(IsWindowEnabled(GetDlgItem(form, Option(kFirstCornersOption + n))) != FALSE, c.corners) << n;
+    }
+    for (int id : {Option(kFirstRowEndsOption), kRowJointField, Option(kFirstStaggerOption)}) {
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form, id))) << id;
+    }
+    const DialogEntries entries = FormEntries(form);
+    EXPECT_EQ(entries.rowCountText, "1");
+    EXPECT_EQ(entries.corners, Corners::Overlap);
     DestroyWindow(form);
     PumpMessages();
   }
@@ -392,7 +434,8 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
     const wchar_t* text;
     bool enabled;
     LRESULT limit;
-  } edits[] = {{Text(1), L"100", true, 8}, {Text(2), L"100", true, 8}, {Text(3), L"1", false, 2}, {Text(4), L"0", true, 8}};
+  } edits[] = {{Text(1), L"100", true, 8}, {Text(2), L"100", true, 8}, {Text(3), L"1", false, 2}, {Text(4), L"0", true, 8},
+               {Text(5), L"0", true, 8},   {Text(6), L"1", true, 2}};
   for (const auto& e : edits) {
     EXPECT_EQ(TextOf(e.id), e.text) << e.id;
     EXPECT_EQ(Enabled(e.id), e.enabled) << e.id;
@@ -410,6 +453,18 @@ TEST_F(FormTest, ControlsStartAsDesigned) {
   EXPECT_EQ(entries.basePointChoice, 2);
   EXPECT_EQ(entries.ends, Ends::Plain);
   EXPECT_EQ(entries.jointText, "0");
+  EXPECT_EQ(entries.rowEnds, Ends::Plain);
+  EXPECT_EQ(entries.rowJointText, "0");
+  EXPECT_EQ(entries.rowCountText, "1");
+  EXPECT_EQ(entries.stagger, Stagger::None);
+  EXPECT_EQ(entries.corners, Corners::Overlap);
+  // Each choice on its first button, the one tab stop of its group.
+  for (int n = kFirstEndsOption; n < kFirstCornersOption + kCornersChoices; ++n) {
+    const bool first = n == kFirstEndsOption || n == kFirstRowEndsOption || n == kFirstStaggerOption ||
+                       n == kFirstCornersOption;
+    EXPECT_EQ(Checked(Option(n)), first) << "Option" << n;
+    EXPECT_EQ(TabStop(Option(n)), first) << "Option" << n;
+  }
 
   const PreviewState& preview = FormPreview(g_form);
   for (int n = 1; n <= 26; ++n) {
@@ -474,7 +529,9 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Option(2), Text(1), Text(2), kDrawCommand, kCancelCommand},
                                 Checks(1, 17),
                                 {Check(19), Check(18), Check(20), Check(21), Check(22), Check(23),
-                                 Check(24), kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, kCutLinesBox, Option(2)}}));
+                                 Check(24), kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, kCutLinesBox,
+                                 // The rows' and the stagger's; 角 is disabled but along a path.
+                                 Option(kFirstRowEndsOption), Text(5), Text(6), Option(kFirstStaggerOption), Option(2)}}));
 
   // Copy mode enables the copy count field and disables both uniform switches.
   Click(Check(22));
@@ -483,7 +540,8 @@ TEST_F(FormTest, TabVisitsTheSelectedOptionAndSkipsDisabledControls) {
   EXPECT_EQ(TabRound(), Concat({{Text(1), Text(2), Option(5), kDrawCommand, kCancelCommand},
                                 Checks(1, 17),
                                 {Text(3), Check(19), Check(18), Check(20), Check(21), Check(22),
-                                 kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, kCutLinesBox, Text(1)}}));
+                                 kSaveCommand, kPlainEndsOption, Text(4), kJoinLinesBox, kCutLinesBox,
+                                 Option(kFirstRowEndsOption), Text(5), Text(6), Option(kFirstStaggerOption), Text(1)}}));
 }
 
 TEST_F(FormTest, ArrowKeysSelectTheNeighbouringOptionRound) {
@@ -544,22 +602,101 @@ TEST_F(FormTest, TheEndsAreAGroupOfTheirOwn) {
   EXPECT_EQ(FormEntries(g_form).jointText, "３");
 }
 
-// A joint the run refuses: its warning, and the focus in its field with the
-// text selected.
-TEST_F(FormTest, ABadJointSendsTheFocusToItsField) {
-  Type(Text(4), L"-1");
-  WarningBoxWatcher watcher;
-  Click(kDrawCommand);
+// The other choices (段の端部, ずらし, 角) are groups of their own too, in a
+// window along a path, where each is enabled: a click or an arrow key
+// selects within the group, round, and leaves every other group as it was;
+// the draw command reads the choice into its own field.
+TEST(FormChoices, TheRowsTheStaggerAndTheCornersAreGroupsOfTheirOwn) {
+  g_items.clear();
+  g_form = CreateVyrelForm(GetModuleHandleW(nullptr), ReadResult{},
+                           PathResult{ReadStatus::Points, {{0, 0}, {100, 0}, {100, 100}}});
+  ASSERT_NE(g_form, nullptr);
+  ShowVyrelForm(g_form, SW_SHOW);
   PumpMessages();
-  ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
-  EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(warning::kBadJoint));
-  EXPECT_EQ(TextOf(Text(4)), L"-1") << "the entries are kept";
-  EXPECT_EQ(GetFocus(), Item(Text(4)));
-  DWORD from = 0;
-  DWORD to = 0;
-  SendMessageW(Item(Text(4)), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-  EXPECT_EQ(from, 0u);
-  EXPECT_EQ(to, 2u);
+  using Read = int (*)(const DialogEntries&);
+  const Read rowEnds = [](const DialogEntries& e) { return static_cast<int>(e.rowEnds); };
+  const Read stagger = [](const DialogEntries& e) { return static_cast<int>(e.stagger); };
+  const Read corners = [](const DialogEntries& e) { return static_cast<int>(e.corners); };
+  const struct {
+    const char* what;
+    int first;  // the group's first option button
+    int count;
+    int click;     // the button clicked first, 0 on
+    WPARAM key;    // then this key on it; 0: none
+    int selected;  // the button selected afterwards, 0 on
+    Read read;  // the choice's field, 1 on
+  } cases[] = {
+      {"段の端部 切断", kFirstRowEndsOption, kEndsChoices, 1, 0, 1, rowEnds},
+      {"段の端部 振分, then round to 通常", kFirstRowEndsOption, kEndsChoices, 2, VK_DOWN, 0, rowEnds},
+      {"段の端部 通常, back round to 振分", kFirstRowEndsOption, kEndsChoices, 0, VK_UP, 2, rowEnds},
+      {"ずらし 1/3", kFirstStaggerOption, kStaggerChoices, 2, 0, 2, stagger},
+      {"ずらし 1/4, then round to なし", kFirstStaggerOption, kStaggerChoices, 3, VK_RIGHT, 0, stagger},
+      {"ずらし なし, then 1/2", kFirstStaggerOption, kStaggerChoices, 0, VK_DOWN, 1, stagger},
+      {"角 突付け", kFirstCornersOption, kCornersChoices, 2, 0, 2, corners},
+      {"角 重ね, back round to 突付け", kFirstCornersOption, kCornersChoices, 0, VK_LEFT, 2, corners},
+      {"角 留め", kFirstCornersOption, kCornersChoices, 1, 0, 1, corners},
+  };
+  Click(Option(5));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DialogEntries before = FormEntries(g_form);
+    Click(Option(c.first + c.click));
+    if (c.key) {
+      SetFocus(Item(Option(c.first + c.click)));
+      PressKey(Item(Option(c.first + c.click)), c.key);
+      EXPECT_EQ(GetFocus(), Item(Option(c.first + c.selected)));
+    }
+    for (int n = 0; n < c.count; ++n) {
+      EXPECT_EQ(Checked(Option(c.first + n)), n == c.selected) << "Option" << c.first + n;
+      EXPECT_EQ(TabStop(Option(c.first + n)), n == c.selected) << "Option" << c.first + n;
+    }
+    DialogEntries entries = FormEntries(g_form);
+    EXPECT_EQ(c.read(entries), c.selected + 1);
+    // Every other entry as it was.
+    for (const Read read : {rowEnds, stagger, corners}) {
+      if (read != c.read) {
+        EXPECT_EQ(read(entries), read(before));
+      }
+    }
+    EXPECT_EQ(entries.ends, Ends::Plain);
+    EXPECT_EQ(entries.basePointChoice, 5);
+  }
+  DestroyWindow(g_form);
+  PumpMessages();
+  g_form = nullptr;
+  g_items.clear();
+}
+
+// A joint, a rows' joint or a row count the run refuses: its warning, and
+// the focus in its field with the text selected.
+TEST_F(FormTest, ABadJointOrRowCountSendsTheFocusToItsField) {
+  const struct {
+    int field;
+    const wchar_t* typed;
+    std::string_view warning;
+  } cases[] = {
+      {Text(4), L"-1", warning::kBadJoint},
+      {Text(5), L"-1", warning::kBadRowJoint},
+      {Text(6), L"0", warning::kBadRowCount},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.typed) + " in Text" + std::to_string(c.field - Text(0)));
+    const std::wstring before = TextOf(c.field);
+    Type(c.field, c.typed);
+    WarningBoxWatcher watcher;
+    Click(kDrawCommand);
+    PumpMessages();
+    ASSERT_EQ(WarningBoxWatcher::Boxes().size(), 1u);
+    EXPECT_EQ(WarningBoxWatcher::Boxes()[0].text, Utf16(c.warning));
+    EXPECT_EQ(TextOf(c.field), c.typed) << "the entries are kept";
+    EXPECT_EQ(GetFocus(), Item(c.field));
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(Item(c.field), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, wcslen(c.typed));
+    Type(c.field, before);
+  }
 }
 
 TEST_F(FormTest, SpaceOnASwitchActsAsAClick) {

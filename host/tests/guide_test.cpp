@@ -45,7 +45,8 @@ TEST(Guide, ExplainsEveryWarningAndTheHostMessage) {
   EXPECT_NE(guide.find("<meta charset=\"UTF-8\">"), std::string::npos);
   EXPECT_NE(guide.find("src=\"@SCREENSHOT@\""), std::string::npos);  // filled in by scripts/package
   EXPECT_NE(guide.find("src=\"@PATHPICTURE@\""), std::string::npos);
-  for (const char* picture : {"@ENDSPLAIN@", "@ENDSCUT@", "@ENDSCENTRED@"}) {
+  for (const char* picture : {"@ENDSPLAIN@", "@ENDSCUT@", "@ENDSCENTRED@", "@CORNERSOVERLAP@", "@CORNERSMITRE@",
+                              "@CORNERSBUTT@"}) {
     EXPECT_NE(guide.find("src=\"" + std::string(picture) + "\""), std::string::npos) << picture;
   }
 }

@@ -209,6 +209,59 @@ TEST_F(DrawingRunTest, TheJointIsCheckedAfterTheCount) {
   }
 }
 
+// The rows' joint may be 0 but not below, and the row count is a whole
+// number from 1: each checked after the joint, in that order, its own
+// warning naming it and the user sent back to its field; full-width digits
+// read as digits. A count of 2 or 3 rows is no fault.
+TEST_F(DrawingRunTest, TheRowsJointAndCountAreCheckedAfterTheJoint) {
+  const struct {
+    const char* what;
+    const char* joint;
+    const char* rowJoint;
+    const char* rowCount;
+    std::string_view warning;  // empty: none
+    Entry atFault;
+  } cases[] = {
+      {"row joint below 0", "0", "-1", "1", warning::kBadRowJoint, Entry::RowJoint},
+      {"row joint not a number", "0", "abc", "1", warning::kBadRowJoint, Entry::RowJoint},
+      {"row joint empty", "0", "", "1", warning::kBadRowJoint, Entry::RowJoint},
+      {"row joint beyond a double", "0", "1E999", "1", warning::kBadRowJoint, Entry::RowJoint},
+      {"row joint full-width below 0", "0", "－３", "1", warning::kBadRowJoint, Entry::RowJoint},
+      {"row count 0", "0", "0", "0", warning::kBadRowCount, Entry::RowCount},
+      {"row count below 1", "0", "0", ".5", warning::kBadRowCount, Entry::RowCount},
+      {"row count not whole", "0", "0", "1.5", warning::kBadRowCount, Entry::RowCount},
+      {"row count empty", "0", "0", "", warning::kBadRowCount, Entry::RowCount},
+      {"row count not a number", "0", "0", "x", warning::kBadRowCount, Entry::RowCount},
+      {"row count full-width 0", "0", "0", "０", warning::kBadRowCount, Entry::RowCount},
+      {"a bad joint first", "-1", "-1", "0", warning::kBadJoint, Entry::Joint},
+      {"a bad row joint before the count", "0", "-1", "0", warning::kBadRowJoint, Entry::RowJoint},
+      {"start state", "0", "0", "1", {}, Entry::None},
+      {"full-width", "0", "１．５", "２", {}, Entry::None},
+      {"with a unit", "0", "3mm", "3", {}, Entry::None},
+      {"a whole count with a point", "0", "0", "2.", {}, Entry::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDirectory();
+    WriteExchange("0", "0", "205", "0");
+    WriteFile("temp.txt", kSentinel);
+    DialogEntries e = Entries({kAlongLine});
+    e.jointText = c.joint;
+    e.rowJointText = c.rowJoint;
+    e.rowCountText = c.rowCount;
+    const auto [outcome, view] = Draw(e);
+    if (c.warning.empty()) {
+      EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
+      EXPECT_TRUE(view.warnings.empty());
+      continue;
+    }
+    EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{std::string(c.warning)});
+    EXPECT_EQ(view.entries, std::vector<Entry>{c.atFault});
+    EXPECT_EQ(ReadFile("temp.txt"), kSentinel);
+  }
+}
+
 // The wall of 2,150 with tiles of 300 and a joint of 3 along +x, one
 // segment (the centre line along) per tile: what each choice writes, and
 // with 切断線 the line that closes each cut tile, from its bottom edge to its

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "run/drawing_run.h"
 #include "run/saved_launcher.h"
 #include "run/user_texts.h"
 #include "text/columns.h"
@@ -24,7 +25,7 @@ DialogEntries Start() {
   return e;
 }
 
-constexpr std::string_view kStartPattern = "lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0";
+constexpr std::string_view kStartPattern = "lines=1,2,3,4,5,6,15,16 circle=1 w=100 h=100 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0 rows=通常 rowjoint=0 rowcount=1 stagger=0 corners=重ね";
 
 void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
   EXPECT_EQ(a.widthText, b.widthText);
@@ -36,10 +37,16 @@ void ExpectSameEntries(const DialogEntries& a, const DialogEntries& b) {
   EXPECT_EQ(a.cutLines, b.cutLines);
   EXPECT_EQ(a.ends, b.ends);
   EXPECT_EQ(a.jointText, b.jointText);
+  EXPECT_EQ(a.rowEnds, b.rowEnds);
+  EXPECT_EQ(a.rowJointText, b.rowJointText);
+  EXPECT_EQ(a.rowCountText, b.rowCountText);
+  EXPECT_EQ(a.stagger, b.stagger);
+  EXPECT_EQ(a.corners, b.corners);
 }
 
 // Written as the number each field stands for, and read back to the same
-// entries: every switch, both sizes, the count, the base point.
+// entries: every switch, both sizes, the count, the base point, the rows,
+// the stagger and the corners; and the run takes them as read.
 TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   EXPECT_EQ(PatternArgument(ValuesOf(Start())), "/pattern:" + std::string(kStartPattern));
 
@@ -54,22 +61,83 @@ TEST(PatternArgument, WritesTheEntriesAndReadsThemBack) {
   tiles.cutLines = true;
   tiles.ends = Ends::Cut;
   tiles.jointText = "３";
+  tiles.rowEnds = Ends::Centred;
+  tiles.rowJointText = "１．５";
+  tiles.rowCountText = "１２";
+  tiles.stagger = Stagger::Third;
+  tiles.corners = Corners::Mitre;
   const std::string argument = PatternArgument(ValuesOf(tiles));
-  EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 ends=切断 joint=3 join=1 cutline=1");
+  EXPECT_EQ(argument, "/pattern:lines=1,2,3,4 circle=0 w=300 h=250 base=3 copy=1 count=12 along=0 across=0 ends=切断 joint=3 join=1 cutline=1 rows=振分 rowjoint=1.5 rowcount=12 stagger=1/3 corners=留め");
 
   const PatternReading read = ReadPattern(std::string_view(argument).substr(kPatternPrefix.size()));
   ASSERT_TRUE(read.entries) << read.fault;
   tiles.widthText = "300";
   tiles.heightText = "250";
   tiles.jointText = "3";
+  tiles.rowJointText = "1.5";
+  tiles.rowCountText = "12";
   ExpectSameEntries(*read.entries, tiles);
+  const LegOptions options = LegOptionsOf(ValuesOf(*read.entries));
+  EXPECT_EQ(options.ends, Ends::Cut);
+  EXPECT_EQ(options.joint, 3);
+  EXPECT_EQ(options.rowEnds, Ends::Centred);
+  EXPECT_EQ(options.rowJoint, 1.5);
+  EXPECT_EQ(options.rowCount, 12);
+  EXPECT_EQ(options.stagger, Stagger::Third);
+  EXPECT_EQ(options.corners, Corners::Mitre);
 
   DialogEntries none = Start();
   for (std::size_t s = 1; s <= kSegmentSlots; ++s) none.switches[s] = 0;
   none.switches[kAlongSlot] = 1;
   none.widthText = "1,500";  // after yes to the comma question: 1
   none.copyCountText = "7";  // locked at 1 without the copy switch
-  EXPECT_EQ(PatternArgument(ValuesOf(none)), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 ends=通常 joint=0 join=0 cutline=0");
+  EXPECT_EQ(PatternArgument(ValuesOf(none)), "/pattern:lines= circle=1 w=1 h=100 base=2 copy=0 count=1 along=1 across=0 ends=通常 joint=0 join=0 cutline=0 rows=通常 rowjoint=0 rowcount=1 stagger=0 corners=重ね");
+}
+
+// Each word of the rows' ends, the stagger and the corners reads as its
+// choice, なし as 0, in any order and in full-width forms; each key left
+// out (a launcher saved by release 1.2.0 or before the key) keeps its start
+// state. The run gets each as read, whatever the run: 角 in the two-point
+// run too, where it changes nothing.
+TEST(ReadPattern, TheRowsTheStaggerAndTheCorners) {
+  const std::string first(kStartPattern.substr(0, kStartPattern.rfind(" ends=")));
+  const struct {
+    const char* items;
+    Ends rowEnds = Ends::Plain;
+    const char* rowJoint = "0";
+    const char* rowCount = "1";
+    Stagger stagger = Stagger::None;
+    Corners corners = Corners::Overlap;
+  } cases[] = {
+      {""},
+      {" rows=通常 rowjoint=0 rowcount=1 stagger=0 corners=重ね"},
+      {" rows=切断", Ends::Cut},
+      {" rows=振分 rowjoint=3", Ends::Centred, "3"},
+      {" rowcount=3 rowjoint=.5", Ends::Plain, ".5", "3"},
+      {" ＲＯＷＣＯＵＮＴ＝９９", Ends::Plain, "0", "99"},
+      {" stagger=1/2", Ends::Plain, "0", "1", Stagger::Half},
+      {" stagger=１／３", Ends::Plain, "0", "1", Stagger::Third},
+      {" Stagger=1/4 rows=切断", Ends::Cut, "0", "1", Stagger::Quarter},
+      {" corners=留め", Ends::Plain, "0", "1", Stagger::None, Corners::Mitre},
+      {" corners=突付け stagger=0", Ends::Plain, "0", "1", Stagger::None, Corners::Butt},
+  };
+  for (const auto& c : cases) {
+    const std::string text = first + c.items;
+    const PatternReading read = ReadPattern(text);
+    ASSERT_TRUE(read.entries) << text << ": " << read.fault;
+    DialogEntries expected = Start();
+    expected.rowEnds = c.rowEnds;
+    expected.rowJointText = c.rowJoint;
+    expected.rowCountText = c.rowCount;
+    expected.stagger = c.stagger;
+    expected.corners = c.corners;
+    ExpectSameEntries(*read.entries, expected);
+    const LegOptions options = LegOptionsOf(ValuesOf(*read.entries));
+    EXPECT_EQ(options.rowEnds, c.rowEnds) << text;
+    EXPECT_EQ(options.stagger, c.stagger) << text;
+    EXPECT_EQ(options.corners, c.corners) << text;
+    EXPECT_EQ(options.rowCount, std::stoll(c.rowCount)) << text;
+  }
 }
 
 // Any order, any case of the keys, full-width forms, blanks between items;
@@ -150,6 +218,17 @@ TEST(ReadPattern, FaultsNameTheItem) {
       {all + " joint=-1", "「joint=-1」：目地は0 以上です。"},
       {all + " join=yes", "「join=yes」：線をまとめるは0 か 1 で指定します。"},
       {all + " cutline=2", "「cutline=2」：切断線は0 か 1 で指定します。"},
+      {all + " rows=斜め", "「rows=斜め」：段の端部は通常、切断、振分のどれかで指定します。"},
+      {all + " rowjoint=-1", "「rowjoint=-1」：段の目地は0 以上です。"},
+      {all + " rowjoint=3mm", "「rowjoint=3mm」：段の目地が数ではありません。"},
+      {all + " rowcount=0", "「rowcount=0」：段数は1 以上の整数です。"},
+      {all + " rowcount=.5", "「rowcount=.5」：段数は1 以上の整数です。"},
+      {all + " rowcount=100", "「rowcount=100」：段数が 2 文字を超えています。"},
+      {all + " rowcount=", "「rowcount=」：段数が数ではありません。"},
+      {all + " stagger=なし", "「stagger=なし」：ずらしは0、1/2、1/3、1/4のどれかで指定します。"},
+      {all + " stagger=1/5", "「stagger=1/5」：ずらしは0、1/2、1/3、1/4のどれかで指定します。"},
+      {all + " corners=丸", "「corners=丸」：角は重ね、留め、突付けのどれかで指定します。"},
+      {all + " rowcount=2 RowCount=3", "「rowcount」（段数）が2度あります。"},
       {all + " size=300", "「size」という項目はありません。"},
       {all + " w=300", "「w」（幅）が2度あります。"},
       {all + " 300", "「300」に「=」がありません。"},
@@ -177,7 +256,9 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
       calls.push_back("text" + std::to_string(static_cast<int>(field)) + "=" + std::string(utf8));
     }
     void SelectBasePoint(int choice) override { calls.push_back("base=" + std::to_string(choice)); }
-    void SelectEnds(Ends ends) override { calls.push_back("ends=" + std::to_string(static_cast<int>(ends))); }
+    void SelectChoice(Entry choice, int index) override {
+      calls.push_back(std::string(EntryRow(choice).key) + "=" + std::to_string(index));
+    }
     void SetJoinLines(bool on) override { calls.push_back(std::string("join=") + (on ? "1" : "0")); }
     void SetCutLines(bool on) override { calls.push_back(std::string("cutline=") + (on ? "1" : "0")); }
     std::vector<std::string> calls;
@@ -186,13 +267,20 @@ TEST(ApplyPattern, SetsEveryControlOnceInOrder) {
     DialogEntries e = Start();
     e.switches[kCopySlot] = copy ? 1 : 0;
     e.copyCountText = "5";
+    // The choices by the index of their option button, 0 on.
+    e.rowEnds = Ends::Centred;
+    e.rowJointText = "3";
+    e.rowCountText = "2";
+    e.stagger = Stagger::Third;
+    e.corners = Corners::Butt;
     Recording controls;
     ApplyPattern(e, controls);
     std::vector<std::string> expected;
     for (std::size_t s = 1; s <= kSegmentSlots; ++s) expected.push_back("check" + std::to_string(s) + "=" + (e.switches[s] ? "1" : "0"));
     expected.insert(expected.end(), {"check21=1", "text1=100", "text2=100", "base=2", copy ? "check22=1" : "check22=0"});
     if (copy) expected.push_back("text3=5");
-    expected.insert(expected.end(), {"check23=0", "check24=0", "ends=1", "text5=0", "join=0", "cutline=0"});
+    expected.insert(expected.end(), {"check23=0", "check24=0", "ends=0", "text5=0", "join=0", "cutline=0", "rows=2",
+                                     "text10=3", "text11=2", "stagger=2", "corners=2"});
     EXPECT_EQ(controls.calls, expected) << copy;
   }
 }

@@ -49,9 +49,11 @@ TEST_F(Dpi, ControlsSitWhereTheTablePutsThemAndScaleAt144) {
   Measured large = Measure(144);
   ASSERT_EQ(normal.dpi, 96u);
   ASSERT_EQ(large.dpi, 144u);
-  EXPECT_EQ(normal.client.cx, 521);  // 7815 twips: the first release's 6120 and the column on the right
+  // 11085 twips: the first release's 6120, the column 割付 and the columns
+  // of the rows and of the stagger and the corners.
+  EXPECT_EQ(normal.client.cx, 739);
   EXPECT_EQ(normal.client.cy, 328);
-  EXPECT_EQ(large.client.cx, 782);
+  EXPECT_EQ(large.client.cx, 1109);
   EXPECT_EQ(large.client.cy, 492);
   for (const ControlPlace& c : ControlPlaces()) {
     auto at96 = normal.boxes.find(c.id);

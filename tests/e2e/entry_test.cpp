@@ -145,6 +145,12 @@ TEST_F(Entry, EachWarningLeavesTheFocusOnItsField) {
       {"width too large", {{Text(1), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(1)},
       {"height too large", {{Text(2), L"1E999"}}, false, false, L"幅または高さの値が大きすぎます。", Text(2)},
       {"copy count 0", {{Text(3), L"0"}}, true, false, L"コピー回数が不正です。", Text(3)},
+      {"row joint below 0", {{Text(5), L"-1"}}, false, false, L"段の目地の値が不正です。\n0 以上の数値を入力してください。",
+       Text(5)},
+      {"row count 0, full-width", {{Text(6), L"０"}}, false, false,
+       L"段数の値が不正です。\n1 以上の整数を入力してください。", Text(6)},
+      {"row count below 1", {{Text(6), L".5"}}, false, false, L"段数の値が不正です。\n1 以上の整数を入力してください。",
+       Text(6)},
       {"no switch on", {}, false, true, L"線が選択されていません。", kDrawCommand},
   };
   for (const auto& c : cases) {

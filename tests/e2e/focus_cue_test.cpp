@@ -29,6 +29,9 @@ std::set<int> TabStops() {
   for (int n = 1; n <= 24; ++n) stops.insert(Check(n));
   stops.insert(kJoinLinesBox);
   stops.insert(kCutLinesBox);
+  // The rows' ends, joint and count and the stagger; 角 is disabled but
+  // along a path.
+  stops.insert({Option(kFirstRowEndsOption), kRowJointField, kRowCountField, Option(kFirstStaggerOption)});
   return stops;
 }
 

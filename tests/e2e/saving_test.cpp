@@ -144,7 +144,8 @@ class Saving : public VyrelTest {
   fs::path exe_;
 };
 
-// タイル300角: W 300 x H 300, the outline only, kept as a launcher, which
+// タイル300角: W 300 x H 300, the outline only, in two rows of 振分 with a
+// joint of 3 between them and a stagger of 1/2, kept as a launcher, which
 // cmd runs as the host would: the dialog it opens shows exactly the saved
 // entries, read from outside, and its draw command writes the very bytes of
 // the original dialog's.
@@ -156,6 +157,10 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   v.Type(Text(1), L"300");
   v.Type(Text(2), L"300");
   v.Click(Option(3));
+  v.Click(Option(kFirstRowEndsOption + 2));
+  v.Type(kRowJointField, L"3");
+  v.Type(kRowCountField, L"2");
+  v.Click(Option(kFirstStaggerOption + 1));
   HWND dialog = nullptr;
   auto notice = SaveAs(L"タイル300角", &dialog);
   ASSERT_TRUE(notice.has_value()) << "no notice of the saved file";
@@ -171,7 +176,8 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   // pattern from the file's last line.
   EXPECT_NE(saved->find("start \"\" /w \"%~dp0vyrel.exe\" \"/launcher:%~f0\"\r\n"), std::string::npos);
   const std::string patternLine = Cp932(L"\r\nrem /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=3 copy=0 "
-                                        L"count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0\r\n");
+                                        L"count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0 rows=振分 "
+                                        L"rowjoint=3 rowcount=2 stagger=1/2 corners=重ね\r\n");
   ASSERT_GE(saved->size(), patternLine.size());
   EXPECT_EQ(saved->substr(saved->size() - patternLine.size()), patternLine);
 
@@ -200,6 +206,12 @@ TEST_F(Saving, ASavedLauncherOpensTheEntriesAndDrawsTheSame) {
   e.text2 = L"300";
   e.option = 3;
   ExpectControls(*launched, e, "opened by the saved launcher");
+  EXPECT_TRUE(launched->Checked(Option(kFirstRowEndsOption + 2))) << "段の端部 振分";
+  EXPECT_FALSE(launched->Checked(Option(kFirstRowEndsOption))) << "段の端部 通常";
+  EXPECT_EQ(launched->Text(kRowJointField), L"3");
+  EXPECT_EQ(launched->Text(kRowCountField), L"2");
+  EXPECT_TRUE(launched->Checked(Option(kFirstStaggerOption + 1))) << "ずらし 1/2";
+  EXPECT_FALSE(launched->Checked(Option(kFirstStaggerOption))) << "ずらし なし";
   EXPECT_TRUE(TopWindows(launched->processId(), L"#32770", true).empty()) << "a warning on a good argument";
   // 登録… offers the launcher's own name, selected, to be saved over.
   launched->PostClick(kSaveCommand);
@@ -675,17 +687,20 @@ TEST_F(Saving, ASplitLauncherSaysTheQuotesAreMissing) {
 
 // The number fields with texts longer than they show, at 96 and 144 DPI:
 // once they lose the focus each shows its text half-width and from its
-// start, the joint as the width and the height (it once showed 「２．５」 as
-// 「．５」 and 1.234567 as 「4567」). The pictures go to the artifacts.
+// start, the joints and the row count as the width and the height (it once
+// showed 「２．５」 as 「．５」 and 1.234567 as 「4567」). The pictures go to the
+// artifacts.
 TEST_F(Saving, LongSizesShowTheirStartOnceLeft) {
   Install();
   const struct {
     const wchar_t* width;
     const wchar_t* height;
     const wchar_t* joint;
+    const wchar_t* rowJoint;
+    const wchar_t* rowCount;
     const char* picture;
-  } cases[] = {{L"1234.567", L"0.000001", L"1.234567", "long-sizes"},
-               {L"１２．５", L"100", L"２．５", "full-width-size"}};
+  } cases[] = {{L"1234.567", L"0.000001", L"1.234567", L"12.34567", L"12", "long-sizes"},
+               {L"１２．５", L"100", L"２．５", L"１．５", L"１２", "full-width-size"}};
   for (const UINT dpi : {96u, 144u}) {
     LogPixels pixels(dpi);
     for (const auto& c : cases) {
@@ -695,15 +710,20 @@ TEST_F(Saving, LongSizesShowTheirStartOnceLeft) {
       v.Type(Text(1), c.width);
       v.Type(Text(2), c.height);
       v.Type(Text(4), c.joint);
+      v.Type(Text(5), c.rowJoint);
+      v.Type(Text(6), c.rowCount);
       // Through every field, so that each loses the focus.
       ASSERT_TRUE(v.TabTo(kJointField));
+      ASSERT_TRUE(v.TabTo(kRowCountField));
       ASSERT_TRUE(v.TabTo(kDrawCommand));
       v.Settle();
       if (std::wstring(c.width) == L"１２．５") {
         EXPECT_EQ(v.Text(Text(1)), L"12.5") << "shown half-width";
         EXPECT_EQ(v.Text(Text(4)), L"2.5") << "shown half-width";
+        EXPECT_EQ(v.Text(Text(5)), L"1.5") << "shown half-width";
+        EXPECT_EQ(v.Text(Text(6)), L"12") << "shown half-width";
       }
-      for (int id : {Text(1), Text(2), Text(4)}) {
+      for (int id : {Text(1), Text(2), Text(4), Text(5)}) {
         DWORD_PTR first = 0;
         SendMessageTimeoutW(v.Control(id), EM_POSFROMCHAR, 0, 0, SMTO_ABORTIFHUNG, 2000, &first);
         EXPECT_GE(static_cast<short>(LOWORD(first)), 0) << "field " << id << " does not show its first character";

@@ -81,22 +81,25 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
   } tips[] = {{Text(1), L"幅 100 mm"},
               {Text(2), L"高さ 100 mm"},
               {Text(4), L"目地 0 mm\n隣り合う図形の間の目地の幅 (mm)。\n0 で目地なし。"},
+              {Text(5), L"段の目地 0 mm\n隣り合う段の間の目地の幅 (mm)。\n0 で目地なし。"},
+              {Text(6), L"段数 1\n作図方向に並べる段の数。\n面に割付けるときは奥行きで決まります。"},
               {kAcrossCaption, L"直行方向単独では指定できません。"}};
   for (const auto& t : tips) {
     auto tip = hover(t.id, t.tip);
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.id;
     EXPECT_EQ(*tip, t.tip) << "over control " << t.id;
   }
-  // The controls of the column 割付 say what each does.
+  // The controls of the columns 割付, 段, ずらし and 角 say what each does;
+  // 角, disabled in the two-point run, shows none here.
   for (const vyrel::app::Tooltip& t : vyrel::app::FixedTooltips()) {
-    if (t.control == kAcrossCaption) continue;
+    if (t.control == kAcrossCaption || !vyrel_->Enabled(t.control)) continue;
     auto tip = hover(t.control, t.text.c_str());
     ASSERT_TRUE(tip.has_value()) << "no tooltip over control " << t.control;
     EXPECT_EQ(*tip, t.text) << "over control " << t.control;
   }
   // And the program knows no other tools than those and one on each number
   // field, on any control.
-  EXPECT_EQ(ToolCount(vyrel_->processId()), static_cast<int>(vyrel::app::FixedTooltips().size()) + 4);
+  EXPECT_EQ(ToolCount(vyrel_->processId()), static_cast<int>(vyrel::app::FixedTooltips().size()) + 6);
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ std::vector<BoxText> BoxTexts() {
       {"kAcrossAlone", std::string(warning::kAcrossAlone)},
       {"kBadCopyCount", std::string(warning::kBadCopyCount)},
       {"kBadJoint", std::string(warning::kBadJoint)},
+      {"kBadRowJoint", std::string(warning::kBadRowJoint)},
+      {"kBadRowCount", std::string(warning::kBadRowCount)},
       {"kSizeTooLarge", std::string(warning::kSizeTooLarge)},
       {"kCannotReadExchange", std::string(warning::kCannotReadExchange)},
       {"kNoBasePoint", std::string(warning::kNoBasePoint)},
@@ -213,19 +215,23 @@ std::vector<BoxText> BoxTexts() {
       {"NoRoomWarning", NoRoomWarning(1.5 * 1024 * 1024 * 1024, 906ull * 1024 * 1024)},
   };
   // The fields by the names the questions give them.
-  for (std::string_view field : {"幅", "高さ", "コピー回数", "目地"}) {
-    texts.push_back({"CommaQuestion", CommaQuestion(field, "1,234,567", "1", field != "コピー回数")});
+  for (const EntryDef& row : kEntryDefs) {
+    if (row.kind != EntryKind::Number) continue;
+    texts.push_back({"CommaQuestion", CommaQuestion(row.name, "1,234,567", "1", !row.unit.empty())});
   }
   return texts;
 }
 
 class TextWrap : public VyrelTest {
  protected:
-  void StartAt(DWORD dpi) {
+  // Along a path: the run in which 角 is enabled.
+  void StartAt(DWORD dpi, bool alongPath = false) {
     vyrel_.reset();
     dpi_.reset();  // first, so that it puts back the value it found
     dpi_ = std::make_unique<LogPixels>(dpi);
-    StartWithPoints("0", "0", "2150", "0");
+    if (!alongPath) return StartWithPoints("0", "0", "2150", "0");
+    dir_.Write("jwc_temp.txt", "hq\r\nhp1   0 0\r\nhp2-  2150 0\r\nhp3-  2150 1000\r\n#\r\n");
+    vyrel_ = std::make_unique<Vyrel>(dir_.path(), VyrelExe(), true, L"/path");
   }
   void TearDown() override {
     vyrel_.reset();
@@ -283,8 +289,9 @@ TEST_F(TextWrap, EveryLineFitsItsTooltipOrBox) {
 
 // The tooltips as the program shows them: each exactly as tall as its own
 // lines (a tooltip that wrapped a line would be a line taller), against
-// the one-line tip of the width field; pictures of those of 端部, 目地 and
-// 線をまとめる at both sizes.
+// the one-line tip of the width field; pictures of those of 端部, 目地,
+// 線をまとめる, 段数, ずらし and 角 at both sizes. Those of the controls
+// disabled in the two-point run (角) are shown along a path.
 TEST_F(TextWrap, TheTooltipsShowTheirOwnLines) {
   const auto away = [&] {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -317,38 +324,46 @@ TEST_F(TextWrap, TheTooltipsShowTheirOwnLines) {
     return r.bottom - r.top;
   };
   for (DWORD dpi : kDpis) {
-    SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
-    StartAt(dpi);
-    VYREL_REQUIRE_STARTED(*vyrel_);
-    ASSERT_EQ(vyrel_->Dpi(), dpi);
-    const ScaledFont font(TooltipFont(), dpi);
-    const int line = font.LineHeight(true);
-    away();
-    HWND one = hover(kWidthField, L"幅 100 mm");
-    ASSERT_TRUE(one) << "no tooltip over the width field";
-    const int oneLine = height(one);
-    away();
-    for (const vyrel::app::Tooltip& tip : vyrel::app::StartTooltips()) {
-      if (tip.control == vyrel::ids::kCopyCountField) continue;  // disabled at start: no tooltip shows
-      HWND shown = hover(tip.control, tip.text);
-      ASSERT_TRUE(shown) << "no tooltip over control " << tip.control;
-      Sleep(200);  // painted
-      const int lines = static_cast<int>(Lines(tip.text).size());
-      EXPECT_EQ(height(shown), oneLine + (lines - 1) * line)
-          << "the tooltip of control " << tip.control << ", " << lines << " lines of " << line << " pixels";
-      const struct {
-        int id;
-        const char* name;
-      } pictures[] = {{Option(7), "ends-plain"},  {Option(8), "ends-cut"},    {Option(9), "ends-centred"},
-                      {kJointField, "joint"},     {kJoinLinesBox, "join-lines"},
-                      {kCutLinesBox, "cut-lines"}};
-      for (const auto& p : pictures) {
-        if (p.id != tip.control) continue;
-        const auto file = ArtifactDir() / ("tooltip-" + std::string(p.name) + "-" + std::to_string(dpi) + ".png");
-        Screenshot(shown).SavePng(file);
-        std::printf("screenshot: %s\n", Narrow(file.wstring()).c_str());
-      }
+    for (bool alongPath : {false, true}) {
+      SCOPED_TRACE(std::string("at ") + std::to_string(dpi) + " dpi" + (alongPath ? " along a path" : ""));
+      StartAt(dpi, alongPath);
+      VYREL_REQUIRE_STARTED(*vyrel_);
+      ASSERT_EQ(vyrel_->Dpi(), dpi);
+      const ScaledFont font(TooltipFont(), dpi);
+      const int line = font.LineHeight(true);
       away();
+      HWND one = hover(kWidthField, L"幅 100 mm");
+      ASSERT_TRUE(one) << "no tooltip over the width field";
+      const int oneLine = height(one);
+      away();
+      for (const vyrel::app::Tooltip& tip : vyrel::app::StartTooltips()) {
+        // Disabled at start (the copy count, 角 but along a path): no tooltip
+        // shows. Along a path only those that the two-point run left out.
+        const bool corner = tip.control >= Option(kFirstCornersOption) &&
+                            tip.control < Option(kFirstCornersOption + vyrel::kCornersChoices);
+        if (tip.control == vyrel::ids::kCopyCountField || corner != alongPath) continue;
+        HWND shown = hover(tip.control, tip.text);
+        ASSERT_TRUE(shown) << "no tooltip over control " << tip.control;
+        Sleep(200);  // painted
+        const int lines = static_cast<int>(Lines(tip.text).size());
+        EXPECT_EQ(height(shown), oneLine + (lines - 1) * line)
+            << "the tooltip of control " << tip.control << ", " << lines << " lines of " << line << " pixels";
+        const struct {
+          int id;
+          const char* name;
+        } pictures[] = {{Option(7), "ends-plain"},  {Option(8), "ends-cut"},    {Option(9), "ends-centred"},
+                        {kJointField, "joint"},     {kJoinLinesBox, "join-lines"},
+                        {kCutLinesBox, "cut-lines"}, {Option(kFirstRowEndsOption + 2), "row-ends-centred"},
+                        {kRowCountField, "row-count"}, {Option(kFirstStaggerOption + 1), "stagger-half"},
+                        {Option(kFirstCornersOption + 1), "corners-mitre"}};
+        for (const auto& p : pictures) {
+          if (p.id != tip.control) continue;
+          const auto file = ArtifactDir() / ("tooltip-" + std::string(p.name) + "-" + std::to_string(dpi) + ".png");
+          Screenshot(shown).SavePng(file);
+          std::printf("screenshot: %s\n", Narrow(file.wstring()).c_str());
+        }
+        away();
+      }
     }
   }
 }
