@@ -234,7 +234,7 @@ inline constexpr EntryDef kEntries[] = {
      &DialogEntries::rowJointText, &EntryValues::rowJoint},
     {Entry::RowCount, Number, Control{Text, 6}, "段数", "", kCountChars, "1", "rowcount", false,
      {1, true, "1 以上の整数", true}, warning::kBadRowCount, "",
-     "作図方向に並べる段の数。\n面に割付けるときは奥行きで決まります。", {},
+     "作図方向と直角に重ねる段の数。\n面に割付けるときは奥行きの点で決まります。", {},
      &DialogEntries::rowCountText, &EntryValues::rowCount},
     {Entry::Stagger, Choice, Control{Option, 13}, "ずらし", "", 0, "", "stagger", false,
      {}, "", "", "", kStaggerChoicesTable, nullptr, nullptr,

@@ -182,7 +182,8 @@ void ApplyCutLines(const DialogEntries& entries, PatternControls& controls) { co
 
 // An option of a row of the entries' table: its key, name and whether it
 // must be there, from the row, and its help "key=name" with the unit
-// ("w=幅mm") or a choice's words ("ends=端部（通常 切断 振分）").
+// ("w=幅mm") or a choice's words ("ends=端部（通常 切断 振分）",
+// "stagger=ずらし（0=なし 1/2 1/3 1/4）").
 PatternOption EntryOption(Entry entry, PatternOption option) {
   const EntryDef& row = EntryRow(entry);
   option.key = row.key;
@@ -191,7 +192,10 @@ PatternOption EntryOption(Entry entry, PatternOption option) {
   if (row.kind == EntryKind::Choice) {
     option.help += "（";
     for (std::size_t i = 0; i < row.choices.size(); ++i) {
-      option.help += std::string(i == 0 ? "" : " ") + std::string(row.choices[i].ArgumentWord());
+      // A word of its own says which button it stands for ("0=なし").
+      const EntryChoice& choice = row.choices[i];
+      option.help += std::string(i == 0 ? "" : " ") + std::string(choice.ArgumentWord());
+      if (!choice.argument.empty()) option.help += "=" + std::string(choice.word);
     }
     option.help += "）";
   }

@@ -4,6 +4,7 @@
 // one for each row of the table of options:
 //
 //   /pattern:lines=1,2,3,4 circle=0 w=300 h=300 base=2 copy=0 count=1 along=0 across=0 ends=通常 joint=0 join=0 cutline=0
+//            rows=通常 rowjoint=0 rowcount=1 stagger=0 corners=重ね   (on one line)
 //
 //   key     the entry                      value
 //   lines   the segment switches 1 to 20   the numbers of those on, in any order,

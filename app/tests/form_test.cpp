@@ -490,6 +490,8 @@ TEST_F(FormTest, TextBoxesRefuseCharactersBeyondTheirLimit) {
       {Text(1), L"123456789", L"12345678"},
       {Text(2), L"abcdefghi", L"abcdefgh"},
       {Text(3), L"123", L"12"},
+      {Text(5), L"123456789", L"12345678"},
+      {Text(6), L"123", L"12"},
   };
   for (const auto& c : cases) {
     Type(c.id, c.typed);

@@ -491,6 +491,9 @@ TEST(PatternHelpLines, EveryWrittenItemWithinTheWidth) {
     if (!option.format) continue;
     EXPECT_NE(all.find(" " + std::string(option.key) + "="), std::string::npos) << option.key;
   }
+  // A choice's words as the argument takes them; 0 says that it is なし.
+  EXPECT_NE(all.find(" stagger=ずらし（0=なし 1/2 1/3 1/4） "), std::string::npos) << all;
+  EXPECT_NE(all.find(" corners=角（重ね 留め 突付け） "), std::string::npos) << all;
   for (const std::string& line : lines) {
     const std::size_t columns = Cp932Columns(line);
     EXPECT_LE(columns, kLauncherLineColumns - 4) << line;

@@ -82,7 +82,7 @@ TEST_F(Startup, TooltipsShowOverTheirControlsAlone) {
               {Text(2), L"高さ 100 mm"},
               {Text(4), L"目地 0 mm\n隣り合う図形の間の目地の幅 (mm)。\n0 で目地なし。"},
               {Text(5), L"段の目地 0 mm\n隣り合う段の間の目地の幅 (mm)。\n0 で目地なし。"},
-              {Text(6), L"段数 1\n作図方向に並べる段の数。\n面に割付けるときは奥行きで決まります。"},
+              {Text(6), L"段数 1\n作図方向と直角に重ねる段の数。\n面に割付けるときは奥行きの点で決まります。"},
               {kAcrossCaption, L"直行方向単独では指定できません。"}};
   for (const auto& t : tips) {
     auto tip = hover(t.id, t.tip);
