@@ -39,13 +39,40 @@ unsigned CopyWorkerCount() {
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
-CopyBlocks::CopyBlocks(const Leg& leg, unsigned mostWorkers)
-    : leg_(leg),
-      lineCount_(JoinedLineCount(leg.plan)),
-      copiesPerBatch_(leg.copyCount > 0 ? ItemsPerBatch(LastCopyBytes(leg, kBlockEnd.size())) : 1),
-      linesPerBatch_(lineCount_ > 0 ? ItemsPerBatch(LastJoinedLineBytes(leg)) : 1),
-      copyBatches_(leg.copyCount > 0 ? (leg.copyCount - 1) / copiesPerBatch_ + 1 : 0),
-      batchCount_(copyBatches_ + (lineCount_ > 0 ? (lineCount_ - 1) / linesPerBatch_ + 1 : 0)) {
+CopyBlocks::CopyBlocks(std::span<const RunPart> parts, unsigned mostWorkers) { Plan(parts, mostWorkers); }
+
+CopyBlocks::CopyBlocks(const Leg& leg, unsigned mostWorkers) : ownLeg_{leg} {
+  const RunPart part{&ownLeg_.front(), nullptr};
+  Plan({&part, 1}, mostWorkers);
+}
+
+void CopyBlocks::Plan(std::span<const RunPart> parts, unsigned mostWorkers) {
+  // Each part's batches, and room for the longest batch of any of them.
+  std::size_t room = 0;
+  parts_.reserve(parts.size());
+  for (const RunPart& part : parts) {
+    PartBatches p;
+    p.part = part;
+    p.firstBatch = batchCount_;
+    if (part.leg) {
+      const Leg& leg = *part.leg;
+      p.copies = leg.copyCount;
+      p.lines = JoinedLineCount(leg.plan);
+      p.copiesPerBatch = p.copies > 0 ? ItemsPerBatch(LastCopyBytes(leg, kBlockEnd.size())) : 1;
+      p.linesPerBatch = p.lines > 0 ? ItemsPerBatch(LastJoinedLineBytes(leg)) : 1;
+      room = std::max(room, LongestLegCopies(leg, p.copiesPerBatch, NumberText::kCapacity, kBlockEnd.size()));
+    } else {
+      p.lines = RowLineCount(*part.rowLines);
+      p.linesPerBatch = p.lines > 0 ? ItemsPerBatch(SegmentRecordSize(NumberText::kCapacity)) : 1;
+    }
+    if (p.lines > 0) {
+      room = std::max(room, static_cast<std::size_t>(p.linesPerBatch) * SegmentRecordSize(NumberText::kCapacity) +
+                                kBlockEnd.size());
+    }
+    p.copyBatches = p.copies > 0 ? (p.copies - 1) / p.copiesPerBatch + 1 : 0;
+    batchCount_ += p.copyBatches + (p.lines > 0 ? (p.lines - 1) / p.linesPerBatch + 1 : 0);
+    parts_.push_back(p);
+  }
   // No more workers than batches, and none for a single batch, which nothing
   // could be written beside. Worker w builds batches w, w + workers,
   // w + 2 workers, ..., batch b into slot b % slots.
@@ -55,12 +82,7 @@ CopyBlocks::CopyBlocks(const Leg& leg, unsigned mostWorkers)
   slots_ = std::vector<Slot>(std::max<std::size_t>(1, workerCount_ * kSlotsPerWorker));
   // Room for the longest batch, made here: the workers never allocate, so
   // memory does not grow with the run, and a worker cannot fail.
-  const std::size_t copiesRoom = LongestLegCopies(leg, copiesPerBatch_, NumberText::kCapacity, kBlockEnd.size());
-  const std::size_t linesRoom =
-      lineCount_ > 0 ? static_cast<std::size_t>(linesPerBatch_) * SegmentRecordSize(NumberText::kCapacity) +
-                           kBlockEnd.size()
-                     : 0;
-  for (Slot& slot : slots_) slot.text.reserve(std::max(copiesRoom, linesRoom));
+  for (Slot& slot : slots_) slot.text.reserve(room);
   workers_.reserve(workerCount_);
   try {
     for (unsigned w = 0; w < workerCount_; ++w) workers_.emplace_back(&CopyBlocks::Work, this, w);
@@ -82,17 +104,30 @@ void CopyBlocks::StopWorkers() {
   }
 }
 
-std::int64_t CopyBlocks::LastItem(std::int64_t batch) const {
-  if (batch < copyBatches_) return std::min(leg_.copyCount, (batch + 1) * copiesPerBatch_);
-  return leg_.copyCount + std::min(lineCount_, (batch - copyBatches_ + 1) * linesPerBatch_);
+std::size_t CopyBlocks::PartOf(std::int64_t batch) const {
+  // The last part whose first batch is at most `batch` and that has batches.
+  const auto after = std::upper_bound(parts_.begin(), parts_.end(), batch,
+                                      [](std::int64_t b, const PartBatches& p) { return b < p.firstBatch; });
+  return static_cast<std::size_t>(after - parts_.begin()) - 1;
+}
+
+std::int64_t CopyBlocks::LastItem(const PartBatches& part, std::int64_t batchInPart) const {
+  if (batchInPart < part.copyBatches) return std::min(part.copies, (batchInPart + 1) * part.copiesPerBatch);
+  return part.copies + std::min(part.lines, (batchInPart - part.copyBatches + 1) * part.linesPerBatch);
 }
 
 void CopyBlocks::Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const {
   text.clear();
   [[maybe_unused]] const std::size_t room = text.capacity();
-  const std::int64_t first = batch > 0 ? LastItem(batch - 1) + 1 : 1;
-  const std::int64_t last = LastItem(batch);
-  AppendLegItems(text, leg_, first, last, kBlockEnd, texts);
+  const PartBatches& part = parts_[PartOf(batch)];
+  const std::int64_t inPart = batch - part.firstBatch;
+  const std::int64_t first = inPart > 0 ? LastItem(part, inPart - 1) + 1 : 1;
+  const std::int64_t last = LastItem(part, inPart);
+  if (part.part.leg) {
+    AppendLegItems(text, *part.part.leg, first, last, kBlockEnd, texts);
+  } else {
+    AppendRowLines(text, *part.part.rowLines, first, last, kBlockEnd, texts);
+  }
   // The room reserved at the start held the whole batch: a worker never
   // allocates, so memory stays flat and building cannot fail.
   assert(text.capacity() == room);
@@ -114,14 +149,16 @@ void CopyBlocks::Work(unsigned worker) {
 CopyBatch CopyBlocks::Next() {
   const std::int64_t batch = nextToHand_++;
   Slot& slot = slots_[static_cast<std::size_t>(batch) % slots_.size()];
+  const std::size_t part = PartOf(batch);
+  const std::int64_t last = LastItem(parts_[part], batch - parts_[part].firstBatch);
   if (workers_.empty()) {
     Build(slot.text, batch, ownTexts_);
-    return {LastItem(batch), slot.text};
+    return {last, slot.text, part};
   }
   // The batch handed out before has been written: its slot is free again.
   if (batch > 0) slots_[static_cast<std::size_t>(batch - 1) % slots_.size()].free.release();
   slot.full.acquire();
-  return {LastItem(batch), slot.text};
+  return {last, slot.text, part};
 }
 
 }  // namespace vyrel
