@@ -7,6 +7,7 @@
 
 #include "figure/figure.h"
 #include "figure/leg.h"
+#include "figure/row_joins.h"
 #include "run/copy_blocks.h"
 #include "platform/files.h"
 #include "run/exchange.h"
@@ -88,12 +89,93 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
 }
 
 
-// The draw command along the picked points: a leg from each point to the
-// next, their copies one after another in one output. The points read as
-// two (base and direction) make the one line of the classic run, whose
-// progress bar counts its copies as counted (a fraction in copy mode); along
-// a path it counts every copy of every leg.
-RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alongPath, RunView& view) {
+// Which points the run was given: the two of the classic run, a path, or
+// the three of an area.
+enum class Picked { Line, Path, Area };
+
+// How far the area's third point lies from the line from `from` to `to`,
+// and on which side: +1 when it lies to the left of the line.
+struct AreaDepth {
+  double depth;
+  int side;
+};
+
+// The third point's depth from the line from `from` to `to` (apart);
+// nothing when it lies on the line, or within what reading the points'
+// texts may round them by.
+std::optional<AreaDepth> DepthOf(Point from, Point to, Point third) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double l = std::sqrt(dx * dx + dy * dy);
+  const double cross = dx * (third.y - from.y) - dy * (third.x - from.x);
+  const double depth = std::fabs(cross) / l;
+  const double size = std::max({l, std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y),
+                                std::fabs(third.x), std::fabs(third.y)});
+  if (!(depth > 1e-12 * size)) return std::nullopt;
+  return AreaDepth{depth, cross > 0 ? 1 : -1};
+}
+
+// Whether the rows go towards the pattern's top (the left of the line):
+// over an area towards the third point; else towards its bottom, unless the
+// base point lies on its bottom row.
+bool RowsGoUp(const LegOptions& options, const std::optional<AreaDepth>& depth) {
+  if (depth) return depth->side > 0;
+  return options.basePointChoice == 3 || options.basePointChoice == 6;
+}
+
+// The rows of the leg from `from` to `to`, row 0 first: each the leg laid on
+// the line moved one pitch (H + the rows' joint) further across than the
+// row before; rowCount of them, or over an area as many as the plain rule
+// lays over the depth. Nothing when a number leaves a double's range.
+std::optional<std::vector<Leg>> RowsOf(const LegOptions& options, Point from, Point to,
+                                       const std::optional<AreaDepth>& depth) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double l = std::sqrt(dx * dx + dy * dy);
+  const double h = options.switches[kAcrossSlot] == 1 ? options.width : options.height;
+  const double pitch = h + options.rowJoint;
+  const double rows = depth ? std::floor((depth->depth + options.rowJoint) / pitch + 0.9)
+                            : static_cast<double>(options.rowCount);
+  if (!std::isfinite(rows) || rows > 1e9) return std::nullopt;
+  const double up = RowsGoUp(options, depth) ? 1 : -1;
+  const Point across{-dy / l * up, dx / l * up};
+  std::vector<Leg> laid;
+  laid.reserve(static_cast<std::size_t>(rows));
+  for (double r = 0; r < rows; ++r) {
+    const Point shift{across.x * (r * pitch), across.y * (r * pitch)};
+    std::optional<Leg> row = r == 0 ? LayOutLeg(options, from, to)
+                                    : LayOutLeg(options, {from.x + shift.x, from.y + shift.y},
+                                                {to.x + shift.x, to.y + shift.y});
+    if (!row) return std::nullopt;
+    laid.push_back(*row);
+  }
+  return laid;
+}
+
+// The legs of a run laid out, each as its rows, and where the rows abut
+// with their lines joined the lines across them.
+struct LaidLeg {
+  std::vector<Leg> rows;
+  std::optional<RowLines> across;
+};
+
+// 線をまとめる over the rows: where they abut, with no joint between them
+// and no stagger, a side two rows share is written once and a line that
+// runs on across them is one record. With a stagger only the lines along
+// each row are joined, as a row joins them.
+void JoinRowsOf(LaidLeg& leg, const LegOptions& options, const std::optional<AreaDepth>& depth) {
+  if (!options.joinLines || options.rowJoint != 0 || options.stagger != Stagger::None) return;
+  if (leg.rows.size() < 2) return;
+  leg.across = JoinRows(leg.rows, RowsGoUp(options, depth) ? -1 : 1, AreaRegionOf(leg.rows));
+}
+
+// The draw command on the picked points: a leg from each point to the next
+// (over an area the one line from the first to the second), each laid as
+// its rows, their copies one after another in one output. The points read
+// as two (base and direction) make the one line of the classic run, whose
+// progress bar counts its copies as counted (a fraction in copy mode) while
+// it has one row; else it counts every copy of every row of every leg.
+RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked kind, RunView& view) {
   const std::optional<EntryValues> values = CheckEntries(entries, view);
   if (!values) return RunOutcome::BackToDialog;
 
@@ -103,24 +185,37 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
     return RunOutcome::EndedWithoutOutput;
   }
+  std::vector<Point> line = picked.points;
+  std::optional<AreaDepth> depth;
+  if (kind == Picked::Area) {
+    line.resize(std::min<std::size_t>(line.size(), 2));
+    if (line.size() == 2 && !(line[1].x - line[0].x == 0 && line[1].y - line[0].y == 0)) {
+      depth = picked.points.size() > 2 ? DepthOf(line[0], line[1], picked.points[2]) : std::nullopt;
+      if (!depth) {
+        view.ShowWarning(warning::kDepthPointOnLine, Entry::None);
+        return RunOutcome::EndedWithoutOutput;
+      }
+    }
+  }
 
   // A leg whose two points coincide has no direction and is left out; when
   // every leg is such, the host shows the message instead.
   const LegOptions options{values->width.value, values->height.value, values->copyCount.value,
                            values->switches, values->basePointChoice, values->ends, values->joint.value,
                            values->joinLines, values->cutLines};
-  std::vector<Leg> legs;
-  for (std::size_t i = 1; i < picked.points.size(); ++i) {
-    const Point from = picked.points[i - 1];
-    const Point to = picked.points[i];
+  std::vector<LaidLeg> legs;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const Point from = line[i - 1];
+    const Point to = line[i];
     if (to.x - from.x == 0 && to.y - from.y == 0) continue;
-    std::optional<Leg> leg = LayOutLeg(options, from, to);
+    std::optional<std::vector<Leg>> rows = RowsOf(options, from, to, depth);
     // The host is told of numbers beyond a double's range instead of being
     // given a pattern.
-    if (!leg) return EndWithMessage(RangeMessageRecord, view);
-    legs.push_back(*leg);
+    if (!rows) return EndWithMessage(RangeMessageRecord, view);
+    legs.push_back({std::move(*rows), std::nullopt});
   }
   if (legs.empty()) return EndWithMessage(MessageRecord, view);
+  for (LaidLeg& leg : legs) JoinRowsOf(leg, options, depth);
 
   // Before the first byte: room on the disk for the most the records
   // written can take, every number as wide as its text can be, and the
@@ -128,10 +223,14 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   double mostBytes = 0;
   double records = 0;
   std::int64_t copies = 0;
-  for (const Leg& leg : legs) {
-    mostBytes += MostLegBytes(leg, kWidestNumber, kBlockEnd.size());
-    records += LegRecordCount(leg);
-    copies += leg.copyCount;
+  for (const LaidLeg& leg : legs) {
+    mostBytes += MostRowsBytes(leg.rows, kWidestNumber, kBlockEnd.size());
+    records += RowsRecordCount(leg.rows);
+    if (leg.across) {
+      mostBytes += MostRowLineBytes(*leg.across, kWidestNumber, kBlockEnd.size());
+      records += RowLineRecordCount(*leg.across);
+    }
+    for (const Leg& row : leg.rows) copies += row.copyCount;
   }
   // Both come of a width far too small more often than of anything else, so
   // the user goes back to it.
@@ -142,7 +241,10 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
   // typed as 0.001 instead of 10): the user may go back to the dialog.
   if (records > static_cast<double>(kRecordsWithoutQuestion)) {
     double bytes = 0;
-    for (const Leg& leg : legs) bytes += EstimatedOutputBytes(leg, kBlockEnd);
+    for (const LaidLeg& leg : legs) {
+      bytes += EstimatedOutputBytes(leg.rows, kBlockEnd);
+      if (leg.across) bytes += EstimatedRowLineBytes(*leg.across, kBlockEnd);
+    }
     const auto shownRecords = static_cast<std::int64_t>(std::min(records, 9e18));
     if (!view.Confirm(FloodQuestion(copies, shownRecords, bytes), Entry::Width)) return RunOutcome::BackToDialog;
   }
@@ -153,30 +255,42 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, bool alo
     case OpenStatus::Failed: return EndWithFailedWrite(out, view);
   }
 
-  // The progress bar counts the copies; the joined lines of a leg take
-  // their share of its copies' part.
-  view.ShowProgress(static_cast<float>(alongPath ? static_cast<double>(copies) : legs[0].repeatCount));
+  // The progress bar counts the copies; the joined lines of a row take
+  // their share of its copies' part, the lines across the rows none.
+  const bool classic = kind == Picked::Line && legs[0].rows.size() == 1;
+  view.ShowProgress(static_cast<float>(classic ? legs[0].rows[0].repeatCount : static_cast<double>(copies)));
+
+  // The run's parts in the order of the output: each leg's rows, then the
+  // lines across them.
+  std::vector<RunPart> parts;
+  for (const LaidLeg& leg : legs) {
+    for (const Leg& row : leg.rows) parts.push_back({&row, nullptr});
+    if (leg.across) parts.push_back({nullptr, &*leg.across});
+  }
 
   // The copies' blocks and then the joined lines are built ahead, a batch
-  // at a time, from one plan per leg and from texts formatted once, and each
-  // batch goes out in one write. temp.txt changes only when the whole output
-  // is in place of it.
-  std::int64_t done = 0;  // the copies of the legs before
-  for (const Leg& leg : legs) {
-    CopyBlocks blocks(leg, CopyWorkerCount());
-    const std::int64_t items = LegItemCount(leg.plan);
-    for (std::int64_t item = 1; item <= items;) {
-      const CopyBatch batch = blocks.Next();
-      for (; item <= batch.last; ++item) {
-        view.SetProgressValue(static_cast<float>(static_cast<double>(done) + LegProgress(leg.plan, item)));
-        if (view.CancelRequested()) {
-          out.Abandon();
-          return RunOutcome::Cancelled;
-        }
-      }
-      if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
+  // at a time, from one plan per row and from texts formatted once, by one
+  // set of workers for the whole run, and each batch goes out in one write.
+  // temp.txt changes only when the whole output is in place of it.
+  CopyBlocks blocks(parts, CopyWorkerCount());
+  std::int64_t done = 0;  // the copies of the parts before
+  std::size_t part = 0;   // the part whose items come
+  std::int64_t item = 1;  // its next item
+  for (std::int64_t b = 0; b < blocks.BatchCount(); ++b) {
+    const CopyBatch batch = blocks.Next();
+    for (; part < batch.part; ++part, item = 1) {
+      if (parts[part].leg) done += parts[part].leg->copyCount;
     }
-    done += leg.copyCount;
+    const Leg* leg = parts[part].leg;
+    for (; item <= batch.last; ++item) {
+      const double within = leg ? LegProgress(leg->plan, item) : 0;
+      view.SetProgressValue(static_cast<float>(static_cast<double>(done) + within));
+      if (view.CancelRequested()) {
+        out.Abandon();
+        return RunOutcome::Cancelled;
+      }
+    }
+    if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
   }
   return PutInPlace(out, view);
 }
@@ -207,18 +321,15 @@ RunOutcome DrawingRun(const DialogEntries& entries, const ReadResult& picked, Ru
   if (picked.status == ReadStatus::Points) {
     line.points = {{picked.points.x1, picked.points.y1}, {picked.points.x2, picked.points.y2}};
   }
-  return Draw(entries, line, false, view);
+  return Draw(entries, line, Picked::Line, view);
 }
 
 RunOutcome DrawingRunAlongPath(const DialogEntries& entries, const PathResult& path, RunView& view) {
-  return Draw(entries, path, true, view);
+  return Draw(entries, path, Picked::Path, view);
 }
 
 RunOutcome DrawingRunOverArea(const DialogEntries& entries, const PathResult& picked, RunView& view) {
-  // Until the rows are laid: the first row, along the first two points.
-  PathResult line = picked;
-  if (line.points.size() > 2) line.points.resize(2);
-  return Draw(entries, line, false, view);
+  return Draw(entries, picked, Picked::Area, view);
 }
 
 }  // namespace vyrel

@@ -35,6 +35,10 @@ inline constexpr std::string_view kShortBasePoint =
     "jwc_temp.txt の基準点（hp1）の行の\n項目が足りません。";
 inline constexpr std::string_view kShortDirectionPoint =
     "jwc_temp.txt の方向点（hp2）の行の\n項目が足りません。";
+// The area run's third point lies on the line through the first two (or
+// within rounding of it): the rows have no depth and no side to go to.
+inline constexpr std::string_view kDepthPointOnLine =
+    "奥行きを決める点が基準点と方向点を結ぶ線の上にあります。\n線から離れた点を指示して、\nもう一度実行してください。";
 // A second program started in a folder where one is open (exit code 2).
 inline constexpr std::string_view kFolderTaken =
     "このフォルダでは別の Vyrel がすでに\n開いています。そちらを閉じてから、\nもう一度実行してください。";
