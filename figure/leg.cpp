@@ -205,6 +205,10 @@ void CutEnds(Leg& leg, Ends ends, const PointTable& frame, int basePointChoice, 
   }
   leg.repeatCount = cut.count;
   leg.cut = strip;
+  // Only the first and the last copy can reach past an end line square to
+  // the line: the copies are no wider than a step apart.
+  leg.cutHead = 1;
+  leg.cutTail = 1;
 }
 
 }  // namespace
@@ -521,6 +525,75 @@ double SampledRecordCount(const Leg& leg) {
   return copies + lines;
 }
 
+// The most items of a run of cut copies (or of the joined lines across
+// their boundaries) that the counts write and the bounds take one by one:
+// those of a leg's ends or of a row of a few thousand copies. Beyond, the
+// items near either end of the run are still taken one by one, where an
+// end line or a slanted cut may cross them as it crosses no other, and the
+// ones between, which a line along the leg cuts alike as a rule, from
+// samples (SpreadEstimate) or by the plan they share.
+constexpr std::int64_t kMostItemsOneByOne = 4096;
+
+// The sum of f(i) over the items first to last: exactly up to
+// kMostItemsOneByOne of them, else the ends exactly and the rest about.
+template <class F>
+double SumOverItems(std::int64_t first, std::int64_t last, F f) {
+  const std::int64_t count = last - first + 1;
+  double sum = 0;
+  if (count <= kMostItemsOneByOne) {
+    for (std::int64_t i = first; i <= last; ++i) sum += f(i);
+    return sum;
+  }
+  constexpr std::int64_t ends = kMostItemsOneByOne / 2;
+  for (std::int64_t i = 0; i < ends; ++i) sum += f(first + i) + f(last - i);
+  return sum + std::round(SpreadEstimate(count - 2 * ends, [&](std::int64_t k) { return f(first + ends + k - 1); }));
+}
+
+// The inclusive lines of a region, each of which may close a cut copy.
+std::size_t InclusivePlaneCount(const Region& region) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < region.count; ++i) count += region.planes[i].inclusive ? 1 : 0;
+  return count;
+}
+
+// What the copies of a range that CutOf clips can take beyond their whole
+// blocks, when no number's text is longer than `number`: `extra`, the sum of
+// what cutting can add to each (a round become arcs, the lines closing the
+// cut), and `longest`, the most a copy's block of them can have, cut or
+// not. Copy by copy up to kMostItemsOneByOne copies; beyond, by the plans
+// the copies share, each closed along every inclusive line of the region.
+struct RangeBound {
+  double extra = 0;
+  std::size_t longest = 0;
+};
+RangeBound BoundCutRange(const Leg& leg, CopyRange range, std::size_t number) {
+  RangeBound bound;
+  if (range.last - range.first + 1 <= kMostItemsOneByOne) {
+    for (std::int64_t k = range.first; k <= range.last; ++k) {
+      const std::size_t whole = LongestCopyBlock(CopyPlanOf(leg.plan, k), number);
+      const std::size_t longest = LongestCopy(leg, k, number);
+      bound.extra += static_cast<double>(longest - whole);
+      bound.longest = std::max(bound.longest, longest);
+    }
+    return bound;
+  }
+  const std::int64_t n = leg.copyCount;
+  const std::size_t closing = leg.closing.closed ? InclusivePlaneCount(*leg.cut) : 0;
+  const std::int64_t first = range.first == 1 ? 1 : 0;
+  const std::int64_t last = range.last == n && n >= 2 ? 1 : 0;
+  const auto add = [&](const CopyPlan& plan, std::int64_t copies) {
+    if (copies == 0) return;
+    const std::size_t whole = LongestCopyBlock(plan, number);
+    const std::size_t longest = std::max(whole, LongestCutCopyBlock(plan, *leg.cut, number, closing));
+    bound.extra += static_cast<double>(copies) * static_cast<double>(longest - whole);
+    bound.longest = std::max(bound.longest, longest);
+  };
+  add(leg.plan.first, first);
+  add(leg.plan.last, last);
+  add(leg.plan.between, range.last - range.first + 1 - first - last);
+  return bound;
+}
+
 }  // namespace
 
 LegPlan PlanLeg(const SwitchStates& switchStates, double w, double h, double directionAngle,
@@ -598,15 +671,25 @@ PlacedSegment JoinedLineEnds(const Leg& leg, std::int64_t line) {
 
 const Region* CutOf(const Leg& leg, std::int64_t k) {
   assert(k >= 1 && k <= leg.copyCount);
-  return leg.cut && (k == 1 || k == leg.copyCount) ? &*leg.cut : nullptr;
+  if (!leg.cut) return nullptr;
+  return leg.cutEvery || k <= leg.cutHead || k > leg.copyCount - leg.cutTail ? &*leg.cut : nullptr;
 }
 
 CutCopies CutCopiesOf(const Leg& leg) {
   CutCopies cut;
-  if (leg.copyCount < 1) return cut;
-  for (const std::int64_t k : {std::int64_t{1}, leg.copyCount}) {
-    if (CutOf(leg, k) && (cut.count == 0 || cut.copies[cut.count - 1] != k)) cut.copies[cut.count++] = k;
+  const std::int64_t n = leg.copyCount;
+  if (n < 1 || !leg.cut) return cut;
+  const std::int64_t head = leg.cutEvery ? n : std::clamp<std::int64_t>(leg.cutHead, 0, n);
+  const std::int64_t tail = std::clamp<std::int64_t>(leg.cutTail, 0, n);
+  // The tail's first copy: the head and the tail meet when it is the
+  // head's next, or within the head.
+  const std::int64_t tailFirst = n - tail + 1;
+  if (head > 0 && tail > 0 && tailFirst <= head + 1) {
+    cut.ranges[cut.count++] = {1, n};
+    return cut;
   }
+  if (head > 0) cut.ranges[cut.count++] = {1, head};
+  if (tail > 0) cut.ranges[cut.count++] = {tailFirst, n};
   return cut;
 }
 
@@ -672,23 +755,29 @@ double LegRecordCount(const Leg& leg) {
   // record is one line.
   NumberTextCache texts;
   std::string block;
-  for (std::size_t i = 0; i < cut.count; ++i) {
-    const std::int64_t k = cut.copies[i];
-    records -= static_cast<double>(CopyRecordCount(CopyPlanOf(leg.plan, k)));
+  const auto cutCopy = [&](std::int64_t k) {
     block.clear();
     AppendLegCopy(block, leg, k, texts);
-    records += static_cast<double>(std::count(block.begin(), block.end(), '\n'));
-  }
-  // The joined lines that the strip leaves out or cuts to nothing: those
-  // along the whole leg and the pairs across the first and the last
-  // boundary, which reach into the cut copies; every other pair lies
-  // between whole copies.
-  const std::int64_t lines = JoinedLineCount(leg.plan);
+    return static_cast<double>(std::count(block.begin(), block.end(), '\n')) -
+           static_cast<double>(CopyRecordCount(CopyPlanOf(leg.plan, k)));
+  };
+  for (std::size_t i = 0; i < cut.count; ++i) records += SumOverItems(cut.ranges[i].first, cut.ranges[i].last, cutCopy);
+  // The joined lines that the region leaves out or cuts to nothing: those
+  // along the whole leg and the pairs across the boundaries next to a cut
+  // copy, which reach into it; every other pair lies between whole copies.
+  if (!leg.plan.joined) return records;
   const auto pairs = static_cast<std::int64_t>(leg.plan.pairCount);
   const auto whole = static_cast<std::int64_t>(leg.plan.wholeLineCount);
-  for (std::int64_t line = 1; line <= lines; ++line) {
-    if (line > whole + pairs && line <= lines - pairs) line = lines - pairs + 1;
-    if (!KeptJoinedLine(leg, line, texts)) records -= 1;
+  const auto lost = [&](std::int64_t line) { return KeptJoinedLine(leg, line, texts) ? 0.0 : 1.0; };
+  records -= SumOverItems(1, whole, lost);
+  if (pairs == 0) return records;
+  for (std::size_t i = 0; i < cut.count; ++i) {
+    // Boundary b lies between copies b and b + 1; its pairs are lines
+    // whole + (b - 1) pairs + 1 to whole + b pairs.
+    const std::int64_t firstBoundary = std::max<std::int64_t>(1, cut.ranges[i].first - 1);
+    const std::int64_t lastBoundary = std::min(leg.copyCount - 1, cut.ranges[i].last);
+    if (firstBoundary > lastBoundary) continue;
+    records -= SumOverItems(whole + (firstBoundary - 1) * pairs + 1, whole + lastBoundary * pairs, lost);
   }
   return records;
 }
@@ -696,33 +785,38 @@ double LegRecordCount(const Leg& leg) {
 std::size_t LongestLegCopy(const Leg& leg, std::size_t number) {
   std::size_t longest = LongestUncutCopy(leg.plan, number);
   const CutCopies cut = CutCopiesOf(leg);
-  for (std::size_t i = 0; i < cut.count; ++i) longest = std::max(longest, LongestCopy(leg, cut.copies[i], number));
+  for (std::size_t i = 0; i < cut.count; ++i) longest = std::max(longest, BoundCutRange(leg, cut.ranges[i], number).longest);
   return longest;
 }
 
 std::size_t LongestLegCopies(const Leg& leg, std::int64_t copies, std::size_t number, std::size_t blockEnd) {
-  // A batch holds at most the first and the last copy, either of them cut,
-  // and copies between, which are whole.
+  // A batch holds at most the first and the last copy, either of them of a
+  // plan of its own or cut, copies between, which are whole, and of each
+  // range of cut copies between them, as many as the batch holds.
   const std::int64_t n = leg.copyCount;
   if (n < 1) return 0;
   const auto longest = [&](std::int64_t k) { return LongestCopy(leg, k, number) + blockEnd; };
-  const std::size_t between = n > 2 ? longest(2) : LongestCopyBlock(leg.plan.between, number) + blockEnd;
-  const bool endsDiffer = leg.plan.joined || CutCopiesOf(leg).count > 0;
-  return static_cast<std::size_t>(copies) * between + (endsDiffer ? longest(1) + longest(n) : 0);
+  const std::size_t between = LongestCopyBlock(leg.plan.between, number) + blockEnd;
+  const CutCopies cut = CutCopiesOf(leg);
+  const bool endsDiffer = leg.plan.joined || cut.count > 0;
+  std::size_t most = static_cast<std::size_t>(copies) * between + (endsDiffer ? longest(1) + longest(n) : 0);
+  for (std::size_t i = 0; i < cut.count; ++i) {
+    const CopyRange range = cut.ranges[i];
+    const std::int64_t inner = range.last - range.first + 1 - (range.first == 1 ? 1 : 0) -
+                               (range.last == n && n >= 2 ? 1 : 0);
+    if (inner <= 0) continue;
+    const std::size_t block = BoundCutRange(leg, range, number).longest + blockEnd;
+    most += static_cast<std::size_t>(std::min(copies, inner)) * block;
+  }
+  return most;
 }
 
 double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd) {
   double bytes = MostUncutBytes(leg.plan, number, blockEnd);
-  // What cutting can add to a cut copy: a round that becomes two arcs, and
-  // the lines that close its cut.
+  // What cutting can add to a cut copy: a round that becomes arcs, and the
+  // lines that close its cut.
   const CutCopies cut = CutCopiesOf(leg);
-  for (std::size_t i = 0; i < cut.count; ++i) {
-    const CopyPlan& plan = CopyPlanOf(leg.plan, cut.copies[i]);
-    const std::size_t whole = LongestCopyBlock(plan, number);
-    const std::size_t longest =
-        LongestCutCopyBlock(plan, *CutOf(leg, cut.copies[i]), number, ClosingLineCount(leg, cut.copies[i]));
-    if (longest > whole) bytes += static_cast<double>(longest - whole);
-  }
+  for (std::size_t i = 0; i < cut.count; ++i) bytes += BoundCutRange(leg, cut.ranges[i], number).extra;
   // The records that print as of no length are left out: the records kept,
   // counted by writing them, may take less. Beyond what is tallied, the bound
   // of every record, which leaving records out only loosens.

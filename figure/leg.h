@@ -110,10 +110,17 @@ struct Leg {
   LegPlan plan;
   double repeatCount = 0;      // the copies as counted, a fraction in copy mode
   std::int64_t copyCount = 0;  // the copies written: repeatCount rounded up
-  // The region the leg's copies are cut to when its ends are cut, the strip
-  // between the end lines through its two points: the copies that reach past
-  // an end line are clipped to it (CutOf), the others lie inside it whole.
+  // The region the leg's copies are cut to: with its ends cut, the strip
+  // between the end lines through its two points, to which the copies that
+  // reach past an end line are clipped (CutOf); the others lie inside it
+  // whole. Which copies it clips: the first cutHead and the last cutTail
+  // (one each when the ends are cut; several where a line cuts across a
+  // deep band at a slant), or with cutEvery every copy (a row that a line
+  // along it cuts across its whole length).
   std::optional<Region> cut;
+  std::int64_t cutHead = 0;
+  std::int64_t cutTail = 0;
+  bool cutEvery = false;
   // How the copies CutOf clips close their cut: with LegOptions::cutLines,
   // and once along each end line with LegOptions::joinLines.
   CutClosing closing;
@@ -176,15 +183,20 @@ PlacedSegment JoinedLineEnds(const Leg& leg, std::int64_t line);
 // ---- The cut ----------------------------------------------------------------
 
 // The region copy k (1 to copyCount) is clipped to, or nullptr when it lies
-// inside whole: the leg's strip for its first and its last copy when its ends
-// are cut. The one place that decides which copies are cut; writing,
-// counting and the bounds all ask it.
+// inside whole: the leg's region for each of its first cutHead and its last
+// cutTail copies, or for every copy with cutEvery. The one place that
+// decides which copies are cut; writing, counting and the bounds all ask it.
 const Region* CutOf(const Leg& leg, std::int64_t k);
 
-// The copies CutOf clips, in ascending order, each once: none, or the first
-// and the last (one, when the leg has a single copy).
+// The copies CutOf clips, as ranges of consecutive copies in ascending
+// order, apart and each copy in one: none; the head and the tail; or one
+// range where they meet or where every copy is cut.
+struct CopyRange {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+};
 struct CutCopies {
-  std::array<std::int64_t, 2> copies{};
+  std::array<CopyRange, 2> ranges{};
   std::size_t count = 0;
 };
 CutCopies CutCopiesOf(const Leg& leg);
