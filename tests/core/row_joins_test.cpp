@@ -226,7 +226,9 @@ TEST_F(AreaRun, AFloorOfAMillionSquaresIs2002Lines) {
     EXPECT_EQ(view.values.back(), 1e6f);
     // Far beyond the question: its figures are those of the records written.
     ASSERT_EQ(view.questions.size(), joinLines ? 0u : 1u);
-    if (!joinLines) EXPECT_NE(view.questions[0].find("線・円 4,000,000 個"), std::string::npos) << view.questions[0];
+    if (!joinLines) {
+      EXPECT_NE(view.questions[0].find("線・円 4,000,000 個"), std::string::npos) << view.questions[0];
+    }
   }
 }
 
