@@ -15,10 +15,6 @@ namespace vyrel {
 
 namespace {
 
-// The plain run draws a last copy that the line reaches only in part once
-// the line reaches a tenth of W into it: the count is floor(l / W + this).
-constexpr double kPartCopyRoundUp = 0.9;
-
 // Copy numbers up to 2^53 are whole doubles, so the loop condition and the
 // copy offsets stay exact; a count beyond that could never be written anyway.
 constexpr double kMaxRepeatCount = 9007199254740992.0;
@@ -82,7 +78,7 @@ struct Count {
 // The plain run: whole copies W + joint apart, and a last one that the line
 // reaches a tenth of W into.
 Count CountPlain(double l, double dx, double dy, double w, double joint) {
-  return {std::floor((l + joint) / (w + joint) + kPartCopyRoundUp), w, UnsignedStep(dx, dy, w + joint)};
+  return {PlainCount(l, w, joint), w, UnsignedStep(dx, dy, w + joint)};
 }
 
 // Uniform along: whole copies and their joints fill the line exactly,
@@ -116,31 +112,13 @@ Count CountCopies(const LegOptions& options, double l, double dx, double dy) {
   return count;
 }
 
-// The copies from `first`, `pitch` apart, that begin before the end line at
-// `length` by more than `slack`.
-double CopiesBefore(double length, double first, double pitch, double slack) {
-  const double end = length - slack;
-  if (!(first < end)) return 0;
-  double count = std::floor((end - first) / pitch) + 1;
-  // The quotient may round across a whole number either way.
-  while (count > 1 && first + (count - 1) * pitch >= end) count = count - 1;
-  while (first + count * pitch < end) count = count + 1;
-  return count;
-}
-
-// Where the copies of a leg whose ends are cut begin, and how many there
-// are: the first laid copy's left side `first` along the line and the count
-// of copies, `pitch` apart, whose left side lies before the far end line.
-struct CutLayout {
-  double first = 0;
-  double count = 0;
-};
-
 // 切断: the copies stay where the plain run lays them, from the first one's
 // left side `start`, up to the last that begins before the far end line.
 CutLayout CutAtDirectionPoint(double length, double start, double pitch, double slack) {
   return {start, CopiesBefore(length, start, pitch, slack)};
 }
+
+}  // namespace
 
 // 振分, as tilers lay it: the whole copies centred between the end lines, a
 // joint between each end piece and the whole copies, the two pieces alike
@@ -186,6 +164,8 @@ CutLayout CentreBetweenEndLines(double length, double w, double joint, double sl
   return {first, CopiesBefore(length, first, pitch, slack)};
 }
 
+namespace {
+
 // Cuts the leg's ends at the end lines through `from` and the point `l`
 // along: counts its copies anew and, for 振分, moves them along the line so
 // that the first laid one begins where the layout puts it.
@@ -212,6 +192,23 @@ void CutEnds(Leg& leg, Ends ends, const PointTable& frame, int basePointChoice, 
 }
 
 }  // namespace
+
+double PlainCount(double length, double w, double joint) {
+  // A last copy that the line reaches only in part is drawn once the line
+  // reaches a tenth of W into it.
+  constexpr double kPartCopyRoundUp = 0.9;
+  return std::floor((length + joint) / (w + joint) + kPartCopyRoundUp);
+}
+
+double CopiesBefore(double length, double first, double pitch, double slack) {
+  const double end = length - slack;
+  if (!(first < end)) return 0;
+  double count = std::floor((end - first) / pitch) + 1;
+  // The quotient may round across a whole number either way.
+  while (count > 1 && first + (count - 1) * pitch >= end) count = count - 1;
+  while (first + count * pitch < end) count = count + 1;
+  return count;
+}
 
 Direction ComputeDirection(double dx, double dy, double sx, double sy, double w) {
   if (dx == 0 && dy > 0) return {90, {0, w}};
@@ -243,6 +240,9 @@ std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to) {
   leg.placed = PlaceFigure(frame, options.basePointChoice, from.x, from.y, direction.angle);
   leg.step = direction.step;
   leg.repeatCount = count.repeatCount;
+  leg.width = w;
+  leg.height = h;
+  leg.angle = direction.angle;
 
   // Numbers beyond a double's range would reach the host as "inf" or "nan".
   if (!AllFinite({from.x, from.y, to.x, to.y, dx, dy, l, w, h, joint, leg.step.x, leg.step.y})) {

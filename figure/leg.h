@@ -124,6 +124,13 @@ struct Leg {
   // How the copies CutOf clips close their cut: with LegOptions::cutLines,
   // and once along each end line with LegOptions::joinLines.
   CutClosing closing;
+  // W and H as the copies are laid (uniform along stretches W, uniform
+  // across makes H as wide) and the line's direction (Direction::angle), as
+  // LayOutLeg laid them: what further rows of the leg are laid from. A leg
+  // from LegOf leaves them 0.
+  double width = 0;
+  double height = 0;
+  double angle = 0;
   // Whether a whole copy's segment or a joined line may be short enough
   // next to its coordinates that its two ends print alike: then every copy
   // is written leaving such records out, and counted by writing it.
@@ -144,6 +151,33 @@ struct Leg {
 // one, unless the whole ones fit to within a joint at each end; on a leg
 // shorter than a copy, one copy's middle, cut at both end lines.
 std::optional<Leg> LayOutLeg(const LegOptions& options, Point from, Point to);
+
+// The counts a leg's layout is made of, along and, for rows, across alike
+// (with H for W).
+//
+// The plain run's count over `length`: copies W + joint apart and a last
+// one that the line reaches a tenth of W into, floor((length + joint) /
+// (W + joint) + 0.9).
+double PlainCount(double length, double w, double joint);
+
+// The copies from `first`, `pitch` apart, that begin before the end line at
+// `length` by more than `slack`: 0 when the first does not.
+double CopiesBefore(double length, double first, double pitch, double slack);
+
+// Where the copies between two end lines `length` apart begin and how many
+// there are: the first one's near side `first` from the near end line, and
+// the count, `pitch` apart.
+struct CutLayout {
+  double first = 0;
+  double count = 0;
+};
+
+// 振分 between two end lines `length` apart, as tilers lay it: the whole
+// copies centred, a joint between each end piece and them, the two pieces
+// alike and none under half a copy, unless the whole ones fit to within a
+// joint at each end; below a copy, one copy's middle, cut at both lines.
+// The slack counts a copy that reaches an ulp past an end line as fitting.
+CutLayout CentreBetweenEndLines(double length, double w, double joint, double slack);
 
 // The leg of the plan's copies of the placed figure, each repeatStep from the
 // last, its ends not cut: a leg laid out elsewhere, as the benchmarks and

@@ -8,6 +8,7 @@
 #include "figure/figure.h"
 #include "figure/leg.h"
 #include "figure/row_joins.h"
+#include "figure/rows.h"
 #include "run/copy_blocks.h"
 #include "platform/files.h"
 #include "run/exchange.h"
@@ -93,64 +94,32 @@ RunOutcome EndWithMessage(std::string_view record, RunView& view) {
 // the three of an area.
 enum class Picked { Line, Path, Area };
 
-// How far the area's third point lies from the line from `from` to `to`,
-// and on which side: +1 when it lies to the left of the line.
-struct AreaDepth {
-  double depth;
-  int side;
+// Where the area's third point lies: off the line through the first two,
+// with its depth and side; on it, or within what reading the points' texts
+// may round them by (a depth of no more than 1e-12 of the largest
+// coordinate or the line's length); or so far that a number leaves a
+// double's range.
+struct ThirdPoint {
+  std::optional<AreaDepth> depth;
+  bool inRange = true;
 };
 
-// The third point's depth from the line from `from` to `to` (apart);
-// nothing when it lies on the line, or within what reading the points'
-// texts may round them by.
-std::optional<AreaDepth> DepthOf(Point from, Point to, Point third) {
+ThirdPoint ThirdPointOf(Point from, Point to, Point third) {
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
   const double l = std::sqrt(dx * dx + dy * dy);
   const double cross = dx * (third.y - from.y) - dy * (third.x - from.x);
-  const double depth = std::fabs(cross) / l;
+  if (!std::isfinite(l) || !std::isfinite(cross)) return {std::nullopt, false};
+  std::optional<AreaDepth> depth = AreaDepthOf(from, to, third);
   const double size = std::max({l, std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y),
                                 std::fabs(third.x), std::fabs(third.y)});
-  if (!(depth > 1e-12 * size)) return std::nullopt;
-  return AreaDepth{depth, cross > 0 ? 1 : -1};
+  if (depth && !(depth->depth > 1e-12 * size)) depth.reset();
+  return {depth, true};
 }
 
-// Whether the rows go towards the pattern's top (the left of the line):
-// over an area towards the third point; else towards its bottom, unless the
-// base point lies on its bottom row.
-bool RowsGoUp(const LegOptions& options, const std::optional<AreaDepth>& depth) {
-  if (depth) return depth->side > 0;
-  return options.basePointChoice == 3 || options.basePointChoice == 6;
-}
-
-// The rows of the leg from `from` to `to`, row 0 first: each the leg laid on
-// the line moved one pitch (H + the rows' joint) further across than the
-// row before; rowCount of them, or over an area as many as the plain rule
-// lays over the depth. Nothing when a number leaves a double's range.
-std::optional<std::vector<Leg>> RowsOf(const LegOptions& options, Point from, Point to,
-                                       const std::optional<AreaDepth>& depth) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-  const double l = std::sqrt(dx * dx + dy * dy);
-  const double h = options.switches[kAcrossSlot] == 1 ? options.width : options.height;
-  const double pitch = h + options.rowJoint;
-  const double rows = depth ? std::floor((depth->depth + options.rowJoint) / pitch + 0.9)
-                            : static_cast<double>(options.rowCount);
-  if (!std::isfinite(rows) || rows > 1e9) return std::nullopt;
-  const double up = RowsGoUp(options, depth) ? 1 : -1;
-  const Point across{-dy / l * up, dx / l * up};
-  std::vector<Leg> laid;
-  laid.reserve(static_cast<std::size_t>(rows));
-  for (double r = 0; r < rows; ++r) {
-    const Point shift{across.x * (r * pitch), across.y * (r * pitch)};
-    std::optional<Leg> row = r == 0 ? LayOutLeg(options, from, to)
-                                    : LayOutLeg(options, {from.x + shift.x, from.y + shift.y},
-                                                {to.x + shift.x, to.y + shift.y});
-    if (!row) return std::nullopt;
-    laid.push_back(*row);
-  }
-  return laid;
-}
+// The most rows a leg may have: the run holds a leg for every row (about a
+// kilobyte each) before it writes.
+constexpr double kMostRows = 100000;
 
 // The legs of a run laid out, each as its rows, and where the rows abut
 // with their lines joined the lines across them.
@@ -163,10 +132,16 @@ struct LaidLeg {
 // and no stagger, a side two rows share is written once and a line that
 // runs on across them is one record. With a stagger only the lines along
 // each row are joined, as a row joins them.
-void JoinRowsOf(LaidLeg& leg, const LegOptions& options, const std::optional<AreaDepth>& depth) {
+void JoinRowsOf(LaidLeg& leg, const LegOptions& options) {
   if (!options.joinLines || options.rowJoint != 0 || options.stagger != Stagger::None) return;
   if (leg.rows.size() < 2) return;
-  leg.across = JoinRows(leg.rows, RowsGoUp(options, depth) ? -1 : 1, AreaRegionOf(leg.rows));
+  // The rows go towards the pattern's top when row 1 lies on the left of
+  // row 0, its +y turned by the line's angle.
+  const Leg& first = leg.rows[0];
+  const Point across{leg.rows[1].placed[1].x - first.placed[1].x, leg.rows[1].placed[1].y - first.placed[1].y};
+  const double t = Radians(first.angle);
+  const bool up = -std::sin(t) * across.x + std::cos(t) * across.y > 0;
+  leg.across = JoinRows(leg.rows, up ? -1 : 1, AreaRegionOf(leg.rows));
 }
 
 // The draw command on the picked points: a leg from each point to the next
@@ -190,11 +165,13 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked k
   if (kind == Picked::Area) {
     line.resize(std::min<std::size_t>(line.size(), 2));
     if (line.size() == 2 && !(line[1].x - line[0].x == 0 && line[1].y - line[0].y == 0)) {
-      depth = picked.points.size() > 2 ? DepthOf(line[0], line[1], picked.points[2]) : std::nullopt;
-      if (!depth) {
+      const ThirdPoint third = ThirdPointOf(line[0], line[1], picked.points.size() > 2 ? picked.points[2] : line[0]);
+      if (!third.inRange) return EndWithMessage(RangeMessageRecord, view);
+      if (!third.depth) {
         view.ShowWarning(warning::kDepthPointOnLine, Entry::None);
         return RunOutcome::EndedWithoutOutput;
       }
+      depth = third.depth;
     }
   }
 
@@ -208,14 +185,17 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked k
     const Point from = line[i - 1];
     const Point to = line[i];
     if (to.x - from.x == 0 && to.y - from.y == 0) continue;
-    std::optional<std::vector<Leg>> rows = RowsOf(options, from, to, depth);
+    // Weighed before a leg is held for each of them.
+    const std::optional<double> rowCount = RowCountOf(options, from, to, depth);
+    if (rowCount && *rowCount > kMostRows) return BackToDialog(warning::kTooManyRows, view, Entry::Height);
+    std::optional<std::vector<Leg>> rows = LayOutRows(options, from, to, depth);
     // The host is told of numbers beyond a double's range instead of being
     // given a pattern.
     if (!rows) return EndWithMessage(RangeMessageRecord, view);
     legs.push_back({std::move(*rows), std::nullopt});
   }
   if (legs.empty()) return EndWithMessage(MessageRecord, view);
-  for (LaidLeg& leg : legs) JoinRowsOf(leg, options, depth);
+  for (LaidLeg& leg : legs) JoinRowsOf(leg, options);
 
   // Before the first byte: room on the disk for the most the records
   // written can take, every number as wide as its text can be, and the

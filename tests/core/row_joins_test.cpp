@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/rows.h"
 #include "run/copy_blocks.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
@@ -26,23 +27,16 @@
 namespace vyrel {
 namespace {
 
-// Rows laid as the run lays them: the leg on the line moved on across by
-// one H per row, towards the pattern's bottom (side +1) or its top (-1).
-std::vector<Leg> RowsOf(const LegOptions& options, Point from, Point to, int rows, int side) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-  const double l = std::hypot(dx, dy);
-  const Point across{dy / l * side, -dx / l * side};
-  std::vector<Leg> laid;
-  for (int r = 0; r < rows; ++r) {
-    const double at = r * options.height;
-    const std::optional<Leg> row =
-        LayOutLeg(options, {from.x + across.x * at, from.y + across.y * at}, {to.x + across.x * at, to.y + across.y * at});
-    EXPECT_TRUE(row.has_value());
-    laid.push_back(*row);
-  }
-  return laid;
+// The rows of the leg over an area `rows` H deep on `side` of the line (+1
+// its left, towards the pattern's top), as the run lays them.
+std::vector<Leg> RowsOf(const LegOptions& options, Point from, Point to, double rows, int side) {
+  const std::optional<std::vector<Leg>> laid = LayOutRows(options, from, to, AreaDepth{rows * options.height, side});
+  EXPECT_TRUE(laid.has_value());
+  return laid.value_or(std::vector<Leg>{});
 }
+
+// The way JoinRows takes the rows: +1 towards the pattern's bottom.
+int JoinSide(int side) { return side > 0 ? -1 : 1; }
 
 // The run's output of the rows, and of the lines across them when joined,
 // through one CopyBlocks.
@@ -67,7 +61,9 @@ SwitchStates Switches(std::initializer_list<int> slots) {
 // its ends as the copies write them where they are not cut; and the run's counts hold it: the
 // records exactly, the bytes within the bound. Rows down and up, along the
 // leg joined (joint 0) or not (a joint along, the sides still shared across),
-// one copy a row, and cut at both ends of an oblique leg.
+// one copy a row, cut at both ends of an oblique leg, and cut or centred
+// across too, where the first or the last row is cut and the lines across
+// are clipped to the area.
 TEST(RowJoins, EachLineOnceOverTheCopiesPoints) {
   const struct {
     const char* what;
@@ -84,21 +80,26 @@ TEST(RowJoins, EachLineOnceOverTheCopiesPoints) {
     double joint;
     Ends ends;
     int base;
+    Ends rowEnds;
+    double rows;  // the depth, in rows
   } legs[] = {
-      {"along +x, joined along", {0, 0}, {400, 0}, 0, Ends::Plain, 2},
-      {"oblique, a joint along", {10, 20}, {330, 260}, 3, Ends::Plain, 1},
-      {"one copy a row", {0, 0}, {100, 0}, 0, Ends::Plain, 2},
-      {"oblique, cut at both ends", {-5, 7}, {-400, 300}, 0, Ends::Cut, 5},
+      {"along +x, joined along", {0, 0}, {400, 0}, 0, Ends::Plain, 2, Ends::Plain, 4},
+      {"oblique, a joint along", {10, 20}, {330, 260}, 3, Ends::Plain, 1, Ends::Plain, 4},
+      {"one copy a row", {0, 0}, {100, 0}, 0, Ends::Plain, 2, Ends::Plain, 4},
+      {"oblique, cut at both ends", {-5, 7}, {-400, 300}, 0, Ends::Cut, 5, Ends::Plain, 4},
+      {"cut both ways, the last row cut", {0, 0}, {430, 0}, 0, Ends::Cut, 1, Ends::Cut, 3.4},
+      {"oblique, centred both ways", {10, 20}, {330, 260}, 0, Ends::Centred, 2, Ends::Centred, 4.7},
   };
   for (const auto& pattern : patterns) {
     for (const auto& leg : legs) {
       for (int side : {1, -1}) {
         SCOPED_TRACE(::testing::Message() << pattern.what << ", " << leg.what << ", side " << side);
         LegOptions options{100, 50, 1, Switches(pattern.slots), leg.base, leg.ends, leg.joint, false};
-        const std::string oneByOne = Written(RowsOf(options, leg.from, leg.to, 4, side), std::nullopt);
+        options.rowEnds = leg.rowEnds;
+        const std::string oneByOne = Written(RowsOf(options, leg.from, leg.to, leg.rows, side), std::nullopt);
         options.joinLines = true;
-        std::vector<Leg> rows = RowsOf(options, leg.from, leg.to, 4, side);
-        const std::optional<RowLines> across = JoinRows(rows, side, AreaRegionOf(rows));
+        std::vector<Leg> rows = RowsOf(options, leg.from, leg.to, leg.rows, side);
+        const std::optional<RowLines> across = JoinRows(rows, JoinSide(side), AreaRegionOf(rows));
         ASSERT_TRUE(across.has_value());
         const std::string joined = Written(rows, across);
         const ReadBack copies = ReadRecords(oneByOne);
@@ -106,7 +107,7 @@ TEST(RowJoins, EachLineOnceOverTheCopiesPoints) {
         ExpectSameCover(copies, back);
         // A line cut at an end line ends where the strip cuts it, as a joined
         // line along does, not where a cut copy's piece does.
-        if (leg.ends == Ends::Plain) ExpectEndsAsTheCopiesWriteThem(copies, back);
+        if (leg.ends == Ends::Plain && leg.rowEnds == Ends::Plain) ExpectEndsAsTheCopiesWriteThem(copies, back);
         if (pattern.eachLineOnce) ExpectEachLineOnce(back);
         EXPECT_EQ(back.rounds, copies.rounds);
         EXPECT_LT(back.records, copies.records);
@@ -127,12 +128,12 @@ TEST(RowJoins, EachLineOnceOverTheCopiesPoints) {
 // Rows that do not line up are left as they are: nothing is joined across.
 TEST(RowJoins, NothingAcrossRowsOfUnlikeCopies) {
   const LegOptions options{100, 50, 1, Switches({1, 2, 3, 4}), 2, Ends::Plain, 0, true};
-  std::vector<Leg> rows = RowsOf(options, {0, 0}, {400, 0}, 2, 1);
+  std::vector<Leg> rows = RowsOf(options, {0, 0}, {400, 0}, 2, -1);
   rows.push_back(*LayOutLeg(options, {0, -100}, {600, -100}));
   const std::string before = Written(rows, std::nullopt);
   EXPECT_FALSE(JoinRows(rows, 1, std::nullopt).has_value());
   EXPECT_EQ(Written(rows, std::nullopt), before);
-  std::vector<Leg> one = RowsOf(options, {0, 0}, {400, 0}, 1, 1);
+  std::vector<Leg> one = RowsOf(options, {0, 0}, {400, 0}, 1, -1);
   EXPECT_FALSE(JoinRows(one, 1, std::nullopt).has_value());
 }
 
@@ -141,7 +142,7 @@ TEST(RowJoins, NothingAcrossRowsOfUnlikeCopies) {
 // as each row's own CopyBlocks one after another.
 TEST(CopyBlocks, ManyLegsInOneRun) {
   LegOptions options{0.37, 0.21, 1, Switches({1, 2, 3, 4, 5, 6, 15, 16, 21}), 2, Ends::Cut, 0, true};
-  std::vector<Leg> rows = RowsOf(options, {12.5, -40}, {1012.5, 260}, 30, 1);
+  std::vector<Leg> rows = RowsOf(options, {12.5, -40}, {1012.5, 260}, 30, -1);
   const std::optional<RowLines> across = JoinRows(rows, 1, AreaRegionOf(rows));
   ASSERT_TRUE(across.has_value());
   std::string expected;
@@ -234,7 +235,9 @@ TEST_F(AreaRun, AFloorOfAMillionSquaresIs2002Lines) {
 
 // The third point on the line through the first two, or within rounding of
 // it, is told and nothing is drawn; coinciding first points give the host's
-// message, as along a line. A cancel in a later row stops the run.
+// message, as along a line; a depth of more rows than a run holds (a height
+// far too small) sends the user back to the height. A cancel in a later row
+// stops the run.
 TEST_F(AreaRun, WhatTheThirdPointDecides) {
   RecordingView view;
   RunOutcome outcome{};
@@ -246,6 +249,14 @@ TEST_F(AreaRun, WhatTheThirdPointDecides) {
   const std::optional<std::string> message = Drawn(SquareEntries(true), {3, 4}, {3, 4}, {9, 9}, view, outcome);
   EXPECT_EQ(outcome, RunOutcome::EndedWithOutput);
   EXPECT_EQ(message, std::string(MessageRecord) + std::string(kBlockEnd));
+
+  DialogEntries thin = SquareEntries(false);
+  thin.heightText = "0.001";
+  RecordingView back;
+  EXPECT_FALSE(Drawn(thin, {0, 0}, {10, 0}, {0, 1000}, back, outcome).has_value());
+  EXPECT_EQ(outcome, RunOutcome::BackToDialog);
+  EXPECT_EQ(back.warnings, std::vector<std::string>{std::string(warning::kTooManyRows)});
+  EXPECT_EQ(back.entries, std::vector<Entry>{Entry::Height});
 
   RecordingView stopping;
   stopping.cancelAtCopy = 5000;
