@@ -125,6 +125,21 @@ TEST(RowJoins, EachLineOnceOverTheCopiesPoints) {
   }
 }
 
+// A floor of 1,000 x 1,000 squares, joint 0, 切断 along and across: 2,002
+// line records, each line once, whatever the workers.
+TEST(RowJoins, AFloorCutBothWaysIs2002Lines) {
+  LegOptions options{1, 1, 1, Switches({1, 2, 3, 4}), 1, Ends::Cut, 0, true};
+  options.rowEnds = Ends::Cut;
+  std::vector<Leg> rows = RowsOf(options, {0, 0}, {1000, 0}, 1000, -1);
+  ASSERT_EQ(rows.size(), 1000u);
+  const std::optional<RowLines> across = JoinRows(rows, JoinSide(-1), AreaRegionOf(rows));
+  ASSERT_TRUE(across.has_value());
+  EXPECT_EQ(RowsRecordCount(rows) + RowLineRecordCount(*across), 2002);
+  const ReadBack back = ReadRecords(Written(rows, across, 4));
+  EXPECT_EQ(back.records, 2002);
+  ExpectEachLineOnce(back);
+}
+
 // Rows that do not line up are left as they are: nothing is joined across.
 TEST(RowJoins, NothingAcrossRowsOfUnlikeCopies) {
   const LegOptions options{100, 50, 1, Switches({1, 2, 3, 4}), 2, Ends::Plain, 0, true};
