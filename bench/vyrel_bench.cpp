@@ -581,17 +581,22 @@ void WriteFloorExchange(const Floor& floor) {
       << "hp3-  " << floor.columns * 50 << ' ' << -floor.rows * 100 << "\r\n";
 }
 
-bool FloorRun(bool joinLines) {
+vyrel::DialogEntries FloorEntries(bool joinLines) {
   vyrel::DialogEntries entries;
   entries.widthText = "100";
-  entries.heightText = "100";
-  entries.copyCountText = "1";
+  entries.heightText = entries.widthText;  // squares
+  entries.copyCountText = std::to_string(1);  // not used: the rows count their copies
   for (int slot : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(slot)] = 1;
   entries.basePointChoice = 1;
   entries.ends = vyrel::Ends::Cut;
   entries.joinLines = joinLines;
+  return entries;
+}
+
+bool FloorRun(bool joinLines) {
   SilentView view;
-  return vyrel::DrawingRunOverArea(entries, vyrel::ReadPathPoints(), view) == vyrel::RunOutcome::EndedWithOutput;
+  return vyrel::DrawingRunOverArea(FloorEntries(joinLines), vyrel::ReadPathPoints(), view) ==
+         vyrel::RunOutcome::EndedWithOutput;
 }
 
 // The floor of 1,000 x 1,000 squares one by one and joined over its rows:
