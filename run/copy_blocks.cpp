@@ -39,30 +39,30 @@ unsigned CopyWorkerCount() {
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
-CopyBlocks::CopyBlocks(std::span<const RunPart> parts, unsigned mostWorkers) { Plan(parts, mostWorkers); }
+CopyBlocks::CopyBlocks(std::span<const RunSection> sections, unsigned mostWorkers) { Plan(sections, mostWorkers); }
 
 CopyBlocks::CopyBlocks(const Leg& leg, unsigned mostWorkers) : ownLeg_{leg} {
-  const RunPart part{&ownLeg_.front(), nullptr};
-  Plan({&part, 1}, mostWorkers);
+  const RunSection section{&ownLeg_.front(), nullptr};
+  Plan({&section, 1}, mostWorkers);
 }
 
-void CopyBlocks::Plan(std::span<const RunPart> parts, unsigned mostWorkers) {
-  // Each part's batches, and room for the longest batch of any of them.
+void CopyBlocks::Plan(std::span<const RunSection> sections, unsigned mostWorkers) {
+  // Each section's batches, and room for the longest batch of any of them.
   std::size_t room = 0;
-  parts_.reserve(parts.size());
-  for (const RunPart& part : parts) {
-    PartBatches p;
-    p.part = part;
+  sections_.reserve(sections.size());
+  for (const RunSection& section : sections) {
+    SectionBatches p;
+    p.of = section;
     p.firstBatch = batchCount_;
-    if (part.leg) {
-      const Leg& leg = *part.leg;
+    if (section.leg) {
+      const Leg& leg = *section.leg;
       p.copies = leg.copyCount;
       p.lines = JoinedLineCount(leg.plan);
       p.copiesPerBatch = p.copies > 0 ? ItemsPerBatch(LastCopyBytes(leg, kBlockEnd.size())) : 1;
       p.linesPerBatch = p.lines > 0 ? ItemsPerBatch(LastJoinedLineBytes(leg)) : 1;
       room = std::max(room, LongestLegCopies(leg, p.copiesPerBatch, NumberText::kCapacity, kBlockEnd.size()));
     } else {
-      p.lines = RowLineCount(*part.rowLines);
+      p.lines = RowLineCount(*section.rowLines);
       p.linesPerBatch = p.lines > 0 ? ItemsPerBatch(SegmentRecordSize(NumberText::kCapacity)) : 1;
     }
     if (p.lines > 0) {
@@ -71,7 +71,7 @@ void CopyBlocks::Plan(std::span<const RunPart> parts, unsigned mostWorkers) {
     }
     p.copyBatches = p.copies > 0 ? (p.copies - 1) / p.copiesPerBatch + 1 : 0;
     batchCount_ += p.copyBatches + (p.lines > 0 ? (p.lines - 1) / p.linesPerBatch + 1 : 0);
-    parts_.push_back(p);
+    sections_.push_back(p);
   }
   // No more workers than batches, and none for a single batch, which nothing
   // could be written beside. Worker w builds batches w, w + workers,
@@ -104,29 +104,29 @@ void CopyBlocks::StopWorkers() {
   }
 }
 
-std::size_t CopyBlocks::PartOf(std::int64_t batch) const {
-  // The last part whose first batch is at most `batch` and that has batches.
-  const auto after = std::upper_bound(parts_.begin(), parts_.end(), batch,
-                                      [](std::int64_t b, const PartBatches& p) { return b < p.firstBatch; });
-  return static_cast<std::size_t>(after - parts_.begin()) - 1;
+std::size_t CopyBlocks::SectionOf(std::int64_t batch) const {
+  // The last section whose first batch is at most `batch` and that has batches.
+  const auto after = std::upper_bound(sections_.begin(), sections_.end(), batch,
+                                      [](std::int64_t b, const SectionBatches& p) { return b < p.firstBatch; });
+  return static_cast<std::size_t>(after - sections_.begin()) - 1;
 }
 
-std::int64_t CopyBlocks::LastItem(const PartBatches& part, std::int64_t batchInPart) const {
-  if (batchInPart < part.copyBatches) return std::min(part.copies, (batchInPart + 1) * part.copiesPerBatch);
-  return part.copies + std::min(part.lines, (batchInPart - part.copyBatches + 1) * part.linesPerBatch);
+std::int64_t CopyBlocks::LastItem(const SectionBatches& section, std::int64_t batchInSection) const {
+  if (batchInSection < section.copyBatches) return std::min(section.copies, (batchInSection + 1) * section.copiesPerBatch);
+  return section.copies + std::min(section.lines, (batchInSection - section.copyBatches + 1) * section.linesPerBatch);
 }
 
 void CopyBlocks::Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const {
   text.clear();
   [[maybe_unused]] const std::size_t room = text.capacity();
-  const PartBatches& part = parts_[PartOf(batch)];
-  const std::int64_t inPart = batch - part.firstBatch;
-  const std::int64_t first = inPart > 0 ? LastItem(part, inPart - 1) + 1 : 1;
-  const std::int64_t last = LastItem(part, inPart);
-  if (part.part.leg) {
-    AppendLegItems(text, *part.part.leg, first, last, kBlockEnd, texts);
+  const SectionBatches& section = sections_[SectionOf(batch)];
+  const std::int64_t inSection = batch - section.firstBatch;
+  const std::int64_t first = inSection > 0 ? LastItem(section, inSection - 1) + 1 : 1;
+  const std::int64_t last = LastItem(section, inSection);
+  if (section.of.leg) {
+    AppendLegItems(text, *section.of.leg, first, last, kBlockEnd, texts);
   } else {
-    AppendRowLines(text, *part.part.rowLines, first, last, kBlockEnd, texts);
+    AppendRowLines(text, *section.of.rowLines, first, last, kBlockEnd, texts);
   }
   // The room reserved at the start held the whole batch: a worker never
   // allocates, so memory stays flat and building cannot fail.
@@ -149,16 +149,16 @@ void CopyBlocks::Work(unsigned worker) {
 CopyBatch CopyBlocks::Next() {
   const std::int64_t batch = nextToHand_++;
   Slot& slot = slots_[static_cast<std::size_t>(batch) % slots_.size()];
-  const std::size_t part = PartOf(batch);
-  const std::int64_t last = LastItem(parts_[part], batch - parts_[part].firstBatch);
+  const std::size_t section = SectionOf(batch);
+  const std::int64_t last = LastItem(sections_[section], batch - sections_[section].firstBatch);
   if (workers_.empty()) {
     Build(slot.text, batch, ownTexts_);
-    return {last, slot.text, part};
+    return {last, slot.text, section};
   }
   // The batch handed out before has been written: its slot is free again.
   if (batch > 0) slots_[static_cast<std::size_t>(batch - 1) % slots_.size()].free.release();
   slot.full.acquire();
-  return {last, slot.text, part};
+  return {last, slot.text, section};
 }
 
 }  // namespace vyrel

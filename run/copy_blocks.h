@@ -23,21 +23,21 @@
 
 namespace vyrel {
 
-// One part of a run's output, in the order it is written: a leg's items
+// One section of a run's output, in the order it is written: a leg's items
 // (LegItemCount: its copies, then its joined lines), or the lines joined over
 // the rows of a leg (RowLineCount). Either pointer; what it points to
 // outlives the CopyBlocks.
-struct RunPart {
+struct RunSection {
   const Leg* leg = nullptr;
   const RowLines* rowLines = nullptr;
 };
 
-// A batch of a part's items: copies, or joined lines. A batch never holds
-// items of two parts.
+// A batch of a section's items: copies, or joined lines. A batch never holds
+// items of two sections.
 struct CopyBatch {
-  std::int64_t last = 0;  // the number of the batch's last item, within its part
-  std::string_view text;  // its copies' blocks, each followed by kBlockEnd, or its joined lines
-  std::size_t part = 0;   // the part it belongs to
+  std::int64_t last = 0;    // the number of the batch's last item, within its section
+  std::string_view text;    // its copies' blocks, each followed by kBlockEnd, or its joined lines
+  std::size_t section = 0;  // the section it belongs to
 };
 
 // As many workers as keep ahead of the writes, leaving a core to the writer;
@@ -79,11 +79,11 @@ class Semaphore {
 
 class CopyBlocks {
  public:
-  // The parts' items one part after another (a leg's by AppendLegItems, the
+  // The sections' items one section after another (a leg's by AppendLegItems, the
   // lines across rows by AppendRowLines), on up to mostWorkers threads; with
   // none, Next builds each batch itself. Room for the largest batch of the
   // whole run is made here, once.
-  CopyBlocks(std::span<const RunPart> parts, unsigned mostWorkers);
+  CopyBlocks(std::span<const RunSection> sections, unsigned mostWorkers);
   // A single leg's items, the leg kept by the CopyBlocks.
   CopyBlocks(const Leg& leg, unsigned mostWorkers);
   CopyBlocks(const CopyBlocks&) = delete;
@@ -112,10 +112,10 @@ class CopyBlocks {
     std::string text;
   };
 
-  // How a part's items fall into batches: its copies' batches, then its
-  // lines', numbered on from the batches of the parts before.
-  struct PartBatches {
-    RunPart part;
+  // How a section's items fall into batches: its copies' batches, then its
+  // lines', numbered on from the batches of the sections before.
+  struct SectionBatches {
+    RunSection of;
     std::int64_t copies = 0;  // its copies (none for lines across rows)
     std::int64_t lines = 0;   // its joined lines, or its lines across rows
     std::int64_t copiesPerBatch = 1;
@@ -124,16 +124,16 @@ class CopyBlocks {
     std::int64_t firstBatch = 0;  // its first batch's number in the run
   };
 
-  void Plan(std::span<const RunPart> parts, unsigned mostWorkers);
+  void Plan(std::span<const RunSection> sections, unsigned mostWorkers);
   void Work(unsigned worker);
   void Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const;
-  // The part that batch b belongs to.
-  std::size_t PartOf(std::int64_t batch) const;
-  std::int64_t LastItem(const PartBatches& part, std::int64_t batchInPart) const;
+  // The section that batch b belongs to.
+  std::size_t SectionOf(std::int64_t batch) const;
+  std::int64_t LastItem(const SectionBatches& section, std::int64_t batchInSection) const;
   void StopWorkers();
 
   std::vector<Leg> ownLeg_;  // the single leg's, when given one
-  std::vector<PartBatches> parts_;
+  std::vector<SectionBatches> sections_;
   std::int64_t batchCount_ = 0;
   unsigned workerCount_ = 0;  // as planned; each worker's batches follow from it
 

@@ -154,8 +154,8 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked k
   const std::optional<EntryValues> values = CheckEntries(entries, view);
   if (!values) return RunOutcome::BackToDialog;
 
-  // The picked points, as read at start. From here on the run never returns
-  // to the dialog.
+  // The picked points, as read at start: a fault of them ends the run,
+  // which the dialog cannot mend.
   if (picked.status != ReadStatus::Points) {
     if (picked.status != ReadStatus::NoLines) view.ShowWarning(ReadWarning(picked.status), Entry::None);
     return RunOutcome::EndedWithoutOutput;
@@ -176,7 +176,8 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked k
   }
 
   // A leg whose two points coincide has no direction and is left out; when
-  // every leg is such, the host shows the message instead.
+  // every leg is such, the host shows the message instead. Each leg is laid
+  // as its rows.
   const LegOptions options{values->width.value, values->height.value, values->copyCount.value,
                            values->switches, values->basePointChoice, values->ends, values->joint.value,
                            values->joinLines, values->cutLines};
@@ -195,6 +196,7 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked k
     legs.push_back({std::move(*rows), std::nullopt});
   }
   if (legs.empty()) return EndWithMessage(MessageRecord, view);
+  // The rows laid, their lines joined over the rows.
   for (LaidLeg& leg : legs) JoinRowsOf(leg, options);
 
   // Before the first byte: room on the disk for the most the records
@@ -236,32 +238,33 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked k
   }
 
   // The progress bar counts the copies; the joined lines of a row take
-  // their share of its copies' part, the lines across the rows none.
+  // their share of its copies' count (LegProgress), the lines across the
+  // rows none.
   const bool classic = kind == Picked::Line && legs[0].rows.size() == 1;
   view.ShowProgress(static_cast<float>(classic ? legs[0].rows[0].repeatCount : static_cast<double>(copies)));
 
-  // The run's parts in the order of the output: each leg's rows, then the
+  // The run's sections in the order of the output: each leg's rows, then the
   // lines across them.
-  std::vector<RunPart> parts;
+  std::vector<RunSection> sections;
   for (const LaidLeg& leg : legs) {
-    for (const Leg& row : leg.rows) parts.push_back({&row, nullptr});
-    if (leg.across) parts.push_back({nullptr, &*leg.across});
+    for (const Leg& row : leg.rows) sections.push_back({&row, nullptr});
+    if (leg.across) sections.push_back({nullptr, &*leg.across});
   }
 
   // The copies' blocks and then the joined lines are built ahead, a batch
   // at a time, from one plan per row and from texts formatted once, by one
   // set of workers for the whole run, and each batch goes out in one write.
   // temp.txt changes only when the whole output is in place of it.
-  CopyBlocks blocks(parts, CopyWorkerCount());
-  std::int64_t done = 0;  // the copies of the parts before
-  std::size_t part = 0;   // the part whose items come
-  std::int64_t item = 1;  // its next item
+  CopyBlocks blocks(sections, CopyWorkerCount());
+  std::int64_t done = 0;    // the copies of the sections before
+  std::size_t section = 0;  // the section whose items come
+  std::int64_t item = 1;    // its next item
   for (std::int64_t b = 0; b < blocks.BatchCount(); ++b) {
     const CopyBatch batch = blocks.Next();
-    for (; part < batch.part; ++part, item = 1) {
-      if (parts[part].leg) done += parts[part].leg->copyCount;
+    for (; section < batch.section; ++section, item = 1) {
+      if (sections[section].leg) done += sections[section].leg->copyCount;
     }
-    const Leg* leg = parts[part].leg;
+    const Leg* leg = sections[section].leg;
     for (; item <= batch.last; ++item) {
       const double within = leg ? LegProgress(leg->plan, item) : 0;
       view.SetProgressValue(static_cast<float>(static_cast<double>(done) + within));

@@ -41,10 +41,10 @@ int JoinSide(int side) { return side > 0 ? -1 : 1; }
 // The run's output of the rows, and of the lines across them when joined,
 // through one CopyBlocks.
 std::string Written(const std::vector<Leg>& rows, const std::optional<RowLines>& across, unsigned workers = 0) {
-  std::vector<RunPart> parts;
-  for (const Leg& row : rows) parts.push_back({&row, nullptr});
-  if (across) parts.push_back({nullptr, &*across});
-  CopyBlocks blocks(parts, workers);
+  std::vector<RunSection> sections;
+  for (const Leg& row : rows) sections.push_back({&row, nullptr});
+  if (across) sections.push_back({nullptr, &*across});
+  CopyBlocks blocks(sections, workers);
   std::string text;
   for (std::int64_t b = 0; b < blocks.BatchCount(); ++b) text.append(blocks.Next().text);
   return text;
@@ -152,8 +152,8 @@ TEST(RowJoins, NothingAcrossRowsOfUnlikeCopies) {
   EXPECT_FALSE(JoinRows(one, 1, std::nullopt).has_value());
 }
 
-// Parts of many rows and the lines across them come out of one CopyBlocks in
-// order, whatever its workers, each batch naming its part: the same bytes
+// Sections of many rows and the lines across them come out of one CopyBlocks in
+// order, whatever its workers, each batch naming its section: the same bytes
 // as each row's own CopyBlocks one after another.
 TEST(CopyBlocks, ManyLegsInOneRun) {
   LegOptions options{0.37, 0.21, 1, Switches({1, 2, 3, 4, 5, 6, 15, 16, 21}), 2, Ends::Cut, 0, true};
@@ -167,21 +167,21 @@ TEST(CopyBlocks, ManyLegsInOneRun) {
   }
   NumberTextCache texts;
   AppendRowLines(expected, *across, 1, RowLineCount(*across), kBlockEnd, texts);
-  std::vector<RunPart> parts;
-  for (const Leg& row : rows) parts.push_back({&row, nullptr});
-  parts.push_back({nullptr, &*across});
+  std::vector<RunSection> sections;
+  for (const Leg& row : rows) sections.push_back({&row, nullptr});
+  sections.push_back({nullptr, &*across});
   for (unsigned workers : {0u, 1u, 4u}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
-    CopyBlocks blocks(parts, workers);
+    CopyBlocks blocks(sections, workers);
     std::string text;
-    std::size_t part = 0;
+    std::size_t section = 0;
     for (std::int64_t b = 0; b < blocks.BatchCount(); ++b) {
       const CopyBatch batch = blocks.Next();
-      ASSERT_GE(batch.part, part);
-      part = batch.part;
+      ASSERT_GE(batch.section, section);
+      section = batch.section;
       text.append(batch.text);
     }
-    EXPECT_EQ(part, parts.size() - 1);
+    EXPECT_EQ(section, sections.size() - 1);
     EXPECT_TRUE(text == expected);
   }
 }
