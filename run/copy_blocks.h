@@ -32,12 +32,16 @@ struct RunSection {
   const RowLines* rowLines = nullptr;
 };
 
-// A batch of a section's items: copies, or joined lines. A batch never holds
-// items of two sections.
+// The items of a section: its leg's (LegItemCount), or its lines across the
+// rows (RowLineCount).
+std::int64_t SectionItemCount(const RunSection& section);
+
+// A batch of items: copies, or joined lines, of one section or of a few
+// small ones whole, following on from the batch before.
 struct CopyBatch {
-  std::int64_t last = 0;    // the number of the batch's last item, within its section
+  std::int64_t last = 0;    // the number of the batch's last item, within its last section
   std::string_view text;    // its copies' blocks, each followed by kBlockEnd, or its joined lines
-  std::size_t section = 0;  // the section it belongs to
+  std::size_t section = 0;  // the section its last item belongs to
 };
 
 // As many workers as keep ahead of the writes, leaving a core to the writer;
@@ -112,8 +116,8 @@ class CopyBlocks {
     std::string text;
   };
 
-  // How a section's items fall into batches: its copies' batches, then its
-  // lines', numbered on from the batches of the sections before.
+  // How a section's items fall into batches of its own: its copies'
+  // batches, then its lines'.
   struct SectionBatches {
     RunSection of;
     std::int64_t copies = 0;  // its copies (none for lines across rows)
@@ -121,19 +125,30 @@ class CopyBlocks {
     std::int64_t copiesPerBatch = 1;
     std::int64_t linesPerBatch = 1;
     std::int64_t copyBatches = 0;
-    std::int64_t firstBatch = 0;  // its first batch's number in the run
+  };
+  // Sections first to last batched on its own (one section), or put
+  // together whole into one batch; its batches numbered on from the units
+  // before.
+  struct Unit {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool together = false;
+    std::int64_t firstBatch = 0;
   };
 
   void Plan(std::span<const RunSection> sections, unsigned mostWorkers);
   void Work(unsigned worker);
   void Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const;
-  // The section that batch b belongs to.
-  std::size_t SectionOf(std::int64_t batch) const;
+  // The unit that batch b belongs to.
+  std::size_t UnitOf(std::int64_t batch) const;
   std::int64_t LastItem(const SectionBatches& section, std::int64_t batchInSection) const;
+  // Where batch b ends: its last section and item, without its text.
+  CopyBatch Ends(std::int64_t batch) const;
   void StopWorkers();
 
   std::vector<Leg> ownLeg_;  // the single leg's, when given one
   std::vector<SectionBatches> sections_;
+  std::vector<Unit> units_;
   std::int64_t batchCount_ = 0;
   unsigned workerCount_ = 0;  // as planned; each worker's batches follow from it
 

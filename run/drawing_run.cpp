@@ -261,17 +261,22 @@ RunOutcome Draw(const DialogEntries& entries, const PathResult& picked, Picked k
   std::int64_t item = 1;    // its next item
   for (std::int64_t b = 0; b < blocks.BatchCount(); ++b) {
     const CopyBatch batch = blocks.Next();
-    for (; section < batch.section; ++section, item = 1) {
-      if (sections[section].leg) done += sections[section].leg->copyCount;
-    }
-    const Leg* leg = sections[section].leg;
-    for (; item <= batch.last; ++item) {
-      const double within = leg ? LegProgress(leg->plan, item) : 0;
-      view.SetProgressValue(static_cast<float>(static_cast<double>(done) + within));
-      if (view.CancelRequested()) {
-        out.Abandon();
-        return RunOutcome::Cancelled;
+    // The items of every section the batch holds, up to its last.
+    for (;;) {
+      const Leg* leg = sections[section].leg;
+      const std::int64_t upTo = section < batch.section ? SectionItemCount(sections[section]) : batch.last;
+      for (; item <= upTo; ++item) {
+        const double within = leg ? LegProgress(leg->plan, item) : 0;
+        view.SetProgressValue(static_cast<float>(static_cast<double>(done) + within));
+        if (view.CancelRequested()) {
+          out.Abandon();
+          return RunOutcome::Cancelled;
+        }
       }
+      if (section == batch.section) break;
+      if (leg) done += leg->copyCount;
+      ++section;
+      item = 1;
     }
     if (!out.Write(batch.text)) return EndWithFailedWrite(out, view);
   }

@@ -152,37 +152,46 @@ TEST(RowJoins, NothingAcrossRowsOfUnlikeCopies) {
   EXPECT_FALSE(JoinRows(one, 1, std::nullopt).has_value());
 }
 
-// Sections of many rows and the lines across them come out of one CopyBlocks in
-// order, whatever its workers, each batch naming its section: the same bytes
-// as each row's own CopyBlocks one after another.
+// Sections of many rows and the lines across them come out of one CopyBlocks
+// in order, whatever its workers, each batch naming the section of its last
+// item: the same bytes as each row's own CopyBlocks one after another. Rows
+// of a few copies, and the lines across them, share batches, so that a floor
+// of small rows is not a hand-off per row.
 TEST(CopyBlocks, ManyLegsInOneRun) {
   LegOptions options{0.37, 0.21, 1, Switches({1, 2, 3, 4, 5, 6, 15, 16, 21}), 2, Ends::Cut, 0, true};
-  std::vector<Leg> rows = RowsOf(options, {12.5, -40}, {1012.5, 260}, 30, -1);
-  const std::optional<RowLines> across = JoinRows(rows, 1, AreaRegionOf(rows));
-  ASSERT_TRUE(across.has_value());
+  std::vector<Leg> longRows = RowsOf(options, {12.5, -40}, {1012.5, 260}, 30, -1);
+  std::vector<Leg> shortRows = RowsOf(options, {12.5, -40}, {13.6, -39.7}, 40, 1);
+  const std::optional<RowLines> longAcross = JoinRows(longRows, 1, AreaRegionOf(longRows));
+  const std::optional<RowLines> shortAcross = JoinRows(shortRows, -1, AreaRegionOf(shortRows));
+  ASSERT_TRUE(longAcross.has_value() && shortAcross.has_value());
   std::string expected;
-  for (const Leg& row : rows) {
-    CopyBlocks own(row, 0);
-    for (std::int64_t b = 0; b < own.BatchCount(); ++b) expected.append(own.Next().text);
-  }
-  NumberTextCache texts;
-  AppendRowLines(expected, *across, 1, RowLineCount(*across), kBlockEnd, texts);
   std::vector<RunSection> sections;
-  for (const Leg& row : rows) sections.push_back({&row, nullptr});
-  sections.push_back({nullptr, &*across});
+  NumberTextCache texts;
+  for (const auto& [rows, across] : {std::pair{&shortRows, &*shortAcross}, std::pair{&longRows, &*longAcross}}) {
+    for (const Leg& row : *rows) {
+      CopyBlocks own(row, 0);
+      for (std::int64_t b = 0; b < own.BatchCount(); ++b) expected.append(own.Next().text);
+      sections.push_back({&row, nullptr});
+    }
+    AppendRowLines(expected, *across, 1, RowLineCount(*across), kBlockEnd, texts);
+    sections.push_back({nullptr, across});
+  }
   for (unsigned workers : {0u, 1u, 4u}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
     CopyBlocks blocks(sections, workers);
     std::string text;
     std::size_t section = 0;
+    std::int64_t batches = 0;
     for (std::int64_t b = 0; b < blocks.BatchCount(); ++b) {
       const CopyBatch batch = blocks.Next();
       ASSERT_GE(batch.section, section);
       section = batch.section;
       text.append(batch.text);
+      batches += batch.section <= shortRows.size() ? 1 : 0;
     }
     EXPECT_EQ(section, sections.size() - 1);
     EXPECT_TRUE(text == expected);
+    EXPECT_LT(batches, 5) << "the short rows each in a batch of their own";
   }
 }
 
