@@ -6,9 +6,12 @@
 // copy once with std::to_chars, a naive writer, and its own way of writing
 // without worker threads; and the run of a frame with its centre lines,
 // its straight lines joined and one by one, each against a raw write of its
-// own bytes.
+// own bytes; and a floor of 1,000 x 1,000 squares laid over an area (the
+// run's rows), one by one and joined over its rows, each against a raw
+// write of its own bytes, and its peak memory against a floor of 1,000
+// squares, each in a fresh process.
 //
-//   vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [Google Benchmark flags]
+//   vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [--floor-only] [Google Benchmark flags]
 //
 // The contenders take turns within every round, each round starting with the
 // next one, so that a slow phase of a shared machine hits them all alike; the
@@ -562,11 +565,114 @@ bool CompareExchangePeaks() {
   return true;
 }
 
+// ---- A floor over an area ----------------------------------------------------
+
+// Squares of 100, 切断 along, laid over the area from (0, 0) along +x to a
+// third point `rows` squares down: `columns` x `rows` copies in `rows` rows,
+// with their lines one by one or joined over the rows.
+struct Floor {
+  std::int64_t columns, rows;
+};
+
+void WriteFloorExchange(const Floor& floor) {
+  std::ofstream out("jwc_temp.txt", std::ios::binary);
+  out << "hq\r\nhp1   0 0\r\n"
+      << "hp2-  " << floor.columns * 100 << " 0\r\n"
+      << "hp3-  " << floor.columns * 50 << ' ' << -floor.rows * 100 << "\r\n";
+}
+
+vyrel::DialogEntries FloorEntries(bool joinLines) {
+  vyrel::DialogEntries entries;
+  entries.widthText = "100";
+  entries.heightText = entries.widthText;  // squares
+  entries.copyCountText = std::to_string(1);  // not used: the rows count their copies
+  for (int slot : {1, 2, 3, 4}) entries.switches[static_cast<std::size_t>(slot)] = 1;
+  entries.basePointChoice = 1;
+  entries.ends = vyrel::Ends::Cut;
+  entries.joinLines = joinLines;
+  return entries;
+}
+
+bool FloorRun(bool joinLines) {
+  SilentView view;
+  return vyrel::DrawingRunOverArea(FloorEntries(joinLines), vyrel::ReadPathPoints(), view) ==
+         vyrel::RunOutcome::EndedWithOutput;
+}
+
+// The floor of 1,000 x 1,000 squares one by one and joined over its rows:
+// the records and bytes of each, and each run against a raw write of its
+// own bytes, side by side in the same rounds.
+bool CompareFloor(const Options& o) {
+  ScratchDirectory scratch;
+  const Floor floor{1000, 1000};
+  WriteFloorExchange(floor);
+  std::string bytes[2];
+  std::int64_t records[2] = {};
+  for (bool joinLines : {false, true}) {
+    if (!FloorRun(joinLines)) return false;
+    bytes[joinLines] = ReadOutput();
+    records[joinLines] = RecordCount(bytes[joinLines]);
+  }
+  std::printf("A floor of %lld x %lld squares (W = H = 100, 切断 along), over an area, %d rounds:\n",
+              static_cast<long long>(floor.columns), static_cast<long long>(floor.rows), o.rounds);
+  std::printf("  one by one: %lld records, %zu bytes\n", static_cast<long long>(records[0]), bytes[0].size());
+  std::printf("  joined:     %lld records, %zu bytes\n", static_cast<long long>(records[1]), bytes[1].size());
+  std::fflush(stdout);
+  std::vector<Contender> writers = {
+      {"floor, one by one", [&] { return FloorRun(false); }, {}},
+      {"raw write, one by one", [&] { return RawWrite(bytes[0]); }, {}},
+      {"floor, joined", [&] { return FloorRun(true); }, {}},
+      {"raw write, joined", [&] { return RawWrite(bytes[1]); }, {}},
+  };
+  if (!RunRounds(writers, o.rounds)) return false;
+  for (const Contender& c : writers) PrintTimes(c);
+  PrintRatio(writers[0], writers[1], "target <= 1.5");
+  PrintRatio(writers[2], writers[3], "");
+  PrintRatio(writers[2], writers[0], "");
+  std::printf("\n");
+  std::fflush(stdout);
+  return true;
+}
+
+// The child's side of a floor's peak: one run of the floor, one by one.
+int FloorPeakChild(std::int64_t columns, std::int64_t rows) {
+  ScratchDirectory scratch;
+  WriteFloorExchange({columns, rows});
+  if (!FloorRun(false)) return 1;
+  vyrel::bench::ReportPeakToParent();
+  return 0;
+}
+
+// The peak of the floor of 10^6 squares against one of 10^3 (50 x 20).
+bool CompareFloorPeaks() {
+  std::printf("Peak memory of a floor over an area, one by one, each in a fresh process:\n");
+  double peaks[2] = {};
+  int i = 0;
+  for (const Floor floor : {Floor{50, 20}, Floor{1000, 1000}}) {
+    const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak(
+        {"--floor-peak-child", std::to_string(floor.columns), std::to_string(floor.rows)});
+    if (!peak.ok) {
+      std::printf("  %lld x %lld: the run failed\n", static_cast<long long>(floor.columns),
+                  static_cast<long long>(floor.rows));
+      return false;
+    }
+    peaks[i++] = static_cast<double>(peak.bytes);
+    std::printf("  %4lld x %4lld squares: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(floor.columns),
+                static_cast<long long>(floor.rows), static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
+  }
+  std::printf("  10^6 / 10^3 squares: %.3f   target within 10 %%\n\n", peaks[1] / peaks[0]);
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "joined") == 0)) && std::strcmp(argv[1], "--peak-child") == 0) {
     return PeakChild(std::atoll(argv[2]), argc == 4);
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--floor-peak-child") == 0) {
+    return FloorPeakChild(std::atoll(argv[2]), std::atoll(argv[3]));
   }
   if (argc == 3 && std::strcmp(argv[1], "--exchange-peak-child") == 0) {
     return ExchangePeakChild(std::strtoull(argv[2], nullptr, 10));
@@ -574,20 +680,25 @@ int main(int argc, char** argv) {
 
   // Our own options; the rest goes to Google Benchmark.
   Options o;
+  bool floorOnly = false;
   std::vector<char*> rest = {argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (i + 1 < argc && a == "--copies") o.copies = std::atoll(argv[++i]);
     else if (i + 1 < argc && a == "--naive-copies") o.naiveCopies = std::atoll(argv[++i]);
     else if (i + 1 < argc && a == "--rounds") o.rounds = std::atoi(argv[++i]);
+    else if (a == "--floor-only") floorOnly = true;
     else rest.push_back(argv[i]);
   }
   if (o.copies < 1 || o.naiveCopies < 1 || o.rounds < 1) {
-    std::fprintf(stderr, "usage: vyrel_bench [--copies N] [--naive-copies N] [--rounds N]\n");
+    std::fprintf(stderr, "usage: vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [--floor-only]\n");
     return 2;
   }
+  // The floor first, while this process is still small (see ComparePeaks).
+  if (floorOnly) return CompareFloorPeaks() && CompareFloor(o) ? 0 : 1;
 
   bool ok = ComparePeaks();
+  ok = CompareFloorPeaks() && ok;
   ok = CompareExchangePeaks() && ok;
 
 #ifdef VYREL_NUMBER_BENCHMARKS
@@ -606,5 +717,6 @@ int main(int argc, char** argv) {
               "(W 100, H 50, segments 1-4, 15, 16), copy mode, %d rounds.\n\n", o.rounds);
   std::fflush(stdout);
   for (const Line& line : kLines) ok = CompareJoined(line, o) && ok;
+  ok = CompareFloor(o) && ok;
   return ok ? 0 : 1;
 }

@@ -16,9 +16,11 @@ namespace vyrel {
 // 4, 5, 6 down the centre line, 7, 8, 9 down the right side); index 0 unused.
 using PointTable = std::array<Point, 10>;
 
+// Grid points as bytes: a leg holds a few dozen of them in its plans, and a
+// floor holds a leg for every row.
 struct Segment {
-  int from;
-  int to;
+  std::int8_t from;
+  std::int8_t to;
 };
 
 // Segment slot s (1 to 20) joins grid point SegmentTable[s].from to .to; row 0 unused.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "figure/joins.h"
 
@@ -880,6 +881,104 @@ double EstimatedOutputBytes(const Leg& leg, std::string_view blockEnd) {
     return static_cast<double>(text.size());
   });
   return copies + lines + (KeepsJoinedLine(leg) ? static_cast<double>(blockEnd.size()) : 0);
+}
+
+// ---- Over the rows of a leg -------------------------------------------------
+
+namespace {
+
+// The items of the rows that `count` gives, numbered on from row to row:
+// SpreadEstimate over all of them, size(row, item) for each one sampled.
+template <class Count, class Size>
+double SpreadOverRows(std::span<const Leg> rows, Count count, Size size) {
+  std::vector<std::int64_t> ends;  // the last item of each row, numbered over the rows
+  ends.reserve(rows.size());
+  std::int64_t total = 0;
+  for (const Leg& row : rows) ends.push_back(total += count(row));
+  return SpreadEstimate(total, [&](std::int64_t item) {
+    const auto row = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), item) - ends.begin());
+    return size(rows[row], item - (row > 0 ? ends[row - 1] : 0));
+  });
+}
+
+// Whether the rows' records that may print as of no length are too many to
+// be counted by writing them.
+bool TooManyToTally(std::span<const Leg> rows) {
+  std::int64_t items = 0;
+  for (const Leg& row : rows) {
+    if (row.mayPrintAlike) items += LegItemCount(row.plan);
+  }
+  return items > kMostItemsTallied;
+}
+
+}  // namespace
+
+double RowsRecordCount(std::span<const Leg> rows) {
+  if (rows.size() == 1) return LegRecordCount(rows.front());
+  const bool sample = TooManyToTally(rows);
+  double records = 0;
+  for (const Leg& row : rows) {
+    if (!row.mayPrintAlike) records += LegRecordCount(row);
+    else if (!sample) records += TallyByWriting(row, kWidestNumber, 0).records;
+  }
+  if (!sample) return records;
+  NumberTextCache texts;
+  std::string block;
+  const auto copies = [](const Leg& row) { return row.mayPrintAlike ? row.copyCount : 0; };
+  const auto lines = [](const Leg& row) { return row.mayPrintAlike ? JoinedLineCount(row.plan) : 0; };
+  const double sampled =
+      SpreadOverRows(rows, copies,
+                     [&](const Leg& row, std::int64_t k) {
+                       block.clear();
+                       AppendLegCopy(block, row, k, texts);
+                       return static_cast<double>(std::count(block.begin(), block.end(), '\n'));
+                     }) +
+      SpreadOverRows(rows, lines, [&](const Leg& row, std::int64_t n) {
+        return KeptJoinedLine(row, n, texts) ? 1.0 : 0.0;
+      });
+  return records + std::round(sampled);
+}
+
+double MostRowsBytes(std::span<const Leg> rows, std::size_t number, std::size_t blockEnd) {
+  if (rows.size() == 1) return MostLegBytes(rows.front(), number, blockEnd);
+  const bool bound = TooManyToTally(rows);
+  double bytes = 0;
+  for (const Leg& row : rows) {
+    if (row.mayPrintAlike && bound) {
+      // The bound of every record, without writing the row.
+      Leg untallied = row;
+      untallied.mayPrintAlike = false;
+      bytes += MostLegBytes(untallied, number, blockEnd);
+    } else {
+      bytes += MostLegBytes(row, number, blockEnd);
+    }
+  }
+  return bytes;
+}
+
+double EstimatedOutputBytes(std::span<const Leg> rows, std::string_view blockEnd) {
+  if (rows.size() == 1) return EstimatedOutputBytes(rows.front(), blockEnd);
+  NumberTextCache texts;
+  std::string text;
+  const double copies = SpreadOverRows(
+      rows, [](const Leg& row) { return row.copyCount; },
+      [&](const Leg& row, std::int64_t k) {
+        text.clear();
+        AppendLegCopies(text, row, k, k, blockEnd, texts);
+        return static_cast<double>(text.size());
+      });
+  const double lines = SpreadOverRows(
+      rows, [](const Leg& row) { return JoinedLineCount(row.plan); },
+      [&](const Leg& row, std::int64_t n) {
+        text.clear();
+        AppendJoinedLines(text, row, n, n, {}, texts);
+        return static_cast<double>(text.size());
+      });
+  double blockEnds = 0;
+  for (const Leg& row : rows) {
+    if (JoinedLineCount(row.plan) > 0 && KeepsJoinedLine(row)) blockEnds += static_cast<double>(blockEnd.size());
+  }
+  return copies + lines + blockEnds;
 }
 
 }  // namespace vyrel

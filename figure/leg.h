@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -306,5 +307,19 @@ std::size_t LastJoinedLineBytes(const Leg& leg);
 // leg, times the number of copies, and the same of its joined lines; up to
 // 1024 of either the exact size. Written as the output is, cut and all.
 double EstimatedOutputBytes(const Leg& leg, std::string_view blockEnd);
+
+// ---- Over the rows of a leg -------------------------------------------------
+
+// The records, the most bytes and about how many bytes the rows of one leg
+// write (each row a Leg, row 0 first): for a single row exactly what
+// LegRecordCount, MostLegBytes and EstimatedOutputBytes give it. Records
+// that may print as of no length are counted by writing them while the
+// rows' items together are few enough to be written in about a second, as
+// for one leg; beyond, from a thousand or so spread over all the rows (not a
+// thousand in every row), and the bound of every record. The estimate
+// samples a thousand or so copies and joined lines over all the rows alike.
+double RowsRecordCount(std::span<const Leg> rows);
+double MostRowsBytes(std::span<const Leg> rows, std::size_t number, std::size_t blockEnd);
+double EstimatedOutputBytes(std::span<const Leg> rows, std::string_view blockEnd);
 
 }  // namespace vyrel

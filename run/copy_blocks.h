@@ -1,14 +1,17 @@
-// The records of a leg, built ahead on worker threads while the caller writes
-// the ones before: a batch of consecutive copies' blocks at a time, and then
-// of the lines joined over the copies, into a few buffers that are reused, so
-// that memory stays the same however many copies a run has, and handed out
-// in the order of the output.
+// The records of a run, built ahead on worker threads while the caller writes
+// the ones before: leg by leg (each row of a leg is a leg of its own), a
+// batch of consecutive copies' blocks at a time, and then of the lines joined
+// over the copies, and where rows are joined the lines across them, into a
+// few buffers that are reused, so that memory stays the same however many
+// copies and rows a run has, and handed out in the order of the output. One
+// set of workers serves the whole run.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,13 +19,29 @@
 
 #include "figure/figure.h"
 #include "figure/leg.h"
+#include "figure/row_joins.h"
 
 namespace vyrel {
 
-// A batch of a leg's items (LegItemCount): copies, or joined lines.
+// One section of a run's output, in the order it is written: a leg's items
+// (LegItemCount: its copies, then its joined lines), or the lines joined over
+// the rows of a leg (RowLineCount). Either pointer; what it points to
+// outlives the CopyBlocks.
+struct RunSection {
+  const Leg* leg = nullptr;
+  const RowLines* rowLines = nullptr;
+};
+
+// The items of a section: its leg's (LegItemCount), or its lines across the
+// rows (RowLineCount).
+std::int64_t SectionItemCount(const RunSection& section);
+
+// A batch of items: copies, or joined lines, of one section or of a few
+// small ones whole, following on from the batch before.
 struct CopyBatch {
-  std::int64_t last = 0;  // the number of the batch's last item
-  std::string_view text;  // its copies' blocks, each followed by kBlockEnd, or its joined lines
+  std::int64_t last = 0;    // the number of the batch's last item, within its last section
+  std::string_view text;    // its copies' blocks, each followed by kBlockEnd, or its joined lines
+  std::size_t section = 0;  // the section its last item belongs to
 };
 
 // As many workers as keep ahead of the writes, leaving a core to the writer;
@@ -64,8 +83,12 @@ class Semaphore {
 
 class CopyBlocks {
  public:
-  // The leg's items (AppendLegItems), its copies and then its joined lines,
-  // on up to mostWorkers threads; with none, Next builds each batch itself.
+  // The sections' items one section after another (a leg's by AppendLegItems, the
+  // lines across rows by AppendRowLines), on up to mostWorkers threads; with
+  // none, Next builds each batch itself. Room for the largest batch of the
+  // whole run is made here, once.
+  CopyBlocks(std::span<const RunSection> sections, unsigned mostWorkers);
+  // A single leg's items, the leg kept by the CopyBlocks.
   CopyBlocks(const Leg& leg, unsigned mostWorkers);
   CopyBlocks(const CopyBlocks&) = delete;
   CopyBlocks& operator=(const CopyBlocks&) = delete;
@@ -73,8 +96,11 @@ class CopyBlocks {
   ~CopyBlocks();
 
   // The next batch, once it is built. Its text holds until the next call.
-  // Only while items are left.
+  // Only while batches are left.
   CopyBatch Next();
+
+  // The batches of the whole run: Next gives each of them in turn.
+  std::int64_t BatchCount() const { return batchCount_; }
 
  private:
   // A slot of its own cache line, shared by the worker that fills it and the
@@ -90,17 +116,40 @@ class CopyBlocks {
     std::string text;
   };
 
+  // How a section's items fall into batches of its own: its copies'
+  // batches, then its lines'.
+  struct SectionBatches {
+    RunSection of;
+    std::int64_t copies = 0;  // its copies (none for lines across rows)
+    std::int64_t lines = 0;   // its joined lines, or its lines across rows
+    std::int64_t copiesPerBatch = 1;
+    std::int64_t linesPerBatch = 1;
+    std::int64_t copyBatches = 0;
+  };
+  // Sections first to last batched on its own (one section), or put
+  // together whole into one batch; its batches numbered on from the units
+  // before.
+  struct Unit {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool together = false;
+    std::int64_t firstBatch = 0;
+  };
+
+  void Plan(std::span<const RunSection> sections, unsigned mostWorkers);
   void Work(unsigned worker);
   void Build(std::string& text, std::int64_t batch, NumberTextCache& texts) const;
-  std::int64_t LastItem(std::int64_t batch) const;
+  // The unit that batch b belongs to.
+  std::size_t UnitOf(std::int64_t batch) const;
+  std::int64_t LastItem(const SectionBatches& section, std::int64_t batchInSection) const;
+  // Where batch b ends: its last section and item, without its text.
+  CopyBatch Ends(std::int64_t batch) const;
   void StopWorkers();
 
-  const Leg leg_;
-  const std::int64_t lineCount_;  // the joined lines
-  const std::int64_t copiesPerBatch_;
-  const std::int64_t linesPerBatch_;
-  const std::int64_t copyBatches_;  // the batches of copies; the batches of lines follow
-  const std::int64_t batchCount_;
+  std::vector<Leg> ownLeg_;  // the single leg's, when given one
+  std::vector<SectionBatches> sections_;
+  std::vector<Unit> units_;
+  std::int64_t batchCount_ = 0;
   unsigned workerCount_ = 0;  // as planned; each worker's batches follow from it
 
   std::vector<Slot> slots_;

@@ -47,6 +47,14 @@ inline constexpr std::string_view kNoDepthPoint =
     "jwc_temp.txt に奥行きを決める点（hp3）が\nありません。";
 inline constexpr std::string_view kShortDepthPoint =
     "jwc_temp.txt の奥行きを決める点（hp3）の行の\n項目が足りません。";
+// The area run's third point lies on the line through the first two (or
+// within rounding of it): the rows have no depth and no side to go to.
+inline constexpr std::string_view kDepthPointOnLine =
+    "奥行きを決める点が基準点と方向点を結ぶ線の上にあります。\n線から離れた点を指示して、\nもう一度実行してください。";
+// More rows than a run holds (rows of a height far too small for the depth
+// or the count).
+inline constexpr std::string_view kTooManyRows =
+    "段の数が多すぎます（100,000 段まで）。\n高さと段の目地を確かめてください。";
 // A second program started in a folder where one is open (exit code 2).
 inline constexpr std::string_view kFolderTaken =
     "このフォルダでは別の Vyrel がすでに\n開いています。そちらを閉じてから、\nもう一度実行してください。";

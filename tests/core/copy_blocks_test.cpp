@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "run/output_file.h"
 #include "tests/core/reference_records.h"
@@ -249,6 +251,37 @@ TEST(EstimatedOutputBytes, CloseToTheOutput) {
     ASSERT_EQ(leg.joined, c.joined) << c.what;
     const double estimate = EstimatedOutputBytes(LegOf(r.frame, r.step, leg), kBlockEnd);
     EXPECT_NEAR(estimate / WrittenBytes(r, leg), 1, c.copies <= 1024 ? 0 : 0.02) << c.what;
+  }
+}
+
+// Over many rows the estimate samples a thousand or so copies of all of them
+// together and still comes close to the bytes written, where the rows' texts
+// differ from row to row (squares along +x from the origin, row r at
+// y = -1.37 r: "0", "-1.37", "-137", ...), joined and not; the bound holds
+// them and the count is the records written.
+TEST(EstimatedOutputBytes, OverManyRowsCloseToTheOutput) {
+  SwitchStates squares{};
+  for (int slot : {1, 2, 3, 4, 16}) squares[static_cast<std::size_t>(slot)] = 1;
+  for (bool joined : {false, true}) {
+    SCOPED_TRACE(joined ? "joined" : "one by one");
+    std::vector<Leg> rows;
+    for (int row = 0; row < 400; ++row) {
+      const PointTable placed = PlaceFigure(BuildFramePoints(1, 1.37, 1), 1, 0, -1.37 * row, 0);
+      rows.push_back(LegOf(placed, {1, 0}, PlanLeg(squares, 1, 1.37, 0, 2500, joined)));
+    }
+    double bytes = 0;
+    double records = 0;
+    for (const Leg& row : rows) {
+      CopyBlocks blocks(row, 0);
+      for (std::int64_t b = 0; b < blocks.BatchCount(); ++b) {
+        const std::string_view text = blocks.Next().text;
+        bytes += static_cast<double>(text.size());
+        for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) records += text[at] != '\r';
+      }
+    }
+    EXPECT_NEAR(EstimatedOutputBytes(std::span<const Leg>(rows), kBlockEnd) / bytes, 1, 0.02);
+    EXPECT_LE(bytes, MostRowsBytes(rows, kWidestNumber, kBlockEnd.size()));
+    EXPECT_EQ(records, RowsRecordCount(rows));
   }
 }
 
