@@ -652,7 +652,7 @@ TEST(Corners, EveryRowIsCutAtTheCornersLines) {
 class CornersRun : public InFreshWorkingDirectory {
  protected:
   static RunOutcome Run(Corners corners, const std::vector<Point>& points, const char* height,
-                        RecordingView& view) {
+                        RecordingView& view, const char* rowCount = "1") {
     ClearDirectory();
     std::string exchange = "hq\r\n";
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -668,6 +668,7 @@ class CornersRun : public InFreshWorkingDirectory {
     e.basePointChoice = 3;
     e.joinLines = true;
     e.corners = corners;
+    e.rowCountText = rowCount;
     return DrawingRunAlongPath(e, ReadPathPoints(), view);
   }
 };
@@ -677,10 +678,13 @@ TEST_F(CornersRun, TheRoomsBorderAndATooSharpCorner) {
   const struct {
     Corners corners;
     int pairs;
-  } cases[] = {{Corners::Overlap, 16}, {Corners::Mitre, 0}, {Corners::Butt, 0}};
+    const char* rows;
+  } cases[] = {{Corners::Overlap, 16, "1"}, {Corners::Mitre, 0, "1"}, {Corners::Butt, 0, "1"},
+               {Corners::Mitre, 0, "2"}, {Corners::Butt, 0, "2"}};
   for (const auto& c : cases) {
     RecordingView view;
-    EXPECT_EQ(Run(c.corners, room, "150", view), RunOutcome::EndedWithOutput) << (view.warnings.empty() ? "" : view.warnings[0]);
+    SCOPED_TRACE(c.rows);
+    EXPECT_EQ(Run(c.corners, room, "150", view, c.rows), RunOutcome::EndedWithOutput) << (view.warnings.empty() ? "" : view.warnings[0]);
     const std::optional<std::string> written = ReadFile("temp.txt");
     ASSERT_TRUE(written);
     // Joined, no leg overlaps itself: every pair is of two legs.
