@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace vyrel {
 
@@ -77,6 +78,19 @@ bool SamePlane(const HalfPlane& a, const HalfPlane& b) {
          a.along.y == b.along.y && a.at == b.at && a.keep == b.keep && a.inclusive == b.inclusive;
 }
 
+// Whether the row's copies lie square across from row 0's, copy by copy:
+// the same step, and its first copy moved from row 0's across the line
+// only. Rows cut at a path's corners may have run on by different numbers
+// of copies, and their copy k lies elsewhere along.
+bool SquareAcross(const Leg& row, const Leg& row0) {
+  if (row.step.x != row0.step.x || row.step.y != row0.step.y) return false;
+  const double dx = row.placed[1].x - row0.placed[1].x;
+  const double dy = row.placed[1].y - row0.placed[1].y;
+  const double step = std::hypot(row0.step.x, row0.step.y);
+  const double along = (dx * row0.step.x + dy * row0.step.y) / step;
+  return std::fabs(along) <= step * 1e-9;
+}
+
 }  // namespace
 
 std::optional<RowLines> JoinRows(std::span<Leg> rows, int side, const std::optional<Region>& area) {
@@ -84,7 +98,8 @@ std::optional<RowLines> JoinRows(std::span<Leg> rows, int side, const std::optio
   const Leg& row0 = rows.front();
   if (row0.copyCount < 1) return std::nullopt;
   for (const Leg& row : rows) {
-    if (row.copyCount != row0.copyCount || row.plan.joined != row0.plan.joined || row.mayPrintAlike) {
+    if (row.copyCount != row0.copyCount || row.plan.joined != row0.plan.joined || row.mayPrintAlike ||
+        !SquareAcross(row, row0)) {
       return std::nullopt;
     }
   }

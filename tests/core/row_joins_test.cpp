@@ -150,6 +150,13 @@ TEST(RowJoins, NothingAcrossRowsOfUnlikeCopies) {
   EXPECT_EQ(Written(rows, std::nullopt), before);
   std::vector<Leg> one = RowsOf(options, {0, 0}, {400, 0}, 1, -1);
   EXPECT_FALSE(JoinRows(one, 1, std::nullopt).has_value());
+  // As many copies, but the second row's a copy further along (rows that a
+  // path's corners ran on by different numbers of copies): its copy k lies
+  // beside row 0's copy k + 1, and no line runs across from one to the other.
+  std::vector<Leg> shifted = RowsOf(options, {0, 0}, {400, 0}, 1, -1);
+  shifted.push_back(*LayOutLeg(options, {100, -50}, {500, -50}));
+  ASSERT_EQ(shifted[0].copyCount, shifted[1].copyCount);
+  EXPECT_FALSE(JoinRows(shifted, 1, std::nullopt).has_value());
 }
 
 // Sections of many rows and the lines across them come out of one CopyBlocks
