@@ -86,7 +86,7 @@ bool SquareAcross(const Leg& row, const Leg& row0) {
   if (row.step.x != row0.step.x || row.step.y != row0.step.y) return false;
   const double dx = row.placed[1].x - row0.placed[1].x;
   const double dy = row.placed[1].y - row0.placed[1].y;
-  const double step = std::hypot(row0.step.x, row0.step.y);
+  const double step = std::sqrt(row0.step.x * row0.step.x + row0.step.y * row0.step.y);
   const double along = (dx * row0.step.x + dy * row0.step.y) / step;
   return std::fabs(along) <= step * 1e-9;
 }
