@@ -582,6 +582,47 @@ TEST_F(RoundTrip, TheRoomIsLaidAsTheGuideShowsIt) {
   }
 }
 
+// The guide's border: the same tiles in two rows (段数 2) round the closed
+// room along VYRELPATH.BAT, 切断 along, 角 留め. Every record lies inside the
+// room and inside the band of two rows with their joint, 603 deep, and along
+// each wall both rows come back, their sides at 0, 300, 303 and 603 from it.
+// The legs up and down the room are turned by 90° and 270°, whose cosine
+// leaves a residue of some 1e-14 on their coordinates: compared within 1e-9.
+TEST_F(RoundTrip, TheRoomsBorderLiesInTwoRowsInsideTheRoom) {
+  const fs::path dir = Install("部屋 の縁取り");
+  HostRun run;
+  EXPECT_EQ(RunPath(dir, "draw", {{0, 0}, {3600, 0}, {3600, 2700}, {0, 2700}, {0, 0}}, run,
+                    {"0", "301=300", "302=300", "304=3", "305=3", "105", "106", "115", "116", "121", "203", "126",
+                     "306=2", "208", "218"}),
+            "ready\nexit 0\n");
+  ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+  const auto depth = [](Pt p) { return std::min({p.x, 3600 - p.x, p.y, 2700 - p.y}); };
+  // Along each wall (bottom, right, top, left), the depths from it of the
+  // whole tiles' sides that run parallel to it, on the wall's leg (the wall
+  // nearest to their middle).
+  std::array<std::vector<double>, 4> sides;
+  for (const Segment& s : run.reading.drawing.segments) {
+    for (const Pt& p : {s.from, s.to}) {
+      EXPECT_GE(depth(p), -1e-9) << p.x << " " << p.y;
+      EXPECT_LE(depth(p), 603 + 1e-9) << p.x << " " << p.y;
+    }
+    const Pt middle = {(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2};
+    const std::array<double, 4> fromWall = {middle.y, 3600 - middle.x, 2700 - middle.y, middle.x};
+    const std::size_t wall = static_cast<std::size_t>(std::min_element(fromWall.begin(), fromWall.end()) -
+                                                      fromWall.begin());
+    const bool parallel = std::abs(wall % 2 == 0 ? s.to.y - s.from.y : s.to.x - s.from.x) < 1e-9;
+    if (parallel && std::abs(std::hypot(s.to.x - s.from.x, s.to.y - s.from.y) - 300) < 1e-9) {
+      sides[wall].push_back(std::round(fromWall[wall] * 1e6) / 1e6);
+    }
+  }
+  for (std::size_t wall = 0; wall < 4; ++wall) {
+    SCOPED_TRACE("wall " + std::to_string(wall));
+    std::sort(sides[wall].begin(), sides[wall].end());
+    sides[wall].erase(std::unique(sides[wall].begin(), sides[wall].end()), sides[wall].end());
+    EXPECT_EQ(sides[wall], (std::vector<double>{0, 300, 303, 603}));
+  }
+}
+
 TEST_F(RoundTrip, CancelDrawsNothingEvenAfterAnEarlierOutput) {
   const fs::path dir = Install("cancel");
   // Left by an earlier run: it must not reach the host this time. The
