@@ -46,7 +46,7 @@ TEST(Guide, ExplainsEveryWarningAndTheHostMessage) {
   EXPECT_NE(guide.find("src=\"@SCREENSHOT@\""), std::string::npos);  // filled in by scripts/package
   EXPECT_NE(guide.find("src=\"@PATHPICTURE@\""), std::string::npos);
   for (const char* picture : {"@ENDSPLAIN@", "@ENDSCUT@", "@ENDSCENTRED@", "@CORNERSOVERLAP@", "@CORNERSMITRE@",
-                              "@CORNERSBUTT@"}) {
+                              "@CORNERSBUTT@", "@AREACUT@", "@AREACENTRED@", "@AREASTAGGER@", "@AREABORDER@"}) {
     EXPECT_NE(guide.find("src=\"" + std::string(picture) + "\""), std::string::npos) << picture;
   }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "host/host.h"
@@ -472,6 +474,152 @@ TEST_F(RoundTrip, TheWallEndsAsEachChoiceSays) {
       const Pt middle = ArcPoint(a, a.start + ArcSweep(a) / 2);
       EXPECT_TRUE(middle.x >= 0 && middle.x <= 2150) << middle.x;
     }
+  }
+}
+
+// The room of the guide's pictures, 3,600 x 2,700, laid through VYRELAREA.BAT
+// with tiles of 300 x 300 (the four sides), a joint of 3 both ways, the base
+// point 左下 and 切断線, as the guide sets it for each picture of a floor:
+// every tile comes back as a block of its own, a closed rectangle at the
+// place and of the size a tiler would lay it (whole tiles, the cut pieces at
+// the room's sides), and no record leaves the room.
+TEST_F(RoundTrip, TheRoomIsLaidAsTheGuideShowsIt) {
+  const std::vector<double> whole11(11, 300.0), whole10(10, 300.0), whole8(8, 300.0), whole7(7, 300.0);
+  const auto with = [](double first, std::vector<double> middle, double last) {
+    if (first > 0) middle.insert(middle.begin(), first);
+    middle.push_back(last);
+    return middle;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> entries;  // after the room's own
+    std::vector<double> heights;       // the rows', from the picked line up
+    std::vector<double> even, odd;     // the tiles' widths in rows 0, 2, ... and 1, 3, ..., from the base point on
+  } cases[] = {
+      // 3,600 = 11 x 303 + 267 and 2,700 = 8 x 303 + 276.
+      {"切断 both ways", {"208", "211"}, with(0, whole8, 276), with(0, whole11, 267), with(0, whole11, 267)},
+      // 11 whole tiles would leave 270 (8 rows 279): one fewer, and pieces of
+      // (270 + 297) / 2 and (279 + 297) / 2 at both sides.
+      {"振分 both ways", {"209", "212"}, with(288, whole7, 288), with(283.5, whole10, 283.5),
+       with(283.5, whole10, 283.5)},
+      // Every other row shifted by half a pitch, 151.5: a piece of 148.5 at
+      // its start, 11 whole tiles and 115.5 at the far side.
+      {"切断 both ways, ずらし 1/2", {"208", "211", "214"}, with(0, whole8, 276), with(0, whole11, 267),
+       with(148.5, whole11, 115.5)},
+  };
+  const fs::path dir = Install("部屋 の床");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> more = {"0", "301=300", "302=300", "304=3", "305=3", "105", "106", "115", "116", "121",
+                                     "203", "126"};
+    more.insert(more.end(), c.entries.begin(), c.entries.end());
+    HostRun run;
+    EXPECT_EQ(RunPath(dir, "draw", {{0, 0}, {3600, 0}, {3600, 2700}}, run, more, "VYRELAREA.BAT"),
+              "ready\nexit 0\n");
+    ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+
+    // The tiles a tiler lays: each row's pieces one after another with a
+    // joint of 3 between them, the rows likewise; as boxes {x0, y0, x1, y1}.
+    std::vector<std::array<double, 4>> expected;
+    double y = 0;
+    for (std::size_t row = 0; row < c.heights.size(); ++row) {
+      double x = 0;
+      for (double w : row % 2 == 0 ? c.even : c.odd) {
+        expected.push_back({x, y, x + w, y + c.heights[row]});
+        x += w + 3;
+      }
+      y += c.heights[row] + 3;
+    }
+
+    // The blocks as drawn: each a closed rectangle of four sides, inside the room.
+    std::vector<std::array<double, 4>> drawn;
+    Drawing block;
+    const auto close = [&] {
+      if (block.segments.empty() && block.circles.empty() && block.arcs.empty()) return;
+      EXPECT_TRUE(block.circles.empty() && block.arcs.empty() && block.ellipses.empty());
+      std::array<double, 4> box = {1e9, 1e9, -1e9, -1e9};
+      for (const Segment& s : block.segments) {
+        for (const Pt& p : {s.from, s.to}) {
+          EXPECT_TRUE(p.x >= 0 && p.x <= 3600 && p.y >= 0 && p.y <= 2700) << p.x << " " << p.y;
+          box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+        }
+      }
+      EXPECT_EQ(block.segments.size(), 4u) << box[0] << " " << box[1];
+      for (const Segment& s : block.segments) {
+        const bool along = s.from.y == s.to.y && (s.from.y == box[1] || s.from.y == box[3]) &&
+                           std::min(s.from.x, s.to.x) == box[0] && std::max(s.from.x, s.to.x) == box[2];
+        const bool across = s.from.x == s.to.x && (s.from.x == box[0] || s.from.x == box[2]) &&
+                            std::min(s.from.y, s.to.y) == box[1] && std::max(s.from.y, s.to.y) == box[3];
+        EXPECT_TRUE(along || across) << "not a side of the tile at " << box[0] << " " << box[1];
+      }
+      drawn.push_back(box);
+      block = {};
+    };
+    for (std::size_t pos = 0; pos < run.exchangeText.size();) {
+      std::size_t end = run.exchangeText.find("\r\n", pos);
+      if (end == std::string::npos) end = run.exchangeText.size();
+      const std::string_view line(run.exchangeText.data() + pos, end - pos);
+      pos = end + 2;
+      if (line.empty()) {
+        close();
+      } else {
+        EXPECT_EQ(ReadRecord(line, {}, block), "") << line;
+      }
+    }
+    close();
+    ASSERT_EQ(drawn.size(), expected.size());
+    const auto byPlace = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+      return std::tie(a[1], a[0]) < std::tie(b[1], b[0]);
+    };
+    std::sort(drawn.begin(), drawn.end(), byPlace);
+    std::sort(expected.begin(), expected.end(), byPlace);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(drawn[i][k], expected[i][k], 1e-9) << "tile " << i << ", at " << expected[i][0] << " "
+                                                       << expected[i][1];
+      }
+    }
+  }
+}
+
+// The guide's border: the same tiles in two rows (段数 2) round the closed
+// room along VYRELPATH.BAT, 切断 along, 角 留め. Every record lies inside the
+// room and inside the band of two rows with their joint, 603 deep, and along
+// each wall both rows come back, their sides at 0, 300, 303 and 603 from it.
+// The legs up and down the room are turned by 90° and 270°, whose cosine
+// leaves a residue of some 1e-14 on their coordinates: compared within 1e-9.
+TEST_F(RoundTrip, TheRoomsBorderLiesInTwoRowsInsideTheRoom) {
+  const fs::path dir = Install("部屋 の縁取り");
+  HostRun run;
+  EXPECT_EQ(RunPath(dir, "draw", {{0, 0}, {3600, 0}, {3600, 2700}, {0, 2700}, {0, 0}}, run,
+                    {"0", "301=300", "302=300", "304=3", "305=3", "105", "106", "115", "116", "121", "203", "126",
+                     "306=2", "208", "218"}),
+            "ready\nexit 0\n");
+  ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+  const auto depth = [](Pt p) { return std::min({p.x, 3600 - p.x, p.y, 2700 - p.y}); };
+  // Along each wall (bottom, right, top, left), the depths from it of the
+  // whole tiles' sides that run parallel to it, on the wall's leg (the wall
+  // nearest to their middle).
+  std::array<std::vector<double>, 4> sides;
+  for (const Segment& s : run.reading.drawing.segments) {
+    for (const Pt& p : {s.from, s.to}) {
+      EXPECT_GE(depth(p), -1e-9) << p.x << " " << p.y;
+      EXPECT_LE(depth(p), 603 + 1e-9) << p.x << " " << p.y;
+    }
+    const Pt middle = {(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2};
+    const std::array<double, 4> fromWall = {middle.y, 3600 - middle.x, 2700 - middle.y, middle.x};
+    const std::size_t wall = static_cast<std::size_t>(std::min_element(fromWall.begin(), fromWall.end()) -
+                                                      fromWall.begin());
+    const bool parallel = std::abs(wall % 2 == 0 ? s.to.y - s.from.y : s.to.x - s.from.x) < 1e-9;
+    if (parallel && std::abs(std::hypot(s.to.x - s.from.x, s.to.y - s.from.y) - 300) < 1e-9) {
+      sides[wall].push_back(std::round(fromWall[wall] * 1e6) / 1e6);
+    }
+  }
+  for (std::size_t wall = 0; wall < 4; ++wall) {
+    SCOPED_TRACE("wall " + std::to_string(wall));
+    std::sort(sides[wall].begin(), sides[wall].end());
+    sides[wall].erase(std::unique(sides[wall].begin(), sides[wall].end()), sides[wall].end());
+    EXPECT_EQ(sides[wall], (std::vector<double>{0, 300, 303, 603}));
   }
 }
 
