@@ -9,18 +9,23 @@
 // own bytes; and a floor of 1,000 x 1,000 squares laid over an area (the
 // run's rows), one by one and joined over its rows, each against a raw
 // write of its own bytes, and its peak memory against a floor of 1,000
-// squares, each in a fresh process.
+// squares, each in a fresh process, with what the difference is made of.
 //
-//   vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [--floor-only] [Google Benchmark flags]
+//   vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [--floor-rounds N] [--floor-only]
+//               [Google Benchmark flags]
 //
 // The contenders take turns within every round, each round starting with the
 // next one, so that a slow phase of a shared machine hits them all alike; the
-// figures are the median and the range over the rounds, and a ratio's range
-// is that of the ratios within each round.
+// figures are the median and the range over the rounds, and a ratio is given
+// of the medians, of the minimums, and as the range of the ratios within each
+// round. The floor is timed in pairs, each pair in rounds of its own (A B,
+// B A, A B, ...), so that the two of a ratio always run one right after the
+// other.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +34,19 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/peak_memory.h"
 #include "bench/settle.h"
 #include "figure/figure.h"
 #include "figure/leg.h"
+#include "figure/rows.h"
 #include "run/copy_blocks.h"
 #include "run/drawing_run.h"
 #include "run/exchange.h"
@@ -329,19 +338,28 @@ Spread SpreadOf(std::vector<double> values) {
   return {median, values.front(), values.back()};
 }
 
-void PrintTimes(const Contender& c) {
-  const Spread s = SpreadOf(c.seconds);
-  std::printf("  %-30s %8.3f s   %.3f - %.3f\n", c.name, s.median, s.low, s.high);
+// The column heads of PrintTimes and PrintRatio.
+void PrintHeads() {
+  std::printf("  %-44s %8s     %-13s %s\n", "seconds", "median", "min - max", "");
+  std::printf("  %-44s %8s     %-13s %s\n", "ratios", "medians", "per round", "minimums");
 }
 
-// a / b: the ratio of the medians, and the range of the ratios within a round.
+void PrintTimes(const Contender& c) {
+  const Spread s = SpreadOf(c.seconds);
+  std::printf("  %-44s %8.3f s   %.3f - %.3f\n", c.name, s.median, s.low, s.high);
+}
+
+// a / b: the ratio of the medians, the range of the ratios within a round,
+// and the ratio of the minimums (each contender's least disturbed round).
 void PrintRatio(const Contender& a, const Contender& b, const char* target) {
   std::vector<double> perRound;
   for (std::size_t r = 0; r < a.seconds.size(); ++r) perRound.push_back(a.seconds[r] / b.seconds[r]);
   const Spread s = SpreadOf(perRound);
+  const Spread sa = SpreadOf(a.seconds);
+  const Spread sb = SpreadOf(b.seconds);
   const std::string name = std::string(a.name) + " / " + b.name;
-  std::printf("  %-30s %8.2f     %.2f - %.2f   %s\n", name.c_str(),
-              SpreadOf(a.seconds).median / SpreadOf(b.seconds).median, s.low, s.high, target);
+  std::printf("  %-44s %8.2f     %.2f - %.2f   %.2f   %s\n", name.c_str(), sa.median / sb.median, s.low, s.high,
+              sa.low / sb.low, target);
 }
 
 // ---- Scratch directories -------------------------------------------------------
@@ -375,6 +393,9 @@ struct Options {
   std::int64_t copies = 1000000;
   std::int64_t naiveCopies = 20000;
   int rounds = 5;
+  // The floor's pairs are quick (a tenth of a second or so each), and a raw
+  // write of 108 MB swings tenfold on a shared machine: more rounds.
+  int floorRounds = 15;
 };
 
 bool CompareWriters(const Line& line, const Options& o) {
@@ -404,6 +425,7 @@ bool CompareWriters(const Line& line, const Options& o) {
       {"run on one thread", [&] { return OneThreadRun(line, o.copies); }, {}},
   };
   if (!RunRounds(writers, o.rounds)) return false;
+  PrintHeads();
   for (const Contender& c : writers) PrintTimes(c);
   PrintRatio(writers[0], writers[2], "target <= 1.5");
   PrintRatio(writers[0], writers[1], "target <= 0.5");
@@ -481,6 +503,7 @@ bool CompareJoined(const Line& line, const Options& o) {
       {"raw write, joined", [&] { return RawWrite(bytes[1]); }, {}},
   };
   if (!RunRounds(writers, o.rounds)) return false;
+  PrintHeads();
   for (const Contender& c : writers) PrintTimes(c);
   PrintRatio(writers[0], writers[1], "target <= 1.5");
   PrintRatio(writers[2], writers[3], "");
@@ -600,8 +623,9 @@ bool FloorRun(bool joinLines) {
 }
 
 // The floor of 1,000 x 1,000 squares one by one and joined over its rows:
-// the records and bytes of each, and each run against a raw write of its
-// own bytes, side by side in the same rounds.
+// the records and bytes of each; the run one by one against a raw write of
+// its own bytes, and joined against one by one, each pair taking turns in
+// rounds of its own.
 bool CompareFloor(const Options& o) {
   ScratchDirectory scratch;
   const Floor floor{1000, 1000};
@@ -613,54 +637,120 @@ bool CompareFloor(const Options& o) {
     bytes[joinLines] = ReadOutput();
     records[joinLines] = RecordCount(bytes[joinLines]);
   }
-  std::printf("A floor of %lld x %lld squares (W = H = 100, 切断 along), over an area, %d rounds:\n",
-              static_cast<long long>(floor.columns), static_cast<long long>(floor.rows), o.rounds);
+  std::printf("A floor of %lld x %lld squares (W = H = 100, 切断 along), over an area, %d rounds of each pair:\n",
+              static_cast<long long>(floor.columns), static_cast<long long>(floor.rows), o.floorRounds);
   std::printf("  one by one: %lld records, %zu bytes\n", static_cast<long long>(records[0]), bytes[0].size());
   std::printf("  joined:     %lld records, %zu bytes\n", static_cast<long long>(records[1]), bytes[1].size());
+  PrintHeads();
   std::fflush(stdout);
-  std::vector<Contender> writers = {
+  std::vector<Contender> write = {
       {"floor, one by one", [&] { return FloorRun(false); }, {}},
-      {"raw write, one by one", [&] { return RawWrite(bytes[0]); }, {}},
-      {"floor, joined", [&] { return FloorRun(true); }, {}},
-      {"raw write, joined", [&] { return RawWrite(bytes[1]); }, {}},
+      {"raw write of its bytes", [&] { return RawWrite(bytes[0]); }, {}},
   };
-  if (!RunRounds(writers, o.rounds)) return false;
-  for (const Contender& c : writers) PrintTimes(c);
-  PrintRatio(writers[0], writers[1], "target <= 1.5");
-  PrintRatio(writers[2], writers[3], "");
-  PrintRatio(writers[2], writers[0], "");
+  if (!RunRounds(write, o.floorRounds)) return false;
+  for (const Contender& c : write) PrintTimes(c);
+  PrintRatio(write[0], write[1], "target <= 1.5");
+  std::fflush(stdout);
+  std::vector<Contender> join = {
+      {"floor, joined", [&] { return FloorRun(true); }, {}},
+      {"floor, one by one", [&] { return FloorRun(false); }, {}},
+  };
+  if (!RunRounds(join, o.floorRounds)) return false;
+  for (const Contender& c : join) PrintTimes(c);
+  PrintRatio(join[0], join[1], "");
   std::printf("\n");
   std::fflush(stdout);
   return true;
 }
 
-// The child's side of a floor's peak: one run of the floor, one by one.
-int FloorPeakChild(std::int64_t columns, std::int64_t rows) {
+// The child's side of a floor's peak: one run of the floor, one by one; or,
+// with `laidOnly`, only its rows laid out, as the run lays them before its
+// first byte.
+int FloorPeakChild(std::int64_t columns, std::int64_t rows, bool laidOnly) {
   ScratchDirectory scratch;
   WriteFloorExchange({columns, rows});
-  if (!FloorRun(false)) return 1;
+  if (laidOnly) {
+    const vyrel::PathResult picked = vyrel::ReadPathPoints();
+    SilentView view;
+    const std::optional<vyrel::EntryValues> values = vyrel::CheckEntries(FloorEntries(false), view);
+    if (picked.status != vyrel::ReadStatus::Points || picked.points.size() != 3 || !values) return 1;
+    const std::optional<vyrel::AreaDepth> depth =
+        vyrel::AreaDepthOf(picked.points[0], picked.points[1], picked.points[2]);
+    const std::optional<std::vector<vyrel::Leg>> laid =
+        vyrel::LayOutRows(vyrel::LegOptionsOf(*values), picked.points[0], picked.points[1], depth);
+    if (!laid || laid->size() != static_cast<std::size_t>(rows)) return 1;
+  } else if (!FloorRun(false)) {
+    return 1;
+  }
   vyrel::bench::ReportPeakToParent();
   return 0;
 }
 
-// The peak of the floor of 10^6 squares against one of 10^3 (50 x 20).
+// The child's side of the cost of threads: `count` threads that do nothing
+// but wait until all of them have started, as the run's workers wait for a
+// free slot.
+int ThreadsPeakChild(unsigned count) {
+  std::mutex mutex;
+  std::condition_variable started;
+  unsigned running = 0;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < count; ++t) {
+    threads.emplace_back([&] {
+      std::unique_lock lock(mutex);
+      ++running;
+      started.notify_all();
+      started.wait(lock, [&] { return running == count; });
+    });
+  }
+  {
+    std::unique_lock lock(mutex);
+    started.wait(lock, [&] { return running == count; });
+  }
+  vyrel::bench::ReportPeakToParent();
+  for (std::thread& t : threads) t.join();
+  return 0;
+}
+
+double MiB(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024 * 1024); }
+
+// The peak of the floor of 10^6 squares against one of 10^3 (50 x 20), and
+// what the difference is made of: the rows laid out (a Leg each, held from
+// the start of the run) and the worker threads the run starts (no more than
+// it has batches: the small floor has two).
 bool CompareFloorPeaks() {
   std::printf("Peak memory of a floor over an area, one by one, each in a fresh process:\n");
   double peaks[2] = {};
+  double laidPeaks[2] = {};
   int i = 0;
   for (const Floor floor : {Floor{50, 20}, Floor{1000, 1000}}) {
-    const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak(
-        {"--floor-peak-child", std::to_string(floor.columns), std::to_string(floor.rows)});
-    if (!peak.ok) {
+    const std::string columns = std::to_string(floor.columns);
+    const std::string rows = std::to_string(floor.rows);
+    const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak({"--floor-peak-child", columns, rows});
+    const vyrel::bench::PeakMemory laid =
+        vyrel::bench::MeasureChildPeak({"--floor-peak-child", columns, rows, "laid"});
+    if (!peak.ok || !laid.ok) {
       std::printf("  %lld x %lld: the run failed\n", static_cast<long long>(floor.columns),
                   static_cast<long long>(floor.rows));
       return false;
     }
-    peaks[i++] = static_cast<double>(peak.bytes);
-    std::printf("  %4lld x %4lld squares: %6.1f MiB peak, %6.2f s\n", static_cast<long long>(floor.columns),
-                static_cast<long long>(floor.rows), static_cast<double>(peak.bytes) / (1024 * 1024), peak.seconds);
+    peaks[i] = static_cast<double>(peak.bytes);
+    laidPeaks[i++] = static_cast<double>(laid.bytes);
+    std::printf("  %4lld x %4lld squares: %6.1f MiB peak, %6.2f s; its rows laid out only: %6.1f MiB\n",
+                static_cast<long long>(floor.columns), static_cast<long long>(floor.rows), MiB(peak.bytes),
+                peak.seconds, MiB(laid.bytes));
   }
-  std::printf("  10^6 / 10^3 squares: %.3f   target within 10 %%\n\n", peaks[1] / peaks[0]);
+  std::printf("  10^6 / 10^3 squares: %.3f   target within 10 %%\n", peaks[1] / peaks[0]);
+  std::printf("  the rows laid out, 10^6 less 10^3: %.2f MiB (%zu bytes a row, 1000 and 20 rows)\n",
+              (laidPeaks[1] - laidPeaks[0]) / (1024 * 1024), sizeof(vyrel::Leg));
+  // The worker threads: those of the small floor and of the large one.
+  const unsigned most = vyrel::CopyWorkerCount();
+  std::printf("  a process of this program with threads that only wait (up to %u workers here):\n", most);
+  for (unsigned count : {0u, std::min(2u, most), most}) {
+    const vyrel::bench::PeakMemory peak = vyrel::bench::MeasureChildPeak({"--threads-peak-child", std::to_string(count)});
+    if (!peak.ok) return false;
+    std::printf("    %u threads: %6.1f MiB peak\n", count, MiB(peak.bytes));
+  }
+  std::printf("\n");
   std::fflush(stdout);
   return true;
 }
@@ -671,8 +761,12 @@ int main(int argc, char** argv) {
   if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "joined") == 0)) && std::strcmp(argv[1], "--peak-child") == 0) {
     return PeakChild(std::atoll(argv[2]), argc == 4);
   }
-  if (argc == 4 && std::strcmp(argv[1], "--floor-peak-child") == 0) {
-    return FloorPeakChild(std::atoll(argv[2]), std::atoll(argv[3]));
+  if ((argc == 4 || (argc == 5 && std::strcmp(argv[4], "laid") == 0)) &&
+      std::strcmp(argv[1], "--floor-peak-child") == 0) {
+    return FloorPeakChild(std::atoll(argv[2]), std::atoll(argv[3]), argc == 5);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--threads-peak-child") == 0) {
+    return ThreadsPeakChild(static_cast<unsigned>(std::atoi(argv[2])));
   }
   if (argc == 3 && std::strcmp(argv[1], "--exchange-peak-child") == 0) {
     return ExchangePeakChild(std::strtoull(argv[2], nullptr, 10));
@@ -687,11 +781,13 @@ int main(int argc, char** argv) {
     if (i + 1 < argc && a == "--copies") o.copies = std::atoll(argv[++i]);
     else if (i + 1 < argc && a == "--naive-copies") o.naiveCopies = std::atoll(argv[++i]);
     else if (i + 1 < argc && a == "--rounds") o.rounds = std::atoi(argv[++i]);
+    else if (i + 1 < argc && a == "--floor-rounds") o.floorRounds = std::atoi(argv[++i]);
     else if (a == "--floor-only") floorOnly = true;
     else rest.push_back(argv[i]);
   }
-  if (o.copies < 1 || o.naiveCopies < 1 || o.rounds < 1) {
-    std::fprintf(stderr, "usage: vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [--floor-only]\n");
+  if (o.copies < 1 || o.naiveCopies < 1 || o.rounds < 1 || o.floorRounds < 1) {
+    std::fprintf(stderr,
+                 "usage: vyrel_bench [--copies N] [--naive-copies N] [--rounds N] [--floor-rounds N] [--floor-only]\n");
     return 2;
   }
   // The floor first, while this process is still small (see ComparePeaks).
