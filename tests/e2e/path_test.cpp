@@ -164,5 +164,35 @@ TEST(Path, TheLegendNamesThePathsPoints) {
   }
 }
 
+// The area run (/area, three points): its caption says that it lays an
+// area, the legend names the third point, 段数 (the third point gives the
+// rows) and 角 (a path's) are disabled; a picture of the whole dialog at 96
+// and 144 dpi goes to the artifacts (area-dialog-96.png, area-dialog-144.png).
+TEST(Path, TheAreaRunSaysSoAndNamesItsThirdPoint) {
+  const PathCase c{"a room", {}, Numbered({{0, 0}, {3600, 0}, {3600, 2700}})};
+  for (const DWORD dpi : {96u, 144u}) {
+    SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
+    LogPixels setting(dpi);
+    TempDir dir;
+    dir.Write("jwc_temp.txt", PathExchange(c));
+    Vyrel v(dir.path(), VyrelExe(), true, L"/area");
+    VYREL_REQUIRE_STARTED(v);
+    wchar_t caption[128] = {};
+    GetWindowTextW(v.window(), caption, 128);
+    EXPECT_NE(std::wstring(caption).find(L"面に割付"), std::wstring::npos) << Narrow(caption);
+    EXPECT_EQ(v.Text(kBasePointLegend), L"基準点");
+    EXPECT_EQ(v.Text(kDirectionPointLegend), L"方向点");
+    EXPECT_NE(v.Text(kDepthPointLegend).find(L"奥行き"), std::wstring::npos);
+    EXPECT_FALSE(v.Enabled(kRowCountField));
+    EXPECT_FALSE(v.Enabled(Option(kFirstCornersOption)));
+    v.Settle();
+    const Screenshot dialog(v.window());
+    ASSERT_TRUE(dialog.valid());
+    const auto file = ArtifactDir() / ("area-dialog-" + std::to_string(dpi) + ".png");
+    dialog.SavePng(file);
+    std::printf("screenshot: %s\n", Narrow(file.wstring()).c_str());
+  }
+}
+
 }  // namespace
 }  // namespace e2e
