@@ -623,6 +623,52 @@ TEST_F(RoundTrip, TheRoomsBorderLiesInTwoRowsInsideTheRoom) {
   }
 }
 
+// The closed room's border through VYRELPATH.BAT as the guide draws it (a
+// 300 x 150 pattern of its sides and centre lines, the band inside,
+// 線をまとめる and 切断線 on): laid over (重ね) the legs' bands overlap at the
+// four corners, 16 pairs of records lying on one another; mitred (留め) or
+// butted (突付け) none, and every record inside the room and the band.
+TEST_F(RoundTrip, TheRoomsBorderMeetsAtItsCornersAsChosen) {
+  const fs::path dir = Install("角 の縁取り");
+  // Two segments on one line that share a stretch of it.
+  const auto overlap = [](const Segment& a, const Segment& b) {
+    const double dx = a.to.x - a.from.x, dy = a.to.y - a.from.y;
+    const double length = std::hypot(dx, dy);
+    const auto off = [&](Pt p) { return std::abs(dx * (p.y - a.from.y) - dy * (p.x - a.from.x)) / length; };
+    if (off(b.from) > 1e-6 || off(b.to) > 1e-6) return false;
+    const auto at = [&](Pt p) { return (dx * (p.x - a.from.x) + dy * (p.y - a.from.y)) / length; };
+    const double lo = std::max(0.0, std::min(at(b.from), at(b.to)));
+    const double hi = std::min(length, std::max(at(b.from), at(b.to)));
+    return hi - lo > 1e-6;
+  };
+  const struct {
+    const char* corners;
+    int pairs;
+  } cases[] = {{"217", 16}, {"218", 0}, {"219", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.corners);
+    HostRun run;
+    EXPECT_EQ(RunPath(dir, "draw-joined", {{0, 0}, {3600, 0}, {3600, 2700}, {0, 2700}, {0, 0}}, run,
+                      {"0", "301=300", "302=150", "105", "106", "121", "203", "126", c.corners}),
+              "ready\nexit 0\n");
+    ASSERT_EQ(run.reading.outcome, Outcome::Drawing) << Report(run.reading) << "\n" << run.exchangeText;
+    const std::vector<Segment>& segments = run.reading.drawing.segments;
+    int pairs = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      for (std::size_t j = i + 1; j < segments.size(); ++j) pairs += overlap(segments[i], segments[j]) ? 1 : 0;
+    }
+    EXPECT_EQ(pairs, c.pairs);
+    if (c.pairs != 0) continue;
+    for (const Segment& s : segments) {
+      for (const Pt& p : {s.from, s.to}) {
+        const double depth = std::min({p.x, 3600 - p.x, p.y, 2700 - p.y});
+        EXPECT_GE(depth, -1e-9) << p.x << " " << p.y;
+        EXPECT_LE(depth, 150 + 1e-9) << p.x << " " << p.y;
+      }
+    }
+  }
+}
+
 TEST_F(RoundTrip, CancelDrawsNothingEvenAfterAnEarlierOutput) {
   const fs::path dir = Install("cancel");
   // Left by an earlier run: it must not reach the host this time. The
