@@ -858,10 +858,13 @@ std::size_t LastCopyBytes(const Leg& leg, std::size_t blockEnd) {
 std::size_t LastJoinedLineBytes(const Leg& leg) {
   const std::int64_t lines = JoinedLineCount(leg.plan);
   if (lines < 1) return 0;
-  const PlacedSegment ends = JoinedLineEnds(leg, lines);
+  return LineRecordBytes(JoinedLineEnds(leg, lines));
+}
+
+std::size_t LineRecordBytes(const PlacedSegment& segment) {
   NumberTextCache texts;
   std::string line;
-  AppendSegmentRecord(line, TextOf(ends.from, texts), TextOf(ends.to, texts));
+  AppendSegmentRecord(line, TextOf(segment.from, texts), TextOf(segment.to, texts));
   return line.size();
 }
 

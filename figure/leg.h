@@ -302,6 +302,10 @@ double MostLegBytes(const Leg& leg, std::size_t number, std::size_t blockEnd);
 std::size_t LastCopyBytes(const Leg& leg, std::size_t blockEnd);
 std::size_t LastJoinedLineBytes(const Leg& leg);
 
+// The characters of the line record of a segment, uncut: what a batch of
+// joined lines, along a leg or across its rows, is judged by.
+std::size_t LineRecordBytes(const PlacedSegment& segment);
+
 // About how many bytes the leg's output takes, each block followed by
 // blockEnd: the mean size of a thousand or so copies' blocks spread over the
 // leg, times the number of copies, and the same of its joined lines; up to

@@ -53,11 +53,7 @@ namespace {
 std::size_t LastRowLineBytes(const RowLines& lines) {
   const std::int64_t count = RowLineCount(lines);
   if (count < 1) return 0;
-  const PlacedSegment ends = RowLineEnds(lines, count);
-  NumberTextCache texts;
-  std::string line;
-  AppendSegmentRecord(line, TextOf(ends.from, texts), TextOf(ends.to, texts));
-  return line.size();
+  return LineRecordBytes(RowLineEnds(lines, count));
 }
 
 }  // namespace
