@@ -152,6 +152,8 @@ TEST_F(FocusCue, EveryStopShowsTheFocusUntilItMovesOn) {
       if (at == Check(1)) SaveClient(v, "focus-check1-" + std::to_string(dpi) + ".png");
       if (at == Option(2)) SaveClient(v, "focus-option2-" + std::to_string(dpi) + ".png");
       if (at == kCutLinesBox) SaveClient(v, "focus-cut-lines-" + std::to_string(dpi) + ".png");
+      if (at == kRowJointField) SaveClient(v, "focus-row-joint-" + std::to_string(dpi) + ".png");
+      if (at == Option(kFirstStaggerOption)) SaveClient(v, "focus-stagger-" + std::to_string(dpi) + ".png");
     }
     EXPECT_EQ(visited, stops);
     EXPECT_EQ(v.FocusId(), Option(2));
